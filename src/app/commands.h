@@ -1,0 +1,16 @@
+// The program's subcommands. Each takes its arguments (without the program
+// and command names) and its output streams, and returns the exit status:
+// 0 done, 1 a failure while running, 2 bad arguments.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+using Args = std::vector<std::string>;
+
+int runPerftCommand(const Args& args, std::ostream& out, std::ostream& err);
+
+}  // namespace qv

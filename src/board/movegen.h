@@ -1,0 +1,35 @@
+// Legal move generation in the fixed record order the engine and the move
+// entry rely on.
+#pragma once
+
+#include "board/board.h"
+
+namespace qv {
+
+// Rebuilds whiteMoves with every legal white move on pos.board. Squares are
+// scanned from a8 along each rank down to h1; each piece's moves follow its
+// rays in direction and step order, pawns try double step, en passant (a-file
+// side first), single step (promotions queen, rook, bishop, knight) and the
+// two captures, and the king on e1 adds king-side then queen-side castling.
+// The board and king squares are left as they were; whiteKingAttacked is 0.
+void generateWhiteMoves(Position& pos, MoveList& whiteMoves);
+
+// The same for black, scanning from h1 back to a8; blackKingAttacked is 0.
+void generateBlackMoves(Position& pos, MoveList& blackMoves);
+
+// The generator for one colour.
+inline void generateMoves(Position& pos, int side, MoveList& moves) {
+  if (side == kWhite) {
+    generateWhiteMoves(pos, moves);
+  } else {
+    generateBlackMoves(pos, moves);
+  }
+}
+
+// Legality trials: makes the piece move of `move` on the board (the rook of a
+// castling stays, a promotion is tried as a pawn move), tests the mover's king
+// and puts everything back. True when the king is then not attacked.
+bool tryWhiteMove(Position& pos, const Move& move);
+bool tryBlackMove(Position& pos, const Move& move);
+
+}  // namespace qv
