@@ -1,0 +1,61 @@
+// Everything the program asks of the machine: the page, the keyboard, tones,
+// the clock, random numbers and files. The window and the headless mode each
+// implement it; nothing outside platform/ sees how.
+#pragma once
+
+#include <string>
+
+#include "platform/files.h"
+#include "platform/text_screen.h"
+
+namespace qv {
+
+// The 640x350 page of 16 colours with its text grid (platform/page.h); a Page
+// is the program's TextScreen.
+class Page;
+
+// A uniform random generator reseeded from the time of day.
+class RandomSource {
+ public:
+  virtual ~RandomSource() = default;
+  virtual void reseed() = 0;
+  // Uniform in [0, 1).
+  virtual double next() = 0;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // The page and its text grid.
+  virtual Page& page() = 0;
+
+  // Keyboard reads that never wait: the empty text when no key is pending,
+  // else the key's character, or a zero byte and the key code for function
+  // and cursor keys. Enter is "\r" (13), Backspace "\b" (8), Esc "\x1b" (27).
+  // A read may throw ProgramExit when the window has been closed.
+  virtual std::string readKey() = 0;
+  // The key read of the search's stop test. In the headless mode scripted
+  // keys are never taken here, so a script can type ahead of the engine.
+  virtual std::string readKeyDuringSearch() = 0;
+
+  // A tone of a frequency for a number of clock ticks (18.2 per second),
+  // queued so the program does not wait for it; and the standard beep
+  // (800 Hz for a quarter of a second).
+  virtual void tone(int frequency, double ticks) = 0;
+  virtual void beep() = 0;
+
+  // The time of day in seconds since midnight, with hundredths.
+  virtual double secondsSinceMidnight() = 0;
+  // A clock that never goes back, in seconds, for measuring elapsed time.
+  virtual double monotonicSeconds() = 0;
+  // The date as mm-dd-yyyy and the time of day as hh:mm:ss (rounded to the
+  // nearest second).
+  virtual std::string dateText() = 0;
+  virtual std::string timeText() = 0;
+
+  virtual RandomSource& random() = 0;
+  virtual FileService& files() = 0;
+};
+
+}  // namespace qv
