@@ -44,6 +44,9 @@ class FileService {
                                                      FileKind kind) = 0;
   // The whole content of a binary file; missing is a ServiceError.
   virtual std::vector<std::uint8_t> readBinaryFile(const std::string& name, FileKind kind) = 0;
+  // Creates or replaces a working file with `bytes` (written whole to a
+  // temporary file first, then renamed over the old one).
+  virtual void writeBinaryFile(const std::string& name, const std::vector<std::uint8_t>& bytes) = 0;
   // True when the file exists where `kind` looks for it.
   virtual bool exists(const std::string& name, FileKind kind) = 0;
 };
