@@ -1,13 +1,16 @@
 #include "board/attacks.h"
 
 #include "board/rays.h"
+#include "board/square_attacks.h"
 
 namespace qv {
 namespace {
 
-// Walks the probe rays from (kx, ky). `sign` is +1 when the square belongs to
-// white (attackers are negative codes) and -1 for black.
-bool probeAttacked(const Board& b, int kx, int ky, int sign) {
+// The king test for a king square off the board (a colour without a king
+// keeps the square it was given, 0 for a fresh position): the probe rays
+// walked step by step with every target bounds-tested. `sign` is +1 when the
+// square belongs to white (attackers are negative codes) and -1 for black.
+bool probeAttackedOffBoard(const Board& b, int kx, int ky, int sign) {
   const RayTables& r = rayTables();
   for (int d = 1; d <= 16; ++d) {
     for (int s = 1; s <= 8; ++s) {
@@ -27,28 +30,34 @@ bool probeAttacked(const Board& b, int kx, int ky, int sign) {
   return false;
 }
 
-}  // namespace
-
-bool isWhiteKingAttacked(Position& pos) {
-  const Board& b = pos.board;
-  const int kx = pos.whiteKingX;
-  const int ky = pos.whiteKingY;
-  bool attacked = probeAttacked(b, kx, ky, 1);
+bool whiteSquareAttacked(const Board& b, int kx, int ky) {
+  if (squares::onBoard(kx, ky)) return detail::squareAttacked<kWhite>(b.cells.data(), kx, ky);
+  bool attacked = probeAttackedOffBoard(b, kx, ky, 1);
   // Black pawns attack toward larger y; squares on y = 1 are not examined.
   if (kx - 1 > 0 && ky - 1 > 1 && b(kx - 1, ky - 1) == -kPawn) attacked = true;
   if (kx + 1 < 9 && ky - 1 > 1 && b(kx + 1, ky - 1) == -kPawn) attacked = true;
+  return attacked;
+}
+
+bool blackSquareAttacked(const Board& b, int kx, int ky) {
+  if (squares::onBoard(kx, ky)) return detail::squareAttacked<kBlack>(b.cells.data(), kx, ky);
+  bool attacked = probeAttackedOffBoard(b, kx, ky, -1);
+  // White pawns attack toward smaller y; squares on y = 8 are not examined.
+  if (kx - 1 > 0 && ky + 1 < 8 && b(kx - 1, ky + 1) == kPawn) attacked = true;
+  if (kx + 1 < 9 && ky + 1 < 8 && b(kx + 1, ky + 1) == kPawn) attacked = true;
+  return attacked;
+}
+
+}  // namespace
+
+bool isWhiteKingAttacked(Position& pos) {
+  const bool attacked = whiteSquareAttacked(pos.board, pos.whiteKingX, pos.whiteKingY);
   pos.whiteKingAttacked = attacked ? 1 : 0;
   return attacked;
 }
 
 bool isBlackKingAttacked(Position& pos) {
-  const Board& b = pos.board;
-  const int kx = pos.blackKingX;
-  const int ky = pos.blackKingY;
-  bool attacked = probeAttacked(b, kx, ky, -1);
-  // White pawns attack toward smaller y; squares on y = 8 are not examined.
-  if (kx - 1 > 0 && ky + 1 < 8 && b(kx - 1, ky + 1) == kPawn) attacked = true;
-  if (kx + 1 < 9 && ky + 1 < 8 && b(kx + 1, ky + 1) == kPawn) attacked = true;
+  const bool attacked = blackSquareAttacked(pos.board, pos.blackKingX, pos.blackKingY);
   pos.blackKingAttacked = attacked ? 1 : 0;
   return attacked;
 }

@@ -1,10 +1,32 @@
+// Move generation. The records and their order are those of the literal
+// method (every candidate made on the board and the king square tested);
+// only how legality is settled differs. Before the scan, one look from the
+// mover's king square finds whether it is attacked, the squares that answer
+// the attack and the pinned pieces (king_safety.h), and a move of any other
+// piece that is not en passant is then accepted or refused without a trial.
+// King moves, castling and en passant are still tried, with the fast attack
+// test. Boards outside that reasoning (king squares not pointing at the
+// mover's king, a second king of the mover's colour) are generated the
+// literal way, trial by trial, side effects on the king squares included.
 #include "board/movegen.h"
 
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "board/attacks.h"
-#include "board/rays.h"
+#include "board/king_safety.h"
+#include "board/square_attacks.h"
+#include "board/square_tables.h"
 
 namespace qv {
 namespace {
+
+using squares::cellOf;
+using squares::onBoard;
 
 // What differs between the two colours' generators.
 template <int Side>
@@ -44,10 +66,9 @@ struct Colour<kBlack> {
   static std::int16_t& flag(Position& pos) { return pos.blackKingAttacked; }
 };
 
-inline bool onBoard(int x, int y) {
-  return x >= 1 && x <= 8 && y >= 1 && y <= 8;
-}
-
+// The legality trial: the piece move made on the board (en passant taking its
+// pawn, the king squares following a king), the mover's king tested, and
+// everything put back.
 template <int Side>
 bool tryMove(Position& pos, const Move& m) {
   using C = Colour<Side>;
@@ -72,141 +93,308 @@ bool tryMove(Position& pos, const Move& m) {
   return !illegal;
 }
 
-template <int Side>
-void appendMove(Position& pos, MoveList& list, int fromX, int fromY, int toX, int toY, int code) {
-  const Move m{static_cast<std::int16_t>(fromX), static_cast<std::int16_t>(fromY),
-               static_cast<std::int16_t>(toX), static_cast<std::int16_t>(toY),
-               static_cast<std::int16_t>(code)};
-  if (!tryMove<Side>(pos, m)) return;
-  if (list.count >= MoveList::kCapacity) return;
-  MoveRecord& r = list[list.count + 1];
-  r.fromX = m.fromX;
-  r.fromY = m.fromY;
-  r.toX = m.toX;
-  r.toY = m.toY;
-  r.captured = pos.board(toX, toY);
-  r.specialCode = m.specialCode;
-  if (code == kEnPassant) r.captured = static_cast<std::int16_t>(-Colour<Side>::sign * kPawn);
-  ++list.count;
+inline std::int16_t xOf(int cell) {
+  return squares::kTables.x[static_cast<unsigned>(cell)];
+}
+inline std::int16_t yOf(int cell) {
+  return squares::kTables.y[static_cast<unsigned>(cell)];
 }
 
+// The squares holding pieces of `Side` (code > 0 for white, < 0 for black),
+// as bits (y - 1) * 8 + (x - 1).
 template <int Side>
-void appendPawnMove(Position& pos, MoveList& list, int fromX, int fromY, int toX, int toY) {
-  if (toY == Colour<Side>::promotionRow) {
-    for (int code = kPromoteQueen; code >= kPromoteKnight; --code) {
-      appendMove<Side>(pos, list, fromX, fromY, toX, toY, code);
+std::uint64_t pieceMask(const std::int16_t* c) {
+  std::uint64_t mask = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (int y = 1; y <= 8; y += 2) {
+    const __m128i upper = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + cellOf(1, y)));
+    const __m128i lower = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + cellOf(1, y + 1)));
+    const __m128i a = Side == kWhite ? _mm_cmpgt_epi16(upper, zero) : _mm_cmpgt_epi16(zero, upper);
+    const __m128i b = Side == kWhite ? _mm_cmpgt_epi16(lower, zero) : _mm_cmpgt_epi16(zero, lower);
+    const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(a, b)));
+    mask |= std::uint64_t{bits} << ((y - 1) * 8);
+  }
+#else
+  for (int y = 1; y <= 8; ++y) {
+    for (int x = 1; x <= 8; ++x) {
+      const int p = c[cellOf(x, y)];
+      if (Side == kWhite ? p > 0 : p < 0) mask |= std::uint64_t{1} << ((y - 1) * 8 + (x - 1));
     }
-  } else {
-    appendMove<Side>(pos, list, fromX, fromY, toX, toY, kOrdinaryMove);
   }
+#endif
+  return mask;
 }
 
-// Tests the three squares a castling king stands on or crosses, with the
-// king itself left on its square, then points the king squares back at e1/e8.
-template <int Side>
-bool castlingPathSafe(Position& pos, int x1, int x2, int x3) {
-  using C = Colour<Side>;
-  bool unsafe = false;
-  for (int x : {x1, x2, x3}) {
-    C::kingX(pos) = static_cast<std::int16_t>(x);
-    C::kingY(pos) = static_cast<std::int16_t>(C::homeRow);
-    if (C::attacked(pos)) unsafe = true;
-  }
-  C::kingX(pos) = 5;
-  C::kingY(pos) = static_cast<std::int16_t>(C::homeRow);
-  return !unsafe;
-}
+inline constexpr std::uint64_t kAllSquares = ~std::uint64_t{0};
 
-template <int Side>
-void pieceMoves(Position& pos, MoveList& list, int fromX, int fromY) {
+// One generation. With Literal every candidate move goes through the trial.
+// Otherwise the king squares point at the mover's only king, and a move of
+// another piece that is not en passant is settled by the look from the king
+// square (king_safety.h); king moves, castling and en passant are tried.
+template <int Side, bool Literal>
+class Generator {
+ public:
   using C = Colour<Side>;
-  Board& b = pos.board;
-  const RayTables& r = rayTables();
-  const int t = b(fromX, fromY) * C::sign;
-  if (t > kPawn) {
-    for (int d = 1; d <= 16; ++d) {
-      for (int s = 1; s <= 8; ++s) {
-        const int dx = r.dirX[t][d][s];
-        const int dy = r.dirY[t][d][s];
-        if (dx == 0 && dy == 0) break;
-        const int toX = fromX + dx;
-        const int toY = fromY + dy;
-        if (!onBoard(toX, toY)) break;
-        const int c = b(toX, toY) * C::sign;  // positive: own piece
-        if (c < 1) appendMove<Side>(pos, list, fromX, fromY, toX, toY, kOrdinaryMove);
-        if (c != 0) break;
+
+  Generator(Position& pos, MoveList& list, const detail::KingSafety& safety, int kingCell)
+      : pos_(pos), list_(list), c_(pos.board.cells.data()), safety_(safety), kingCell_(kingCell) {}
+
+  // Appends the moves of every piece in scan order (white from a8 along each
+  // rank to h1, black from h1 back to a8). False when the fast generation
+  // meets a board outside its reasoning (a second own king).
+  bool run() {
+    std::uint64_t pieces = pieceMask<Side>(c_);
+    bool done = true;
+    while (pieces != 0 && done) {
+      int bit;
+      if constexpr (Side == kWhite) {
+        bit = std::countr_zero(pieces);
+        pieces &= pieces - 1;
+      } else {
+        bit = 63 - std::countl_zero(pieces);
+        pieces &= ~(std::uint64_t{1} << bit);
+      }
+      done = pieceMoves(cellOf((bit & 7) + 1, (bit >> 3) + 1));
+    }
+    list_.count = static_cast<std::int16_t>(count_);
+    return done;
+  }
+
+ private:
+  void record(int from, int to, int code) {
+    if (count_ >= MoveList::kCapacity) return;
+    ++count_;
+    const std::int16_t captured = code == kEnPassant ? static_cast<std::int16_t>(-C::sign * kPawn)
+                                                     : c_[static_cast<unsigned>(to)];
+    MoveRecord& r = list_[count_];
+    if constexpr (std::endian::native == std::endian::little) {
+      // fromX, fromY, toX, toY, captured, specialCode in three 32-bit words.
+      const std::uint32_t words[3] = {
+          squares::kTables.xy[static_cast<unsigned>(from)],
+          squares::kTables.xy[static_cast<unsigned>(to)],
+          static_cast<std::uint16_t>(captured) | static_cast<std::uint32_t>(code) << 16};
+      static_assert(sizeof(MoveRecord) == sizeof(words));
+      std::memcpy(&r, words, sizeof(words));
+    } else {
+      r = MoveRecord{xOf(from), yOf(from), xOf(to),
+                     yOf(to),   captured,  static_cast<std::int16_t>(code)};
+    }
+  }
+
+  void tried(int from, int to, int code) {
+    const Move m{xOf(from), yOf(from), xOf(to), yOf(to), static_cast<std::int16_t>(code)};
+    if (tryMove<Side>(pos_, m)) record(from, to, code);
+  }
+
+  // A move of a piece other than the king, not en passant. `targets` are the
+  // squares the look from the king allows this piece; Free when that is all.
+  template <bool Free>
+  void plain(int from, int to, int code, std::uint64_t targets) {
+    if constexpr (Literal) {
+      tried(from, to, code);
+    } else if constexpr (Free) {
+      record(from, to, code);
+    } else {
+      if (targets & squares::bitOf(to)) record(from, to, code);
+    }
+  }
+
+  template <bool Free>
+  void pawnTo(int from, int to, std::uint64_t targets) {
+    if (yOf(to) == C::promotionRow) {
+      for (int code = kPromoteQueen; code >= kPromoteKnight; --code) {
+        plain<Free>(from, to, code, targets);
+      }
+    } else {
+      plain<Free>(from, to, kOrdinaryMove, targets);
+    }
+  }
+
+  template <bool Free>
+  void slide(int from, int firstDirection, int endDirection, std::uint64_t targets) {
+    const auto& lines = squares::kTables.lines[static_cast<unsigned>(from)];
+    for (int d = firstDirection; d < endDirection; ++d) {
+      const squares::Ray& ray = lines[static_cast<unsigned>(d)];
+      for (int s = 0; s < ray.length; ++s) {
+        const int to = ray.cells[static_cast<unsigned>(s)];
+        const int p = c_[to] * C::sign;  // positive: own piece
+        if (p < 1) plain<Free>(from, to, kOrdinaryMove, targets);
+        if (p != 0) break;
       }
     }
   }
-  if (t > kPawn && t < kKing) return;
-  if (t == kPawn) {
-    const int f = C::forward;
+
+  template <bool Free>
+  void knightMoves(int from, std::uint64_t targets) {
+    const squares::Jumps& jumps = squares::kTables.knight[static_cast<unsigned>(from)];
+    for (int i = 0; i < jumps.count; ++i) {
+      const int to = jumps.cells[static_cast<unsigned>(i)];
+      if (c_[to] * C::sign < 1) plain<Free>(from, to, kOrdinaryMove, targets);
+    }
+  }
+
+  template <bool Free>
+  void pawnMoves(int from, std::uint64_t targets) {
+    constexpr int f = C::forward;
+    const int fromX = xOf(from);
+    const int fromY = yOf(from);
     // A pawn on its last rank (only an imported position can hold one) has no
     // move: its step would leave the board.
     if (!onBoard(fromX, fromY + f)) return;
-    if (fromY == C::doubleFrom && b(fromX, fromY + 2 * f) == 0 && b(fromX, fromY + f) == 0) {
-      appendMove<Side>(pos, list, fromX, fromY, fromX, fromY + 2 * f, kOrdinaryMove);
+    const int ahead = from + 10 * f;
+    if (fromY == C::doubleFrom && c_[ahead + 10 * f] == 0 && c_[ahead] == 0) {
+      plain<Free>(from, ahead + 10 * f, kOrdinaryMove, targets);
     }
-    const int lastToX = b.stateCell(state::lastToX);
-    const int lastToY = b.stateCell(state::lastToY);
-    const int lastFromY = b.stateCell(state::lastFromY);
-    if (onBoard(lastToX, lastToY) && b(lastToX, lastToY) == -C::sign * kPawn &&
-        fromY == C::passantRow && lastToY == C::passantRow) {
-      if (fromX - 1 == lastToX && lastFromY == C::enemyDoubleFrom) {
-        appendMove<Side>(pos, list, fromX, fromY, fromX - 1, fromY + f, kEnPassant);
+    if (fromY == C::passantRow) {
+      const Board& b = pos_.board;
+      const int lastToX = b.stateCell(state::lastToX);
+      const int lastToY = b.stateCell(state::lastToY);
+      const int lastFromY = b.stateCell(state::lastFromY);
+      if (lastToY == C::passantRow && lastFromY == C::enemyDoubleFrom &&
+          onBoard(lastToX, lastToY) && b(lastToX, lastToY) == -C::sign * kPawn) {
+        if (fromX - 1 == lastToX) tried(from, ahead - 1, kEnPassant);
+        if (fromX + 1 == lastToX) tried(from, ahead + 1, kEnPassant);
       }
-      if (fromX + 1 == lastToX && lastFromY == C::enemyDoubleFrom) {
-        appendMove<Side>(pos, list, fromX, fromY, fromX + 1, fromY + f, kEnPassant);
+    }
+    if (c_[ahead] == 0) pawnTo<Free>(from, ahead, targets);
+    if (fromX - 1 > 0 && c_[ahead - 1] * C::sign < 0) pawnTo<Free>(from, ahead - 1, targets);
+    if (fromX + 1 < 9 && c_[ahead + 1] * C::sign < 0) pawnTo<Free>(from, ahead + 1, targets);
+  }
+
+  // A king step tried with the king lifted from its source (the attack test
+  // never reads the square it tests).
+  void kingStep(int from, int to) {
+    if constexpr (Literal) {
+      tried(from, to, kOrdinaryMove);
+    } else {
+      std::int16_t* source = c_ + from;
+      const std::int16_t king = *source;
+      *source = 0;
+      const bool attacked = detail::squareAttacked<Side>(c_, xOf(to), yOf(to));
+      *source = king;
+      if (!attacked) record(from, to, kOrdinaryMove);
+    }
+  }
+
+  // Whether the squares a castling king stands on, crosses and reaches, x1 to
+  // x3 on the home row, are free of attack, tested with the king on e1 / e8.
+  bool castlingPathSafe(int x1, int x2, int x3) {
+    if constexpr (Literal) {
+      bool unsafe = false;
+      for (int x : {x1, x2, x3}) {
+        C::kingX(pos_) = static_cast<std::int16_t>(x);
+        C::kingY(pos_) = static_cast<std::int16_t>(C::homeRow);
+        if (C::attacked(pos_)) unsafe = true;
+      }
+      C::kingX(pos_) = 5;
+      C::kingY(pos_) = static_cast<std::int16_t>(C::homeRow);
+      return !unsafe;
+    } else {
+      // x1 is the king's own square, attacked exactly when in check.
+      return !safety_.inCheck && !detail::squareAttacked<Side>(c_, x2, C::homeRow) &&
+             !detail::squareAttacked<Side>(c_, x3, C::homeRow);
+    }
+  }
+
+  void kingMoves(int from) {
+    const squares::Jumps& jumps = squares::kTables.king[static_cast<unsigned>(from)];
+    for (int i = 0; i < jumps.count; ++i) {
+      const int to = jumps.cells[static_cast<unsigned>(i)];
+      if (c_[to] * C::sign < 1) kingStep(from, to);
+    }
+    constexpr int home = C::homeRow;
+    if (from != cellOf(5, home)) return;
+    const Board& b = pos_.board;
+    const int rook = C::sign * kRook;
+    if (b.stateCell(C::kingSideCell) == 1 && b(6, home) == 0 && b(7, home) == 0 &&
+        b(8, home) == rook && castlingPathSafe(5, 6, 7)) {
+      tried(from, cellOf(7, home), kKingSideCastle);
+    }
+    if (b.stateCell(C::queenSideCell) == 1 && b(4, home) == 0 && b(3, home) == 0 &&
+        b(2, home) == 0 && b(1, home) == rook && castlingPathSafe(5, 4, 3)) {
+      tried(from, cellOf(3, home), kQueenSideCastle);
+    }
+    C::flag(pos_) = 0;
+  }
+
+  template <bool Free>
+  void pieceMovesOf(int from, int type, std::uint64_t targets) {
+    switch (type) {
+      case kPawn:
+        pawnMoves<Free>(from, targets);
+        break;
+      case kKnight:
+        knightMoves<Free>(from, targets);
+        break;
+      case kBishop:
+        slide<Free>(from, squares::kFirstDiagonal, squares::kFirstDiagonal + 4, targets);
+        break;
+      case kRook:
+        slide<Free>(from, squares::kFirstOrthogonal, squares::kFirstOrthogonal + 4, targets);
+        break;
+      case kQueen:
+        slide<Free>(from, 0, 8, targets);
+        break;
+      default:  // not a piece code: no moves
+        break;
+    }
+  }
+
+  bool pieceMoves(int from) {
+    const int type = c_[from] * C::sign;
+    if (type == kKing) {
+      if (!Literal && from != kingCell_) return false;
+      kingMoves(from);
+      return true;
+    }
+    if constexpr (Literal) {
+      pieceMovesOf<false>(from, type, 0);
+    } else {
+      const std::uint64_t targets = safety_.targetsFor(from);
+      if (targets == kAllSquares) {
+        pieceMovesOf<true>(from, type, targets);
+      } else {
+        pieceMovesOf<false>(from, type, targets);
       }
     }
-    if (b(fromX, fromY + f) == 0) appendPawnMove<Side>(pos, list, fromX, fromY, fromX, fromY + f);
-    if (fromX - 1 > 0 && b(fromX - 1, fromY + f) * C::sign < 0) {
-      appendPawnMove<Side>(pos, list, fromX, fromY, fromX - 1, fromY + f);
-    }
-    if (fromX + 1 < 9 && b(fromX + 1, fromY + f) * C::sign < 0) {
-      appendPawnMove<Side>(pos, list, fromX, fromY, fromX + 1, fromY + f);
-    }
-    return;
+    return true;
   }
-  // The king: castling from e1 / e8.
-  const int home = C::homeRow;
-  if (fromX != 5 || fromY != home) return;
-  const int rook = C::sign * kRook;
-  if (b.stateCell(C::kingSideCell) == 1 && b(6, home) == 0 && b(7, home) == 0 &&
-      b(8, home) == rook) {
-    if (castlingPathSafe<Side>(pos, 5, 6, 7)) {
-      appendMove<Side>(pos, list, 5, home, 7, home, kKingSideCastle);
-    }
+
+  Position& pos_;
+  MoveList& list_;
+  std::int16_t* c_;
+  const detail::KingSafety& safety_;
+  int kingCell_;
+  int count_ = 0;
+};
+
+template <int Side>
+void generate(Position& pos, MoveList& list) {
+  using C = Colour<Side>;
+  list.count = 0;
+  const int kx = C::kingX(pos);
+  const int ky = C::kingY(pos);
+  const std::int16_t* c = pos.board.cells.data();
+  bool done = false;
+  if (onBoard(kx, ky) && c[cellOf(kx, ky)] == C::sign * kKing) {
+    const detail::KingSafety safety = detail::kingSafety<Side>(c, kx, ky);
+    done = Generator<Side, false>(pos, list, safety, cellOf(kx, ky)).run();
+    // A board with a second own king starts again, every move tried.
+    if (!done) list.count = 0;
   }
-  if (b.stateCell(C::queenSideCell) == 1 && b(4, home) == 0 && b(3, home) == 0 && b(2, home) == 0 &&
-      b(1, home) == rook) {
-    if (castlingPathSafe<Side>(pos, 5, 4, 3)) {
-      appendMove<Side>(pos, list, 5, home, 3, home, kQueenSideCastle);
-    }
-  }
+  if (!done) Generator<Side, true>(pos, list, detail::KingSafety{}, 0).run();
   C::flag(pos) = 0;
 }
 
 }  // namespace
 
 void generateWhiteMoves(Position& pos, MoveList& whiteMoves) {
-  whiteMoves.count = 0;
-  for (int y = 1; y <= 8; ++y) {
-    for (int x = 1; x <= 8; ++x) {
-      if (pos.board(x, y) > 0) pieceMoves<kWhite>(pos, whiteMoves, x, y);
-    }
-  }
-  pos.whiteKingAttacked = 0;
+  generate<kWhite>(pos, whiteMoves);
 }
 
 void generateBlackMoves(Position& pos, MoveList& blackMoves) {
-  blackMoves.count = 0;
-  for (int y = 8; y >= 1; --y) {
-    for (int x = 8; x >= 1; --x) {
-      if (pos.board(x, y) < 0) pieceMoves<kBlack>(pos, blackMoves, x, y);
-    }
-  }
-  pos.blackKingAttacked = 0;
+  generate<kBlack>(pos, blackMoves);
 }
 
 bool tryWhiteMove(Position& pos, const Move& move) {

@@ -6,16 +6,19 @@
 namespace qv {
 namespace {
 
-std::uint64_t perftBelow(const Position& pos, int side, int depth) {
+// `lists` holds one move list per remaining ply, lists[depth - 1] for this
+// one, so that no list is built (and zeroed) per node. At the last ply the
+// moves are counted, not made.
+std::uint64_t perftBelow(const Position& pos, int side, int depth, MoveList* lists) {
   Position work = pos;
-  MoveList moves;
+  MoveList& moves = lists[depth - 1];
   generateMoves(work, side, moves);
   if (depth == 1) return static_cast<std::uint64_t>(moves.count);
   std::uint64_t total = 0;
   for (int i = 1; i <= moves.count; ++i) {
     Position child = pos;
     makeMove(child, moves[i].move());
-    total += perftBelow(child, otherSide(side), depth - 1);
+    total += perftBelow(child, otherSide(side), depth - 1, lists);
   }
   return total;
 }
@@ -24,7 +27,8 @@ std::uint64_t perftBelow(const Position& pos, int side, int depth) {
 
 std::uint64_t perft(const Position& pos, int side, int depth) {
   if (depth <= 0) return 1;
-  return perftBelow(pos, side, depth);
+  std::vector<MoveList> lists(static_cast<std::size_t>(depth));
+  return perftBelow(pos, side, depth, lists.data());
 }
 
 std::vector<PerftDivideEntry> perftDivide(const Position& pos, int side, int depth) {

@@ -13,7 +13,7 @@ namespace {
 // budget; QV_PERFT_BUDGET raises it (the long check sets it past the table).
 std::uint64_t budget() {
   if (const char* env = std::getenv("QV_PERFT_BUDGET")) return std::strtoull(env, nullptr, 10);
-  return 1'000'000;
+  return 5'000'000;
 }
 
 TEST(Perft, MatchesTheReferenceCounts) {

@@ -1,0 +1,117 @@
+// What one look from the king square tells the generator about the moves of
+// the other pieces: whether the king is attacked, which squares answer the
+// attack, and which pieces are pinned against the king and along which line.
+//
+// The reasoning, for a move of a piece other than the king that is not an en
+// passant capture: the move empties its source and puts the piece on its
+// target, so afterwards the king is attacked exactly when (a) the source was
+// the only piece between the king and a slider that moves along that line
+// (the piece is pinned) and the target leaves that line, or (b) one of the
+// attacks already on the king is neither blocked nor captured by the target.
+// Knight, pawn and king attacks are fixed squares; a slider's attack is
+// answered by a target on its line, itself included. Two attacks cannot both
+// be answered by one target.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "board/square_attacks.h"
+#include "board/square_tables.h"
+
+namespace qv::detail {
+
+struct KingSafety {
+  bool inCheck = false;
+  // Targets that answer every attack on the king: all squares when there is
+  // none, the attacker and the squares between for one, none for two.
+  std::uint64_t evasions = ~std::uint64_t{0};
+  std::uint64_t pinned = 0;  // squares of the pinned pieces
+  int pinCount = 0;
+  // The first pinCount entries are set (left unset beyond: this is made at
+  // every generation).
+  std::array<std::uint8_t, 8> pinCell;
+  std::array<std::uint64_t, 8> pinLine;  // from beside the king to the pinner, inclusive
+
+  // The targets a piece other than the king on `cell` may move to.
+  std::uint64_t targetsFor(int cell) const {
+    if ((pinned & squares::bitOf(cell)) == 0) return evasions;
+    for (int i = 0; i < pinCount; ++i) {
+      if (pinCell[static_cast<unsigned>(i)] == cell)
+        return evasions & pinLine[static_cast<unsigned>(i)];
+    }
+    return 0;
+  }
+};
+
+// The look from (x, y), the on-board square of the king of `Side`, with the
+// same attack rules as squareAttacked (including its pawn squares).
+template <int Side>
+inline KingSafety kingSafety(const std::int16_t* c, int x, int y) {
+  using E = Enemy<Side>;
+  constexpr int ownSign = -E::sign;
+  const int cell = squares::cellOf(x, y);
+  const squares::Tables& t = squares::kTables;
+  KingSafety ks;
+  int attackers = 0;
+  std::uint64_t answer = 0;  // the answers to the last attack found
+
+  const squares::Jumps& knight = t.knight[static_cast<unsigned>(cell)];
+  for (int i = 0; i < knight.count; ++i) {
+    const int to = knight.cells[static_cast<unsigned>(i)];
+    if (c[to] == E::knight) {
+      ++attackers;
+      answer = squares::bitOf(to);
+    }
+  }
+  int pawnCells[2];
+  const int pawns = pawnAttackCells<Side>(x, y, pawnCells);
+  for (int i = 0; i < pawns; ++i) {
+    if (c[pawnCells[i]] == E::pawn) {
+      ++attackers;
+      answer = squares::bitOf(pawnCells[i]);
+    }
+  }
+
+  const auto& lines = t.lines[static_cast<unsigned>(cell)];
+  for (int d = 0; d < 8; ++d) {
+    const squares::Ray& ray = lines[static_cast<unsigned>(d)];
+    const std::int16_t slider = d < squares::kFirstOrthogonal ? E::bishop : E::rook;
+    std::uint64_t line = 0;
+    int s = 0;
+    std::int16_t p = 0;
+    for (; s < ray.length; ++s) {
+      const int to = ray.cells[static_cast<unsigned>(s)];
+      line |= squares::bitOf(to);
+      if ((p = c[to]) != 0) break;
+    }
+    if (p == 0) continue;
+    if (p * ownSign > 0) {
+      // An own piece: pinned if the next piece beyond it moves along this line.
+      const int blocker = ray.cells[static_cast<unsigned>(s)];
+      std::int16_t q = 0;
+      for (++s; s < ray.length; ++s) {
+        const int to = ray.cells[static_cast<unsigned>(s)];
+        line |= squares::bitOf(to);
+        if ((q = c[to]) != 0) break;
+      }
+      if (q == slider || q == E::queen) {
+        ks.pinned |= squares::bitOf(blocker);
+        ks.pinCell[static_cast<unsigned>(ks.pinCount)] = static_cast<std::uint8_t>(blocker);
+        ks.pinLine[static_cast<unsigned>(ks.pinCount)] = line;
+        ++ks.pinCount;
+      }
+    } else if (p == slider || p == E::queen || (s == 0 && p == E::king)) {
+      ++attackers;
+      answer = line;
+    }
+  }
+
+  if (attackers > 0) {
+    ks.inCheck = true;
+    ks.evasions = attackers == 1 ? answer : 0;
+  }
+  return ks;
+}
+
+}  // namespace qv::detail

@@ -1,0 +1,82 @@
+// The attack test on one square, walked over the per-square cell tables.
+// Shared by the king tests, the legality shortcut and the generators.
+#pragma once
+
+#include <cstdint>
+
+#include "board/board.h"
+#include "board/square_tables.h"
+
+namespace qv::detail {
+
+// The piece codes of the side attacking the king of `Side`.
+template <int Side>
+struct Enemy {
+  static constexpr int sign = Side == kWhite ? -1 : 1;
+  static constexpr std::int16_t pawn = sign * kPawn;
+  static constexpr std::int16_t knight = sign * kKnight;
+  static constexpr std::int16_t bishop = sign * kBishop;
+  static constexpr std::int16_t rook = sign * kRook;
+  static constexpr std::int16_t queen = sign * kQueen;
+  static constexpr std::int16_t king = sign * kKing;
+};
+
+// The cells from which an enemy pawn attacks (x, y), as the king tests
+// examine them: one row toward the enemy, and never the enemy's own back
+// rank (y = 1 for black pawns, y = 8 for white ones). Writes up to two cells.
+template <int Side>
+inline int pawnAttackCells(int x, int y, int cells[2]) {
+  int n = 0;
+  if constexpr (Side == kWhite) {
+    if (y - 1 > 1) {
+      if (x - 1 > 0) cells[n++] = squares::cellOf(x - 1, y - 1);
+      if (x + 1 < 9) cells[n++] = squares::cellOf(x + 1, y - 1);
+    }
+  } else {
+    if (y + 1 < 8) {
+      if (x - 1 > 0) cells[n++] = squares::cellOf(x - 1, y + 1);
+      if (x + 1 < 9) cells[n++] = squares::cellOf(x + 1, y + 1);
+    }
+  }
+  return n;
+}
+
+// Whether the enemy of `Side` attacks the on-board square (x, y) on the board
+// `c` (Board::cells), whatever stands on it: a bishop or queen first on a
+// diagonal, a rook or queen first on a rank or file, the enemy king next to
+// it, a knight a jump away, or a pawn on one of pawnAttackCells.
+template <int Side>
+inline bool squareAttacked(const std::int16_t* c, int x, int y) {
+  using E = Enemy<Side>;
+  const int cell = squares::cellOf(x, y);
+  const squares::Tables& t = squares::kTables;
+
+  const squares::Jumps& knight = t.knight[static_cast<unsigned>(cell)];
+  for (int i = 0; i < knight.count; ++i) {
+    if (c[knight.cells[static_cast<unsigned>(i)]] == E::knight) return true;
+  }
+  int pawnCells[2];
+  const int pawns = pawnAttackCells<Side>(x, y, pawnCells);
+  for (int i = 0; i < pawns; ++i) {
+    if (c[pawnCells[i]] == E::pawn) return true;
+  }
+
+  const auto& lines = t.lines[static_cast<unsigned>(cell)];
+  for (int d = 0; d < 8; ++d) {
+    const squares::Ray& ray = lines[static_cast<unsigned>(d)];
+    if (ray.length == 0) continue;
+    const std::int16_t slider = d < squares::kFirstOrthogonal ? E::bishop : E::rook;
+    // The first step: the enemy king counts there too.
+    std::int16_t p = c[ray.cells[0]];
+    if (p == 0) {
+      int s = 1;
+      while (s < ray.length && (p = c[ray.cells[static_cast<unsigned>(s)]]) == 0) ++s;
+      if (p == slider || p == E::queen) return true;
+    } else if (p == slider || p == E::queen || p == E::king) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace qv::detail
