@@ -38,6 +38,11 @@ class Platform {
   // The key read of the search's stop test. In the headless mode scripted
   // keys are never taken here, so a script can type ahead of the engine.
   virtual std::string readKeyDuringSearch() = 0;
+  // Lets the window handle its events and show the page without taking a key,
+  // so it stays live through long work between key reads (the search calls it
+  // while it thinks). Cheap enough to call often: the window does its work
+  // at most every few milliseconds. May throw ProgramExit like a key read.
+  virtual void keepAlive() {}
 
   // A tone of a frequency for a number of clock ticks (18.2 per second),
   // queued so the program does not wait for it; and the standard beep
