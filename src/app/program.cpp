@@ -27,7 +27,7 @@ std::string keyLabel(const std::string& key) {
 }  // namespace
 
 // The start-up until the game loop is in place: the board in its start
-// position, and the keys typed listed on row 25 of the panel.
+// position, and the keys typed listed on row 25 below the board.
 int runProgram(Platform& platform) {
   Page& page = platform.page();
   page.clear();
@@ -36,7 +36,7 @@ int runProgram(Platform& platform) {
   page.setTextColor(color::kLightGrey);
   clearPanel(page, 5, 20, 24);
   drawBoard(page, ui, startBoard(), 0);
-  constexpr std::size_t kShown = 22;
+  constexpr std::size_t kShown = 70;
   std::string typed;
   for (;;) {
     const std::string key = platform.readKey();
@@ -44,7 +44,7 @@ int runProgram(Platform& platform) {
     typed += keyLabel(key);
     if (typed.size() > kShown) typed.erase(0, typed.size() - kShown);
     page.setTextColor(color::kLightGreen);
-    page.locate(25, kPanelColumn);
+    page.locate(25, 1);
     page.print("KEYS:" + typed + std::string(kShown - typed.size(), ' '), false);
   }
 }
