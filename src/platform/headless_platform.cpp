@@ -34,7 +34,7 @@ void HeadlessPlatform::tone(int frequency, double ticks) {
 }
 
 void HeadlessPlatform::beep() {
-  tones_.push_back({800, 18.2 / 4, true});
+  tones_.push_back({kBeepFrequency, kBeepTicks, true});
 }
 
 void HeadlessPlatform::queueKeys(std::string_view text) {

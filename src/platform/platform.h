@@ -10,6 +10,12 @@
 
 namespace qv {
 
+// Tones are as long as a number of clock ticks, 18.2 to the second; the
+// standard beep is 800 Hz for a quarter of a second.
+inline constexpr double kTicksPerSecond = 18.2;
+inline constexpr int kBeepFrequency = 800;
+inline constexpr double kBeepTicks = kTicksPerSecond / 4;
+
 // The 640x350 page of 16 colours with its text grid (platform/page.h); a Page
 // is the program's TextScreen.
 class Page;

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace qv {
+#include "platform/platform.h"
 
-inline constexpr double kTicksPerSecond = 18.2;
+namespace qv {
 
 // Signed 16-bit mono samples of a square wave of `frequency` Hz lasting
 // `ticks` clock ticks, at `sampleRate` samples a second. A frequency that

@@ -2,9 +2,31 @@
 
 #include <SDL_keycode.h>
 
+#include <utility>
+
 #include "platform/keys.h"
 
 namespace qv {
+namespace {
+
+// Keys read as a zero byte and their PC key code.
+constexpr std::pair<SDL_Keycode, int> kCursorKeys[] = {
+    {SDLK_HOME, key::kHome},     {SDLK_UP, key::kUp},
+    {SDLK_PAGEUP, key::kPageUp}, {SDLK_LEFT, key::kLeft},
+    {SDLK_RIGHT, key::kRight},   {SDLK_END, key::kEnd},
+    {SDLK_DOWN, key::kDown},     {SDLK_PAGEDOWN, key::kPageDown},
+    {SDLK_INSERT, key::kInsert}, {SDLK_DELETE, key::kDelete},
+};
+// The keypad with Num Lock off; with it on, the keypad types digits (through
+// text input).
+constexpr std::pair<SDL_Keycode, int> kKeypadCursorKeys[] = {
+    {SDLK_KP_7, key::kHome},        {SDLK_KP_8, key::kUp},       {SDLK_KP_9, key::kPageUp},
+    {SDLK_KP_4, key::kLeft},        {SDLK_KP_6, key::kRight},    {SDLK_KP_1, key::kEnd},
+    {SDLK_KP_2, key::kDown},        {SDLK_KP_3, key::kPageDown}, {SDLK_KP_0, key::kInsert},
+    {SDLK_KP_PERIOD, key::kDelete},
+};
+
+}  // namespace
 
 std::string keyPressText(std::int32_t keycode, bool numLock) {
   if (keycode >= SDLK_F1 && keycode <= SDLK_F10) return key::extended(key::kF1 + keycode - SDLK_F1);
@@ -18,54 +40,15 @@ std::string keyPressText(std::int32_t keycode, bool numLock) {
       return std::string(key::kEsc);
     case SDLK_TAB:
       return std::string(key::kTab);
-    case SDLK_HOME:
-      return key::extended(key::kHome);
-    case SDLK_UP:
-      return key::extended(key::kUp);
-    case SDLK_PAGEUP:
-      return key::extended(key::kPageUp);
-    case SDLK_LEFT:
-      return key::extended(key::kLeft);
-    case SDLK_RIGHT:
-      return key::extended(key::kRight);
-    case SDLK_END:
-      return key::extended(key::kEnd);
-    case SDLK_DOWN:
-      return key::extended(key::kDown);
-    case SDLK_PAGEDOWN:
-      return key::extended(key::kPageDown);
-    case SDLK_INSERT:
-      return key::extended(key::kInsert);
-    case SDLK_DELETE:
-      return key::extended(key::kDelete);
     default:
       break;
   }
-  // With Num Lock on the keypad types digits (through text input).
+  for (const auto& [sdl, code] : kCursorKeys) {
+    if (keycode == sdl) return key::extended(code);
+  }
   if (!numLock) {
-    switch (keycode) {
-      case SDLK_KP_7:
-        return key::extended(key::kHome);
-      case SDLK_KP_8:
-        return key::extended(key::kUp);
-      case SDLK_KP_9:
-        return key::extended(key::kPageUp);
-      case SDLK_KP_4:
-        return key::extended(key::kLeft);
-      case SDLK_KP_6:
-        return key::extended(key::kRight);
-      case SDLK_KP_1:
-        return key::extended(key::kEnd);
-      case SDLK_KP_2:
-        return key::extended(key::kDown);
-      case SDLK_KP_3:
-        return key::extended(key::kPageDown);
-      case SDLK_KP_0:
-        return key::extended(key::kInsert);
-      case SDLK_KP_PERIOD:
-        return key::extended(key::kDelete);
-      default:
-        break;
+    for (const auto& [sdl, code] : kKeypadCursorKeys) {
+      if (keycode == sdl) return key::extended(code);
     }
   }
   return "";

@@ -29,7 +29,8 @@ constexpr std::int16_t kToneAmplitude = 5000;
 }
 
 // The UTF-8 text of a text-input event as key texts: ASCII and Latin-1
-// characters one key each, others dropped.
+// characters one key each (Latin-1 as its byte, which the font shows),
+// others dropped.
 void appendTypedText(const char* text, std::deque<std::string>& keys) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
   for (std::size_t i = 0; bytes[i] != 0;) {
@@ -43,7 +44,7 @@ void appendTypedText(const char* text, std::deque<std::string>& keys) {
       length = 2;
       if (bytes[i + 1] != 0) code = ((code & 0x1F) << 6) | (bytes[i + 1] & 0x3F);
     }
-    if (length <= 2 && code >= 0x20 && code != 0x7F && code <= 0xFF) {
+    if (length <= 2 && ((code >= 0x20 && code < 0x7F) || (code >= 0xA0 && code <= 0xFF))) {
       keys.emplace_back(1, static_cast<char>(code));
     }
     for (std::size_t k = 0; k < length && bytes[i] != 0; ++k) ++i;
@@ -252,7 +253,7 @@ void WindowPlatform::tone(int frequency, double ticks) {
 }
 
 void WindowPlatform::beep() {
-  tone(800, kTicksPerSecond / 4);
+  tone(kBeepFrequency, kBeepTicks);
 }
 
 void WindowPlatform::present() {

@@ -108,10 +108,30 @@ check_pixels() {
 # The centre of display square (c, r), and a point on a grid line beside it.
 square() { echo "$((13 + 45 * ($1 - 1) + 22)),$((31 + 38 * ($2 - 1) + 18))"; }
 
+# Whether the page rectangle at (x, y) of w x h pixels shows the colour.
+has_colour() {
+  local shot=$1 x=$2 y=$3 w=$4 h=$5 colour=$6
+  "$convert" "$shot" -crop "$((w * page_w / 640))x$((h * page_h / 350))+$(screen_x "$x")+$(screen_y "$y")" \
+    -unique-colors txt:- | grep -qi "#$colour"
+}
+
+# Takes screenshots until the page shows at the window's current size (the
+# title box's top line and a light square where they belong), at most 10 s.
+screenshot() {
+  local shot=$1 _
+  for _ in $(seq 50); do
+    import -window root "$shot" || fail "no screenshot"
+    geometry
+    local seen
+    seen=$("$convert" "$shot" -format "%[hex:p{$(screen_x 495),$(screen_y 10)}] %[hex:p{$(screen_x 35),$(screen_y 125)}]" info:)
+    [ "$seen" = "0000AA AAAAAA" ] && return
+    sleep 0.2
+  done
+}
+
 check_board() {
   local shot=$1
-  import -window root "$shot" || fail "no screenshot"
-  geometry
+  screenshot "$shot"
   local args=()
   local c r
   for r in 3 4 5 6; do
@@ -126,10 +146,7 @@ check_board() {
   args+=("440,20" 000000 "600,20" 000000)
   check_pixels "$shot" "${args[@]}"
   # Some of the title's letters are light blue.
-  local title
-  title=$("$convert" "$shot" -crop "$((page_w * 80 / 640))x$((page_h * 14 / 350))+$(screen_x 456)+$(screen_y 14)" \
-    -unique-colors txt:- | grep -ci '#5555FF') || true
-  [ "$title" -ge 1 ] || fail "$shot: no light blue title"
+  has_colour "$shot" 456 14 80 14 5555FF || fail "$shot: no light blue title"
   # Outside the page the window is black.
   if ((page_x > win_x)); then
     [ "$("$convert" "$shot" -format "%[hex:p{$((win_x + 2)),$((win_y + win_h / 2))}]" info:)" = 000000 ] ||
@@ -137,19 +154,23 @@ check_board() {
   fi
 }
 
-sleep 0.5
 check_board "$work/first.png"
 echo "window ${win_w}x${win_h}: board and title in place"
 
 # A wide window: the page keeps its shape between black bars.
 xdotool windowsize "$window" 1200 600
-sleep 1
 check_board "$work/wide.png"
 ((page_x > win_x)) || fail "the wide window has no bars (${win_w}x${win_h})"
 echo "window ${win_w}x${win_h}: board and title in place, letterboxed"
 
 xdotool key --window "$window" e 2 F1 Up Return BackSpace Escape
-sleep 0.5
+# The keys are listed on row 25 ("KEYS:e2<0,59><0,72><13><8><27>" ends in
+# column 30) once the program has read them all.
+for _ in $(seq 50); do
+  import -window root "$work/keys.png" || fail "no screenshot"
+  has_colour "$work/keys.png" 232 336 8 14 55FF55 && break
+  sleep 0.2
+done
 
 # Closing the window ends the program with status 0 (SDL turns SIGTERM
 # into a window close).

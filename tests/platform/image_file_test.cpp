@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <map>
 
 #include "platform/image_file.h"
 #include "platform/service_error.h"
+#include "support/service_error_text.h"
 
 namespace qv {
 namespace {
@@ -28,15 +28,6 @@ class MemoryFiles : public FileService {
   void writeBinaryFile(const std::string&, const std::vector<std::uint8_t>&) override {}
   bool exists(const std::string& name, FileKind) override { return files.count(name) > 0; }
 };
-
-std::string errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const ServiceError& e) {
-    return e.what();
-  }
-  return "";
-}
 
 TEST(ImageFile, DataBytesAfterTheHeaderFillTheTableFromItsFirstByte) {
   MemoryFiles files;
@@ -70,14 +61,17 @@ TEST(ImageFile, ACountBeyondTheTableOrTheFileIsRefusedNamingTheFile) {
   files.files["SHORT.EGA"] = {0xFD, 0, 0, 0, 0, 4, 0, 1, 2};
   files.files["TINY.EGA"] = {0xFD, 0, 0};
   std::vector<std::int16_t> table(4, 0);
-  EXPECT_EQ(errorOf([&] { loadImageFile(files, "BIG.EGA", table); }),
+  EXPECT_EQ(test::serviceErrorOf([&] { loadImageFile(files, "BIG.EGA", table); }),
             "BIG.EGA: 9 data bytes do not fit the image table of 8 bytes");
   EXPECT_EQ(table, std::vector<std::int16_t>(4, 0));
-  EXPECT_EQ(errorOf([&] { loadImageFile(files, "SHORT.EGA", table); }),
+  EXPECT_EQ(test::serviceErrorOf([&] { loadImageFile(files, "SHORT.EGA", table); }),
             "SHORT.EGA: Input past end of file (the header announces 4 data bytes, the file "
             "holds 2)");
-  EXPECT_TRUE(errorOf([&] { loadImageFile(files, "TINY.EGA", table); }).starts_with("TINY.EGA: "));
-  EXPECT_EQ(errorOf([&] { loadImageFile(files, "NONE.EGA", table); }), "NONE.EGA: File not found");
+  EXPECT_TRUE(test::serviceErrorOf([&] {
+                loadImageFile(files, "TINY.EGA", table);
+              }).starts_with("TINY.EGA: "));
+  EXPECT_EQ(test::serviceErrorOf([&] { loadImageFile(files, "NONE.EGA", table); }),
+            "NONE.EGA: File not found");
 }
 
 }  // namespace

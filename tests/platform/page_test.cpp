@@ -1,23 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "platform/console_font.h"
 #include "platform/image_block.h"
 #include "platform/page.h"
 #include "platform/service_error.h"
+#include "support/service_error_text.h"
 
 namespace qv {
 namespace {
-
-std::string errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const ServiceError& e) {
-    return e.what();
-  }
-  return "";
-}
 
 TEST(Page, TextIsDrawnInItsCellInTheTextColourOnBlack) {
   Page page;
@@ -90,13 +80,15 @@ TEST(Page, PositionsOffTheGridAndBadColoursAreServiceErrors) {
   Page page;
   for (const auto& [row, column] :
        {std::pair{0, 1}, std::pair{26, 1}, std::pair{1, 0}, std::pair{25, 81}}) {
-    const std::string error = errorOf([&] { page.locate(row, column); });
+    const std::string error = test::serviceErrorOf([&] { page.locate(row, column); });
     EXPECT_EQ(error, "Illegal function call: text position row " + std::to_string(row) +
                          ", column " + std::to_string(column) + " is off the 80x25 grid");
   }
-  EXPECT_EQ(errorOf([&] { page.setTextColor(16); }), "Illegal function call: colour 16");
-  EXPECT_EQ(errorOf([&] { page.line(0, 0, 1, 1, -1); }), "Illegal function call: colour -1");
-  EXPECT_FALSE(errorOf([&] { page.cell(26, 1); }).empty());
+  EXPECT_EQ(test::serviceErrorOf([&] { page.setTextColor(16); }),
+            "Illegal function call: colour 16");
+  EXPECT_EQ(test::serviceErrorOf([&] { page.line(0, 0, 1, 1, -1); }),
+            "Illegal function call: colour -1");
+  EXPECT_FALSE(test::serviceErrorOf([&] { page.cell(26, 1); }).empty());
   EXPECT_EQ(page.textColor(), 7);
 }
 
@@ -194,10 +186,10 @@ TEST(Page, ImagesAreClippedAtThePageEdgeAndMustFitTheirTable) {
 
   std::vector<std::int16_t> tooShort = image;
   tooShort.pop_back();
-  EXPECT_EQ(errorOf([&] { page.putImage(0, 0, tooShort, PutAction::Pset); }),
+  EXPECT_EQ(test::serviceErrorOf([&] { page.putImage(0, 0, tooShort, PutAction::Pset); }),
             "Illegal function call: a 10x2 image does not fit its table of 9 words");
   const std::vector<std::int16_t> huge = {300, 300, 0, 0};
-  EXPECT_FALSE(errorOf([&] { page.putImage(0, 0, huge, PutAction::Xor); }).empty());
+  EXPECT_FALSE(test::serviceErrorOf([&] { page.putImage(0, 0, huge, PutAction::Xor); }).empty());
   const std::vector<std::int16_t> empty = {0, 0};
   page.putImage(0, 0, empty, PutAction::Pset);  // nothing to draw
 }
