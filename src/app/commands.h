@@ -13,4 +13,8 @@ using Args = std::vector<std::string>;
 
 int runPerftCommand(const Args& args, std::ostream& out, std::ostream& err);
 
+// The game: in a window, or with --headless on keys from `in` (options in
+// README.md).
+int runPlayCommand(const Args& args, std::istream& in, std::ostream& err);
+
 }  // namespace qv

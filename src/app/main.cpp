@@ -19,8 +19,15 @@ constexpr Subcommand kSubcommands[] = {
 };
 
 void printUsage(std::ostream& out) {
-  out << "usage: quorvantel [COMMAND [ARGS...]]\n"
-         "Without a command, starts the game.\n\nCommands:\n";
+  out << "usage: quorvantel [OPTIONS] | COMMAND [ARGS...]\n"
+         "Without a command, starts the game in a window.\n\n"
+         "Options:\n"
+         "  --square-pixels      show the page with square pixels instead of 4:3\n"
+         "  --full-screen        start in full screen (F11 or Alt+Enter switches)\n"
+         "  --headless           no window: keys from standard input\n"
+         "  --screenshot FILE    write the page as a PNG when the program ends\n"
+         "  --screen-text FILE   write the text grid when the program ends\n"
+         "\nCommands:\n";
   for (const Subcommand& c : kSubcommands) {
     out << "  " << c.name << std::string(10 - c.name.size(), ' ') << c.summary << "\n";
   }
@@ -31,15 +38,12 @@ void printUsage(std::ostream& out) {
 
 int main(int argc, char** argv) {
   qv::Args args(argv + 1, argv + argc);
-  if (args.empty()) {
-    std::cerr << "quorvantel: the game itself is not built yet; try a command\n";
-    printUsage(std::cerr);
-    return 2;
-  }
-  if (qv::isHelpFlag(args[0])) {
+  if (!args.empty() && qv::isHelpFlag(args[0])) {
     printUsage(std::cout);
     return 0;
   }
+  if (args.empty() || args[0].starts_with("--"))
+    return qv::runPlayCommand(args, std::cin, std::cerr);
   for (const Subcommand& c : kSubcommands) {
     if (args[0] == c.name) {
       const qv::Args rest(args.begin() + 1, args.end());

@@ -153,7 +153,12 @@ FileLocations defaultFileLocations() {
   FileLocations locations;
   locations.workingDir = ".";
   locations.dataDirs.push_back(QV_INSTALLED_DATA_DIR);
-  if (const fs::path dir = executableDir(); !dir.empty()) locations.dataDirs.push_back(dir);
+  if (const fs::path dir = executableDir(); !dir.empty()) {
+    // An installation moved to another prefix keeps its data in
+    // share/quorvantel beside bin/.
+    locations.dataDirs.push_back(dir.parent_path() / "share" / "quorvantel");
+    locations.dataDirs.push_back(dir);
+  }
   return locations;
 }
 

@@ -32,8 +32,11 @@ std::string numberText(double value) {
 
 std::string formatNumber(std::string_view format, double value) {
   // The field: the run of '#' (with at most one '.') and the text around it.
-  const std::size_t start = format.find_first_of("#.");
+  // It starts at the first '#', or at a '.' right before it (".##"); any
+  // other '.' is text.
+  std::size_t start = format.find('#');
   if (start == std::string_view::npos) return std::string(format);
+  if (start > 0 && format[start - 1] == '.') --start;
   std::size_t end = start;
   int before = 0;
   int after = 0;
@@ -50,6 +53,9 @@ std::string formatNumber(std::string_view format, double value) {
   }
   const int decimals = point ? after : 0;
   std::string number = fixedDigits(std::fabs(value), decimals);
+  // With no places before the point there is no leading zero either.
+  if (before == 0 && number.starts_with("0.")) number.erase(0, 1);
+  if (point && after == 0) number += '.';
   // A value that rounds to zero shows no minus sign.
   const bool negative = value < 0 && number.find_first_not_of("0.") != std::string::npos;
   if (negative) number.insert(number.begin(), '-');

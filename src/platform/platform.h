@@ -10,6 +10,12 @@
 
 namespace qv {
 
+// Tones are as long as a number of clock ticks, 18.2 to the second; the
+// standard beep is 800 Hz for a quarter of a second.
+inline constexpr double kTicksPerSecond = 18.2;
+inline constexpr int kBeepFrequency = 800;
+inline constexpr double kBeepTicks = kTicksPerSecond / 4;
+
 // The 640x350 page of 16 colours with its text grid (platform/page.h); a Page
 // is the program's TextScreen.
 class Page;
@@ -38,6 +44,11 @@ class Platform {
   // The key read of the search's stop test. In the headless mode scripted
   // keys are never taken here, so a script can type ahead of the engine.
   virtual std::string readKeyDuringSearch() = 0;
+  // Lets the window handle its events and show the page without taking a key,
+  // so it stays live through long work between key reads (the search calls it
+  // while it thinks). Cheap enough to call often: the window does its work
+  // at most every few milliseconds. May throw ProgramExit like a key read.
+  virtual void keepAlive() {}
 
   // A tone of a frequency for a number of clock ticks (18.2 per second),
   // queued so the program does not wait for it; and the standard beep

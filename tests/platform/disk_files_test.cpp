@@ -5,6 +5,7 @@
 
 #include "platform/disk_files.h"
 #include "platform/service_error.h"
+#include "support/service_error_text.h"
 
 namespace qv {
 namespace {
@@ -31,14 +32,7 @@ class DiskFilesTest : public ::testing::Test {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  std::string errorOf(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const ServiceError& e) {
-      return e.what();
-    }
-    return "";
-  }
+  std::string errorOf(const std::function<void()>& f) { return test::serviceErrorOf(f); }
 
   fs::path root_;
   std::unique_ptr<FileService> files_;

@@ -38,6 +38,10 @@ TEST(NumberText, FixedFormatsRightAlignRoundAndMarkTooWide) {
            Case{"####.##", -1.2, "  -1.20"},
            Case{"####.##", 190, " 190.00"},
            Case{"x=##", 7, "x= 7"},
+           Case{"No. ##", 7, "No.  7"},
+           Case{".##", 0.256, ".26"},
+           Case{"#", 12, "%12"},
+           Case{"##.", 7, " 7."},
        }) {
     EXPECT_EQ(formatNumber(c.format, c.value), c.text) << c.format << " " << c.value;
   }

@@ -1,0 +1,36 @@
+#include <ostream>
+
+#include "app/play_modes.h"
+
+namespace qv {
+
+std::optional<PlayOptions> parsePlayOptions(const std::vector<std::string>& args,
+                                            std::ostream& err) {
+  PlayOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--square-pixels") {
+      options.squarePixels = true;
+    } else if (arg == "--full-screen") {
+      options.fullScreen = true;
+    } else if (arg == "--screenshot" || arg == "--screen-text") {
+      if (i + 1 == args.size() || args[i + 1].empty()) {
+        err << "quorvantel: " << arg << " needs a file name\n";
+        return std::nullopt;
+      }
+      (arg == "--screenshot" ? options.screenshot : options.screenText) = args[++i];
+    } else {
+      err << "quorvantel: unknown option '" << arg << "' (see quorvantel --help)\n";
+      return std::nullopt;
+    }
+  }
+  if (options.headless && (options.squarePixels || options.fullScreen)) {
+    err << "quorvantel: --square-pixels and --full-screen apply to the window, not --headless\n";
+    return std::nullopt;
+  }
+  return options;
+}
+
+}  // namespace qv

@@ -1,0 +1,25 @@
+#include <memory>
+#include <ostream>
+
+#include "app/play_modes.h"
+#include "app/program_session.h"
+#include "platform/service_error.h"
+#include "platform/window_platform.h"
+
+namespace qv {
+
+int runWindow(const PlayOptions& options, std::ostream& err) {
+  std::unique_ptr<WindowPlatform> platform;
+  try {
+    platform = std::make_unique<WindowPlatform>(
+        WindowOptions{.squarePixels = options.squarePixels, .fullScreen = options.fullScreen});
+  } catch (const ServiceError& error) {
+    err << "quorvantel: " << error.what() << "\n";
+    return 1;
+  }
+  const int status = runSession(
+      *platform, err, [&platform](const std::string& message) { platform->showError(message); });
+  return writePageFiles(platform->page(), options, err) ? status : 1;
+}
+
+}  // namespace qv

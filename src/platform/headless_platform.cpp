@@ -1,0 +1,44 @@
+#include "platform/headless_platform.h"
+
+#include "platform/disk_files.h"
+#include "platform/service_error.h"
+
+namespace qv {
+
+HeadlessPlatform::HeadlessPlatform(std::unique_ptr<FileService> files, HeadlessOptions options)
+    : files_(files ? std::move(files) : makeDiskFileService(defaultFileLocations())),
+      realClock_(options.realClock),
+      random_(activeClock()) {}
+
+std::string HeadlessPlatform::readKey() {
+  if (!keys_.empty()) {
+    std::string key = std::move(keys_.front());
+    keys_.pop_front();
+    return key;
+  }
+  if (stream_) {
+    if (std::optional<std::string> key = stream_->next()) return *key;
+  }
+  throw ProgramExit{};
+}
+
+std::string HeadlessPlatform::readKeyDuringSearch() {
+  if (searchKeys_.empty()) return "";
+  std::string key = std::move(searchKeys_.front());
+  searchKeys_.pop_front();
+  return key;
+}
+
+void HeadlessPlatform::tone(int frequency, double ticks) {
+  tones_.push_back({frequency, ticks, false});
+}
+
+void HeadlessPlatform::beep() {
+  tones_.push_back({kBeepFrequency, kBeepTicks, true});
+}
+
+void HeadlessPlatform::queueKeys(std::string_view text) {
+  for (const char c : text) keys_.emplace_back(1, c);
+}
+
+}  // namespace qv

@@ -1,0 +1,95 @@
+// The platform without a window, for tests and scripting: the page in memory,
+// keys from a script, a clock the test sets, and every tone recorded.
+#pragma once
+
+#include <deque>
+#include <istream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/page.h"
+#include "platform/platform.h"
+#include "platform/random_source.h"
+#include "platform/stream_keys.h"
+
+namespace qv {
+
+// One tone as the program asked for it; the beep is recorded as 800 Hz for
+// a quarter of a second (4.55 ticks) with `beep` set.
+struct ToneRecord {
+  int frequency = 0;
+  double ticks = 0;
+  bool beep = false;
+
+  bool operator==(const ToneRecord&) const = default;
+};
+
+struct HeadlessOptions {
+  // The system's time of day instead of the hand-set clock().
+  bool realClock = false;
+};
+
+class HeadlessPlatform : public Platform {
+ public:
+  // Files through `files` (the disk with the default data folders when null).
+  explicit HeadlessPlatform(std::unique_ptr<FileService> files = nullptr,
+                            HeadlessOptions options = {});
+
+  Page& page() override { return page_; }
+
+  // The next scripted key: the queued keys first, then the key stream. When
+  // both are used up the input has ended: ProgramExit, as if the window had
+  // been closed. An empty queued key reads as "no key pending" once.
+  std::string readKey() override;
+  // Only the keys queued with queueSearchKey; "" when there are none.
+  std::string readKeyDuringSearch() override;
+
+  void tone(int frequency, double ticks) override;
+  void beep() override;
+
+  double secondsSinceMidnight() override { return activeClock().secondsSinceMidnight(); }
+  double monotonicSeconds() override { return activeClock().monotonicSeconds(); }
+  std::string dateText() override { return activeClock().dateText(); }
+  std::string timeText() override { return activeClock().timeText(); }
+
+  RandomSource& random() override { return random_; }
+  FileService& files() override { return *files_; }
+
+  // Scripting.
+  void queueKey(std::string key) { keys_.push_back(std::move(key)); }
+  // Each character of `text` as one key.
+  void queueKeys(std::string_view text);
+  void queueSearchKey(std::string key) { searchKeys_.push_back(std::move(key)); }
+  // Keys read from `in` once the queue is empty (not owned).
+  void setKeyStream(std::istream& in) { stream_.emplace(in); }
+  std::size_t pendingKeys() const { return keys_.size(); }
+
+  // The clock of the time services unless realClock was chosen.
+  ManualClock& clock() { return manualClock_; }
+  // Values random().next() returns first, in order.
+  void scriptRandom(const std::vector<double>& values) { random_.script(values); }
+
+  const std::vector<ToneRecord>& tones() const { return tones_; }
+  void clearTones() { tones_.clear(); }
+
+ private:
+  Clock& activeClock() {
+    return realClock_ ? static_cast<Clock&>(systemClock_) : static_cast<Clock&>(manualClock_);
+  }
+
+  Page page_;
+  std::unique_ptr<FileService> files_;
+  bool realClock_;
+  ManualClock manualClock_;
+  SystemClock systemClock_;
+  ClockSeededRandom random_;
+  std::deque<std::string> keys_;
+  std::deque<std::string> searchKeys_;
+  std::optional<StreamKeys> stream_;
+  std::vector<ToneRecord> tones_;
+};
+
+}  // namespace qv

@@ -1,0 +1,23 @@
+// Keys read from a byte stream (standard input in the headless mode).
+#pragma once
+
+#include <istream>
+#include <optional>
+#include <string>
+
+namespace qv {
+
+// Each byte is a key; CR, LF or a CR LF pair is one Enter ("\r"), ESC is Esc,
+// BS and DEL are Backspace ("\b").
+class StreamKeys {
+ public:
+  explicit StreamKeys(std::istream& in) : in_(in) {}
+  // The next key, or nothing at the end of the stream. Waits for the stream.
+  std::optional<std::string> next();
+
+ private:
+  std::istream& in_;
+  bool afterCr_ = false;
+};
+
+}  // namespace qv

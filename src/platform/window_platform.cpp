@@ -1,0 +1,272 @@
+#include "platform/window_platform.h"
+
+#include <SDL.h>
+
+#include <deque>
+#include <vector>
+
+#include "platform/disk_files.h"
+#include "platform/ega_palette.h"
+#include "platform/service_error.h"
+#include "platform/tone_wave.h"
+#include "platform/window_keys.h"
+#include "platform/window_layout.h"
+
+namespace qv {
+namespace {
+
+constexpr Uint64 kPresentIntervalMs = 16;
+constexpr Uint64 kSearchPumpIntervalMs = 10;
+constexpr int kKeyWaitMs = 4;
+constexpr std::size_t kKeyBufferSize = 64;
+constexpr int kSampleRate = 44100;
+constexpr double kMaxQueuedSeconds = 2.0;
+constexpr std::int16_t kToneAmplitude = 5000;
+
+[[noreturn]] void sdlFailure(const std::string& what) {
+  throw ServiceError("cannot open the window: " + what + " (" + SDL_GetError() +
+                     "); without a display, run quorvantel --headless");
+}
+
+// The UTF-8 text of a text-input event as key texts: ASCII and Latin-1
+// characters one key each (Latin-1 as its byte, which the font shows),
+// others dropped.
+void appendTypedText(const char* text, std::deque<std::string>& keys) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  for (std::size_t i = 0; bytes[i] != 0;) {
+    unsigned code = bytes[i];
+    std::size_t length = 1;
+    if (code >= 0xF0) {
+      length = 4;
+    } else if (code >= 0xE0) {
+      length = 3;
+    } else if (code >= 0xC0) {
+      length = 2;
+      if (bytes[i + 1] != 0) code = ((code & 0x1F) << 6) | (bytes[i + 1] & 0x3F);
+    }
+    if (length <= 2 && ((code >= 0x20 && code < 0x7F) || (code >= 0xA0 && code <= 0xFF))) {
+      keys.emplace_back(1, static_cast<char>(code));
+    }
+    for (std::size_t k = 0; k < length && bytes[i] != 0; ++k) ++i;
+  }
+}
+
+}  // namespace
+
+struct WindowPlatform::Devices {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  SDL_AudioDeviceID audio = 0;
+  int audioRate = kSampleRate;
+  DisplayShape shape{640, 480};
+  std::vector<Uint32> argb =
+      std::vector<Uint32>(static_cast<std::size_t>(Page::kWidth) * Page::kHeight);
+  std::uint64_t shownVersion = ~std::uint64_t{0};
+  bool needsPresent = true;
+  bool closed = false;
+  Uint64 lastPresent = 0;
+  Uint64 lastPump = 0;
+  std::deque<std::string> keys;
+
+  ~Devices() {
+    if (audio != 0) SDL_CloseAudioDevice(audio);
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+  }
+
+  void openAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    SDL_AudioSpec wanted{};
+    wanted.freq = kSampleRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = 1024;
+    SDL_AudioSpec obtained{};
+    audio = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (audio == 0) return;
+    audioRate = obtained.freq;
+    SDL_PauseAudioDevice(audio, 0);
+  }
+
+  void toggleFullScreen() {
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    needsPresent = true;
+  }
+
+  void pushKey(std::string key) {
+    if (keys.size() < kKeyBufferSize) keys.push_back(std::move(key));
+  }
+
+  void handle(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        closed = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
+        needsPresent = true;
+        break;
+      case SDL_KEYDOWN: {
+        const SDL_Keycode code = event.key.keysym.sym;
+        const Uint16 mod = event.key.keysym.mod;
+        const bool enter = code == SDLK_RETURN || code == SDLK_KP_ENTER;
+        if (code == SDLK_F11 || (enter && (mod & KMOD_ALT))) {
+          if (!event.key.repeat) toggleFullScreen();
+          break;
+        }
+        if (std::string text = keyPressText(code, (mod & KMOD_NUM) != 0); !text.empty()) {
+          pushKey(std::move(text));
+        }
+        break;
+      }
+      case SDL_TEXTINPUT: {
+        std::deque<std::string> typed;
+        appendTypedText(event.text.text, typed);
+        for (std::string& key : typed) pushKey(std::move(key));
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  void pump() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event);
+    lastPump = SDL_GetTicks64();
+  }
+
+  void present(const Page& page) {
+    if (page.version() != shownVersion) {
+      const std::vector<std::uint8_t>& pixels = page.pixels();
+      for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const Rgb& c = kEgaPalette[pixels[i] & 15];
+        argb[i] = 0xFF000000u | (Uint32{c.red} << 16) | (Uint32{c.green} << 8) | c.blue;
+      }
+      SDL_UpdateTexture(texture, nullptr, argb.data(), Page::kWidth * 4);
+      shownVersion = page.version();
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    const PixelRect rect = letterbox(width, height, shape);
+    const SDL_Rect target{rect.x, rect.y, rect.width, rect.height};
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, &target);
+    SDL_RenderPresent(renderer);
+    needsPresent = false;
+    lastPresent = SDL_GetTicks64();
+  }
+
+  void presentIfDue(const Page& page) {
+    if (!needsPresent && page.version() == shownVersion) return;
+    if (SDL_GetTicks64() - lastPresent < kPresentIntervalMs) return;
+    present(page);
+  }
+};
+
+WindowPlatform::WindowPlatform(WindowOptions options, std::unique_ptr<FileService> files)
+    : files_(files ? std::move(files) : makeDiskFileService(defaultFileLocations())) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    const std::string reason = SDL_GetError();
+    SDL_Quit();
+    throw ServiceError("cannot open the window (" + reason +
+                       "); without a display, run quorvantel --headless");
+  }
+  devices_ = std::make_unique<Devices>();
+  Devices& d = *devices_;
+  d.shape = displayShape(options.squarePixels);
+  SDL_Rect desktop{0, 0, 1024, 768};
+  SDL_GetDisplayUsableBounds(0, &desktop);
+  const PixelRect size = initialWindowSize(desktop.w, desktop.h, d.shape);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  d.window = SDL_CreateWindow("Quorvantel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              size.width, size.height, flags);
+  if (!d.window) sdlFailure("no window");
+  SDL_SetWindowMinimumSize(d.window, d.shape.width / 2, d.shape.height / 2);
+  d.renderer = SDL_CreateRenderer(d.window, -1, 0);
+  if (!d.renderer) d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!d.renderer) sdlFailure("no renderer");
+  d.texture = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                Page::kWidth, Page::kHeight);
+  if (!d.texture) sdlFailure("no texture");
+  SDL_StartTextInput();
+  d.openAudio();
+  d.present(page_);
+}
+
+WindowPlatform::~WindowPlatform() = default;
+
+std::string WindowPlatform::readKey() {
+  Devices& d = *devices_;
+  d.pump();
+  if (d.keys.empty() && !d.closed) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, kKeyWaitMs)) {
+      d.handle(event);
+      d.pump();
+    }
+  }
+  d.presentIfDue(page_);
+  if (d.closed) throw ProgramExit{};
+  if (d.keys.empty()) return "";
+  std::string key = std::move(d.keys.front());
+  d.keys.pop_front();
+  return key;
+}
+
+std::string WindowPlatform::readKeyDuringSearch() {
+  Devices& d = *devices_;
+  if (d.keys.empty() && SDL_GetTicks64() - d.lastPump < kSearchPumpIntervalMs) return "";
+  keepAlive();
+  if (d.keys.empty()) return "";
+  std::string key = std::move(d.keys.front());
+  d.keys.pop_front();
+  return key;
+}
+
+void WindowPlatform::keepAlive() {
+  Devices& d = *devices_;
+  if (SDL_GetTicks64() - d.lastPump < kSearchPumpIntervalMs) return;
+  d.pump();
+  d.presentIfDue(page_);
+  if (d.closed) throw ProgramExit{};
+}
+
+void WindowPlatform::tone(int frequency, double ticks) {
+  Devices& d = *devices_;
+  if (d.audio == 0) return;
+  const double queuedSeconds = SDL_GetQueuedAudioSize(d.audio) / 2.0 / d.audioRate;
+  if (queuedSeconds > kMaxQueuedSeconds) return;
+  const std::vector<std::int16_t> samples =
+      squareWave(frequency, ticks, d.audioRate, kToneAmplitude);
+  if (samples.empty()) return;
+  SDL_QueueAudio(d.audio, samples.data(), static_cast<Uint32>(samples.size() * 2));
+}
+
+void WindowPlatform::beep() {
+  tone(kBeepFrequency, kBeepTicks);
+}
+
+void WindowPlatform::present() {
+  devices_->present(page_);
+}
+
+void WindowPlatform::showError(const std::string& message) {
+  present();
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quorvantel", message.c_str(), devices_->window);
+}
+
+bool WindowPlatform::hasAudio() const {
+  return devices_->audio != 0;
+}
+
+}  // namespace qv

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/play_modes.h"
+#include "platform/disk_files.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+class HeadlessPlayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ =
+        fs::temp_directory_path() /
+        ("qv_play_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    options_.headless = true;
+    options_.screenshot = (dir_ / "shot.png").string();
+    options_.screenText = (dir_ / "shot.txt").string();
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::vector<std::string> screenLines() {
+    std::ifstream in(dir_ / "shot.txt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+  fs::path dir_;
+  PlayOptions options_;
+};
+
+TEST_F(HeadlessPlayTest, TheEndOfTheInputEndsTheProgramAndThePageIsWritten) {
+  std::istringstream keys("e2e4\r\n");
+  std::ostringstream err;
+  const int status =
+      runHeadless(options_, keys, err, makeDiskFileService({dir_, {QV_PROGRAM_DIR}}));
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(err.str(), "");
+  EXPECT_GT(fs::file_size(dir_ / "shot.png"), 1000u);
+  const std::vector<std::string> lines = screenLines();
+  ASSERT_EQ(lines.size(), 25u);
+  EXPECT_EQ(lines[1], "    a     b    c     d     e    f     g    h             Quorvantel");
+  EXPECT_EQ(lines[3], std::string(48, ' ') + "8");
+}
+
+TEST_F(HeadlessPlayTest, AServiceErrorEndsTheProgramWithItsMessageOnStderrAndThePage) {
+  std::istringstream keys("");
+  std::ostringstream err;
+  const int status = runHeadless(options_, keys, err, makeDiskFileService({dir_, {}}));
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(err.str(), "quorvantel: PIECES.EGA: File not found\n");
+  const std::vector<std::string> lines = screenLines();
+  ASSERT_EQ(lines.size(), 25u);
+  EXPECT_EQ(lines[24], "PIECES.EGA: File not found");
+  EXPECT_TRUE(fs::exists(dir_ / "shot.png"));
+}
+
+TEST(PlayOptions, OptionsAreReadOrRefusedWithAMessage) {
+  std::ostringstream err;
+  const auto window = parsePlayOptions({"--square-pixels", "--screenshot", "a.png"}, err);
+  ASSERT_TRUE(window);
+  EXPECT_FALSE(window->headless);
+  EXPECT_TRUE(window->squarePixels);
+  EXPECT_EQ(window->screenshot, "a.png");
+  const auto headless = parsePlayOptions({"--headless", "--screen-text", "t.txt"}, err);
+  ASSERT_TRUE(headless);
+  EXPECT_TRUE(headless->headless);
+  EXPECT_EQ(headless->screenText, "t.txt");
+  EXPECT_EQ(err.str(), "");
+
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  for (const Case& c : {
+           Case{{"--screenshot"}, "quorvantel: --screenshot needs a file name\n"},
+           Case{{"--bogus"}, "quorvantel: unknown option '--bogus' (see quorvantel --help)\n"},
+           Case{{"--headless", "--square-pixels"},
+                "quorvantel: --square-pixels and --full-screen apply to the window, not "
+                "--headless\n"},
+       }) {
+    std::ostringstream message;
+    EXPECT_FALSE(parsePlayOptions(c.args, message));
+    EXPECT_EQ(message.str(), c.message);
+  }
+}
+
+}  // namespace
+}  // namespace qv

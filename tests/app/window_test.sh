@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# The game in a real window: starts the program under Xvfb, types keys into
+# the window, takes screenshots of the screen, and checks that the board's
+# squares and the title stand where they should at two window sizes, that the
+# keys arrived, and that closing ends the program with status 0.
+#
+#   window_test.sh PROGRAM
+#
+# Skipped (exit 77) where Xvfb or the X tools are not installed.
+set -uo pipefail
+
+program=$1
+for tool in Xvfb import xwininfo xdotool; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIPPED: $tool is not installed (apt-get install xvfb imagemagick x11-utils xdotool)"
+    exit 77
+  fi
+done
+convert=/usr/bin/convert
+[ -x "$convert" ] || convert=convert
+
+work=$(mktemp -d)
+xvfb_pid=
+program_pid=
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  [ -f "$work/program.log" ] && sed 's/^/  program: /' "$work/program.log"
+  exit 1
+}
+
+# A display of our own; Xvfb writes its number once it is ready.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# The program runs in an empty folder and finds PIECES.EGA beside itself.
+(cd "$work" && SDL_AUDIODRIVER=dummy exec "$program" --screen-text "$work/screen.txt") \
+  >"$work/program.log" 2>&1 &
+program_pid=$!
+
+window=
+for _ in $(seq 100); do
+  window=$(xdotool search --name '^Quorvantel$' 2>/dev/null | head -n1)
+  [ -n "$window" ] && break
+  kill -0 "$program_pid" 2>/dev/null || fail "the program ended before its window opened"
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window named Quorvantel"
+
+# The window's inner size, and where the 640x350 page stands in it: the
+# largest 4:3 rectangle, centred.
+geometry() {
+  local info
+  info=$(xwininfo -id "$window")
+  win_x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+  win_y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+  win_w=$(awk '/Width:/ {print $2}' <<<"$info")
+  win_h=$(awk '/Height:/ {print $2}' <<<"$info")
+  if ((win_w * 480 <= win_h * 640)); then
+    page_w=$win_w
+    page_h=$((win_w * 480 / 640))
+  else
+    page_h=$win_h
+    page_w=$((win_h * 640 / 480))
+  fi
+  page_x=$((win_x + (win_w - page_w) / 2))
+  page_y=$((win_y + (win_h - page_h) / 2))
+}
+
+# The screen position of the centre of page pixel (x, y).
+screen_x() { echo $((page_x + (2 * $1 + 1) * page_w / 1280)); }
+screen_y() { echo $((page_y + (2 * $1 + 1) * page_h / 700)); }
+
+# Checks the colours at page pixels: pairs of "x,y" and the hex colour.
+check_pixels() {
+  local shot=$1
+  shift
+  local format="" expected=()
+  while [ $# -gt 0 ]; do
+    local x=${1%,*} y=${1#*,}
+    format+="%[hex:p{$(screen_x "$x"),$(screen_y "$y")}] "
+    expected+=("$1=$2")
+    shift 2
+  done
+  local colours
+  colours=($("$convert" "$shot" -format "$format" info:))
+  local i
+  for i in "${!expected[@]}"; do
+    local want=${expected[$i]#*=}
+    [ "${colours[$i]:0:6}" = "$want" ] ||
+      fail "$shot: page pixel ${expected[$i]%=*} is ${colours[$i]}, not $want (window ${win_w}x${win_h})"
+  done
+}
+
+# The centre of display square (c, r), and a point on a grid line beside it.
+square() { echo "$((13 + 45 * ($1 - 1) + 22)),$((31 + 38 * ($2 - 1) + 18))"; }
+
+# Whether the page rectangle at (x, y) of w x h pixels shows the colour.
+has_colour() {
+  local shot=$1 x=$2 y=$3 w=$4 h=$5 colour=$6
+  "$convert" "$shot" -crop "$((w * page_w / 640))x$((h * page_h / 350))+$(screen_x "$x")+$(screen_y "$y")" \
+    -unique-colors txt:- | grep -qi "#$colour"
+}
+
+# Takes screenshots until the page shows at the window's current size (the
+# title box's top line and a light square where they belong), at most 10 s.
+screenshot() {
+  local shot=$1 _
+  for _ in $(seq 50); do
+    import -window root "$shot" || fail "no screenshot"
+    geometry
+    local seen
+    seen=$("$convert" "$shot" -format "%[hex:p{$(screen_x 495),$(screen_y 10)}] %[hex:p{$(screen_x 35),$(screen_y 125)}]" info:)
+    [ "$seen" = "0000AA AAAAAA" ] && return
+    sleep 0.2
+  done
+}
+
+check_board() {
+  local shot=$1
+  screenshot "$shot"
+  local args=()
+  local c r
+  for r in 3 4 5 6; do
+    for c in 1 2 3 4 5 6 7 8; do
+      if (((c + r) % 2 == 0)); then args+=("$(square $c $r)" AAAAAA); else args+=("$(square $c $r)" 00AA00); fi
+    done
+  done
+  args+=("12,150" FFFFFF "372,150" FFFFFF "100,30" FFFFFF "100,334" FFFFFF "57,150" FFFFFF)
+  args+=("6,150" 000000 "380,150" 000000)
+  # The title box (blue) and the underline under the title.
+  args+=("495,10" 0000AA "495,37" 0000AA "425,20" 0000AA "565,20" 0000AA "495,30" 0000AA)
+  args+=("440,20" 000000 "600,20" 000000)
+  check_pixels "$shot" "${args[@]}"
+  # Some of the title's letters are light blue.
+  has_colour "$shot" 456 14 80 14 5555FF || fail "$shot: no light blue title"
+  # Outside the page the window is black.
+  if ((page_x > win_x)); then
+    [ "$("$convert" "$shot" -format "%[hex:p{$((win_x + 2)),$((win_y + win_h / 2))}]" info:)" = 000000 ] ||
+      fail "$shot: the bar left of the page is not black"
+  fi
+}
+
+check_board "$work/first.png"
+echo "window ${win_w}x${win_h}: board and title in place"
+
+# A wide window: the page keeps its shape between black bars.
+xdotool windowsize "$window" 1200 600
+check_board "$work/wide.png"
+((page_x > win_x)) || fail "the wide window has no bars (${win_w}x${win_h})"
+echo "window ${win_w}x${win_h}: board and title in place, letterboxed"
+
+xdotool key --window "$window" e 2 F1 Up Return BackSpace Escape
+# The keys are listed on row 25 ("KEYS:e2<0,59><0,72><13><8><27>" ends in
+# column 30) once the program has read them all.
+for _ in $(seq 50); do
+  import -window root "$work/keys.png" || fail "no screenshot"
+  has_colour "$work/keys.png" 232 336 8 14 55FF55 && break
+  sleep 0.2
+done
+
+# Closing the window ends the program with status 0 (SDL turns SIGTERM
+# into a window close).
+kill -TERM "$program_pid"
+wait "$program_pid"
+status=$?
+program_pid=
+[ "$status" -eq 0 ] || fail "exit status $status after closing the window"
+grep -q "KEYS:e2<0,59><0,72><13><8><27>" "$work/screen.txt" ||
+  fail "keys not read as expected: $(tail -n1 "$work/screen.txt")"
+echo "keys read, window closed"
+echo "1 passed, 0 failed"

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/ega_palette.h"
+#include "platform/page_export.h"
+#include "platform/service_error.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<Rgb> pixels;
+  Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+Picture readPng(const fs::path& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  Picture picture;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<std::uint8_t> bytes(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return picture;
+  picture.width = static_cast<int>(image.width);
+  picture.height = static_cast<int>(image.height);
+  for (std::size_t i = 0; i + 2 < bytes.size(); i += 3) {
+    picture.pixels.push_back({bytes[i], bytes[i + 1], bytes[i + 2]});
+  }
+  return picture;
+}
+
+class PageExportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("qv_export_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::create_directories(dir_);
+    for (int c = 0; c < 16; ++c) page_.filledBox(c * 40, 0, c * 40 + 39, 9, c);
+    page_.setPixel(0, 349, 12);
+    page_.setTextColor(10);
+    page_.locate(25, 80);
+    page_.print("Q", false);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path dir_;
+  Page page_;
+};
+
+TEST_F(PageExportTest, ThePngHoldsThePageInTheEgaColours) {
+  writePagePng(page_, dir_ / "page.png");
+  const Picture picture = readPng(dir_ / "page.png");
+  ASSERT_EQ(picture.width, 640);
+  ASSERT_EQ(picture.height, 350);
+  for (int c = 0; c < 16; ++c) EXPECT_EQ(picture.at(c * 40 + 20, 5), kEgaPalette[c]) << c;
+  EXPECT_EQ(picture.at(0, 349), kEgaPalette[12]);
+  EXPECT_EQ(picture.at(1, 349), kEgaPalette[0]);
+  EXPECT_EQ(kEgaPalette[7], (Rgb{0xAA, 0xAA, 0xAA}));
+  EXPECT_EQ(kEgaPalette[9], (Rgb{0x55, 0x55, 0xFF}));
+}
+
+TEST_F(PageExportTest, AScaledPngRepeatsEachPixel) {
+  writePagePng(page_, dir_ / "big.png", 960, 720);
+  const Picture picture = readPng(dir_ / "big.png");
+  ASSERT_EQ(picture.width, 960);
+  ASSERT_EQ(picture.height, 720);
+  // Page pixel (40, 9) is colour 1, (40, 10) is black: rows 18..20 and 20..21 of the picture.
+  EXPECT_EQ(picture.at(60, 18), kEgaPalette[1]);
+  EXPECT_EQ(picture.at(61, 18), kEgaPalette[1]);
+  EXPECT_EQ(picture.at(59, 18), kEgaPalette[0]);  // page x 39 is colour 0
+  EXPECT_EQ(picture.at(60, 21), kEgaPalette[0]);
+  EXPECT_EQ(picture.at(0, 719), kEgaPalette[12]);
+}
+
+TEST_F(PageExportTest, TheTextFileHoldsTheGridRows) {
+  writePageText(page_, dir_ / "page.txt");
+  std::ifstream in(dir_ / "page.txt");
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(text, std::string(24, '\n') + std::string(79, ' ') + "Q\n");
+}
+
+TEST_F(PageExportTest, AnUnwritablePathIsAServiceErrorNamingIt) {
+  const fs::path path = dir_ / "missing" / "page.png";
+  try {
+    writePagePng(page_, path);
+    FAIL() << "no error";
+  } catch (const ServiceError& e) {
+    EXPECT_TRUE(std::string(e.what()).starts_with(path.string() + ": cannot be written"));
+  }
+  EXPECT_THROW(writePageText(page_, path), ServiceError);
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/disk_files.h"
+#include "platform/image_block.h"
+#include "platform/service_error.h"
+#include "ui/piece_images.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string loadError(const fs::path& dir, UiState& ui) {
+  try {
+    loadPieceImages(*makeDiskFileService({dir, {}}), ui);
+  } catch (const ServiceError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(PieceImages, TheBuiltFileHoldsSixPicturesAndMasksThatFitTheirSquares) {
+  UiState ui;
+  ASSERT_EQ(loadError(QV_PROGRAM_DIR, ui), "");
+  for (int type = 1; type <= 6; ++type) {
+    const std::span<const std::int16_t> picture(ui.pieceImages.data() + UiState::pictureBlock(type),
+                                                400);
+    const std::span<const std::int16_t> mask(ui.pieceImages.data() + UiState::maskBlock(type), 400);
+    const int width = imageWidth(picture);
+    const int height = imageHeight(picture);
+    EXPECT_GT(width, 20) << type;
+    EXPECT_LE(width, 40) << type;
+    EXPECT_GT(height, 20) << type;
+    EXPECT_LE(height, 36) << type;
+    EXPECT_LE(imageBlockBytes(width, height), 800u);
+    EXPECT_EQ(imageWidth(mask), width);
+    EXPECT_EQ(imageHeight(mask), height);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const int m = imagePixel(mask, x, y);
+        ASSERT_TRUE(m == 0 || m == 15);
+        // Where the square shows through, the picture is 0 too.
+        if (m == 0) {
+          ASSERT_EQ(imagePixel(picture, x, y), 0) << type << " " << x << "," << y;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(ui.pictureBuffer, (std::array<std::int16_t, 401>{}));
+}
+
+TEST(PieceImages, MissingOrOversizedFilesAreRefusedNamingTheFile) {
+  const fs::path dir = fs::temp_directory_path() / "qv_piece_images_test";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  UiState ui;
+  EXPECT_EQ(loadError(dir, ui), "PIECES.EGA: File not found");
+
+  std::vector<char> bytes = {
+      '\xFD', 0, 0, 0, 0, static_cast<char>(9602 & 0xFF), static_cast<char>(9602 >> 8)};
+  bytes.resize(7 + 9602, 0x11);
+  std::ofstream(dir / "PIECES.EGA", std::ios::binary).write(bytes.data(), bytes.size());
+  EXPECT_EQ(loadError(dir, ui),
+            "PIECES.EGA: 9602 data bytes do not fit the image table of 9600 bytes");
+  EXPECT_EQ(ui.pieceImages, (std::array<std::int16_t, 4800>{}));  // nothing written
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace qv
