@@ -176,7 +176,7 @@ BookFiles loadBookFiles(FileService& files, std::vector<std::string>& problems) 
 
 int runBookTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty()) {
-    err << kUsage;
+    err << "quorvantel-book: missing command (see quorvantel-book --help)\n";
     return 2;
   }
   if (isHelpFlag(args[0])) {
