@@ -14,6 +14,8 @@ namespace {
 // fields, ended by 0 (bookParam 11..17).
 constexpr std::array<std::string_view, 7> kFieldWidths = {"65", "2", "2", "2", "2", "2", "0"};
 constexpr std::size_t kFieldCount = 6;
+// The link fields after an index record's key, in record order.
+enum IndexLink { kGreaterLink = 0, kLessLink = 1, kDataLink = 2, kEqualLink = 3 };
 
 std::string bytesText(const std::vector<std::uint8_t>& record, std::size_t offset,
                       std::size_t width) {
@@ -88,8 +90,8 @@ void bookFindNext(BookState& book, FileService& files) {
   const int dataLength = paramNumber(book, 6, 1, 1000);
   const std::string& searchKey =
       book.bookQuery[static_cast<std::size_t>(paramNumber(book, 9, 1, 10))];
-  const auto linkAt = [&](const std::vector<std::uint8_t>& record, int field) {
-    return bytesText(record, static_cast<std::size_t>(keyWidth + field * kBookLinkWidth),
+  const auto linkAt = [&](const std::vector<std::uint8_t>& record, IndexLink link) {
+    return bytesText(record, static_cast<std::size_t>(keyWidth + link * kBookLinkWidth),
                      kBookLinkWidth);
   };
 
@@ -101,8 +103,10 @@ void bookFindNext(BookState& book, FileService& files) {
     const std::vector<std::uint8_t> record = index->read(current);
     const int order =
         bookCompareKeys(searchKey, bytesText(record, 0, static_cast<std::size_t>(keyWidth)));
-    const std::string next = linkAt(record, order == 0 ? 3 : order > 0 ? 0 : 1);
-    book.bookRecordNumber = bookNumber(linkAt(record, 2));
+    const std::string next = linkAt(record, order == 0  ? kEqualLink
+                                            : order > 0 ? kGreaterLink
+                                                        : kLessLink);
+    book.bookRecordNumber = bookNumber(linkAt(record, kDataLink));
     // A dataLink below 1 names no data record: the entry is passed over like
     // one whose data record is not live.
     if (order == 0 && book.bookRecordNumber >= 1) {

@@ -115,7 +115,8 @@ TEST(BookCheck, EachBrokenRuleIsReported) {
          b.setMove(3, Move{0, 9, 5, 5, 0});
        },
        "the move's squares lie off the board"},
-      {[](HandBook& b) { b.data[2][70] = 'x'; }, "data record 3: a move field is not a number"},
+      {[](HandBook& b) { b.data[2][data_field::toX] = 'x'; },
+       "data record 3: a move field is not a number"},
       {[](HandBook& b) { b.setLink(2, index_field::dataLink, 0); },
        "record 2: dataLink 0 is below 1"},
       {[](HandBook& b) { b.setLink(1, index_field::greaterLink, 9); },

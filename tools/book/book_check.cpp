@@ -82,10 +82,11 @@ std::vector<DataRecord> readData(const std::vector<std::uint8_t>& bytes) {
     const std::string text(bytes.begin() + static_cast<std::ptrdiff_t>(at),
                            bytes.begin() + static_cast<std::ptrdiff_t>(at + kDataRecordLength));
     DataRecord record;
-    record.live = text[0] == kLiveRecordMarker;
-    record.key = text.substr(1, kBookKeyWidth);
+    record.live = text[data_field::marker] == kLiveRecordMarker;
+    record.key = text.substr(data_field::key, kBookKeyWidth);
     for (std::size_t f = 0; f < 5; ++f) {
-      const std::string field = text.substr(1 + kBookKeyWidth + f * 2, 2);
+      const std::string field =
+          text.substr(data_field::fromX + f * kBookMoveFieldWidth, kBookMoveFieldWidth);
       record.fields[f] = bookNumber(field);
       if (!cleanNumber(field)) record.readable = false;
     }
