@@ -1,0 +1,107 @@
+#include "book/book_move.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "board/notation.h"
+#include "book/book_layout.h"
+#include "book/book_numbers.h"
+#include "platform/number_text.h"
+#include "platform/service_error.h"
+
+namespace qv {
+namespace {
+
+constexpr int kPanelColumn = 52;
+constexpr int kHeaderRow = 5;
+constexpr int kHeaderColumn = 57;
+constexpr int kHeaderColor = 10;
+constexpr int kFirstListRow = 7;
+constexpr int kListColumn = 58;
+constexpr int kListColor = 11;
+
+void blankPanelRows(TextScreen& screen, int firstRow, int lastRow, int width) {
+  const std::string blanks(static_cast<std::size_t>(width), ' ');
+  for (int row = firstRow; row <= lastRow; ++row) {
+    screen.locate(row, kPanelColumn);
+    screen.print(blanks);
+  }
+}
+
+// The move of the last hit, when it is one of the legal moves.
+std::optional<Move> legalHit(const BookState& book, const MoveList& legal) {
+  const long fromX = bookNumber(book.bookField[2]);
+  const long fromY = bookNumber(book.bookField[3]);
+  const long toX = bookNumber(book.bookField[4]);
+  const long toY = bookNumber(book.bookField[5]);
+  const long specialCode = bookNumber(book.bookField[6]);
+  for (int i = 1; i <= legal.count; ++i) {
+    const MoveRecord& r = legal[i];
+    if (r.fromX == fromX && r.fromY == fromY && r.toX == toX && r.toY == toY &&
+        r.specialCode == specialCode) {
+      return r.move();
+    }
+  }
+  return std::nullopt;
+}
+
+// The first (or next) hit that is a legal move.
+std::optional<Move> findLegalHit(BookState& book, FileService& files, const MoveList& legal,
+                                 bool first) {
+  if (first) {
+    bookFindFirst(book, files);
+  } else {
+    bookFindNext(book, files);
+  }
+  while (book.bookRecordNumber != 0) {
+    if (const auto move = legalHit(book, legal)) return move;
+    bookFindNext(book, files);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+BookMoveChoice chooseBookMove(BookState& book, FileService& files, TextScreen& screen,
+                              RandomSource& random, const Board& board, int userSide,
+                              const MoveList& engineMoves) {
+  blankPanelRows(screen, 5, 20, 22);
+  BookMoveChoice choice;
+  for (std::string& entry : book.bookQuery) entry.clear();
+  book.bookKey() = bookKeyOf(board, otherSide(userSide));
+
+  // List pass.
+  std::optional<Move> hit = findLegalHit(book, files, engineMoves, true);
+  if (!hit) return choice;
+  screen.setTextColor(kHeaderColor);
+  screen.locate(kHeaderRow, kHeaderColumn);
+  screen.print("OPENING BOOK");
+  screen.setTextColor(kListColor);
+  int listed = 0;
+  while (hit && listed < kMaxBookMoves) {
+    ++listed;
+    screen.locate(kFirstListRow - 1 + listed, kListColumn);
+    screen.print(numberText(listed) + "- " + moveText(*hit));
+    hit = findLegalHit(book, files, engineMoves, false);
+  }
+
+  random.reseed();
+  const double r = random.next();
+  choice.bookPick = static_cast<int>(std::floor(r * listed)) + 1;
+
+  // Pick pass: the same hits in the same order.
+  hit = findLegalHit(book, files, engineMoves, true);
+  for (choice.bookMoveCount = 1; hit && choice.bookMoveCount <= listed; ++choice.bookMoveCount) {
+    if (choice.bookMoveCount == choice.bookPick) {
+      choice.move = *hit;
+      return choice;
+    }
+    hit = findLegalHit(book, files, engineMoves, false);
+  }
+  screen.locate(kFirstListRow + listed, 1);
+  screen.print(kBookPickFailed);
+  throw ServiceError(std::string(kBookPickFailed));
+}
+
+}  // namespace qv

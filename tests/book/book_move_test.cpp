@@ -1,0 +1,182 @@
+#include "book/book_move.h"
+
+#include <gtest/gtest.h>
+
+#include "board/fen.h"
+#include "board/notation.h"
+#include "book/book_fixture.h"
+#include "platform/service_error.h"
+#include "support/board_fixtures.h"
+
+namespace qv {
+namespace {
+
+using test::BookFolder;
+using test::entryOf;
+using test::FakeScreen;
+using test::kAfterE4;
+using test::ScriptedRandom;
+
+class BookMove : public ::testing::Test {
+ protected:
+  // The engine's move in `fen` with the book of `entries`.
+  BookMoveChoice choose(std::string_view fen, ScriptedRandom& random) {
+    int side = kWhite;
+    Position pos = test::positionFromFen(fen, &side);
+    return chooseBookMove(book, folder.files(), screen, random, pos.board, otherSide(side),
+                          test::legalMovesOfFen(fen));
+  }
+  BookMoveChoice choose(std::string_view fen, double r) {
+    ScriptedRandom random({r});
+    return choose(fen, random);
+  }
+  std::vector<std::string> listRows(int rows) {
+    std::vector<std::string> lines;
+    for (int row = 7; row < 7 + rows; ++row) lines.push_back(screen.text(row, 58, 9));
+    return lines;
+  }
+
+  BookFolder folder;
+  BookState book;
+  FakeScreen screen;
+};
+
+TEST_F(BookMove, OneBookMoveIsListedOnRowSevenAndAlwaysPlayed) {
+  folder.writeBook({entryOf(kAfterE4, "e7e5")});
+  for (const double r : {0.0, 0.5, 0.999}) {
+    screen.fill('#');
+    ScriptedRandom random({r});
+    const BookMoveChoice choice = choose(kAfterE4, random);
+    EXPECT_EQ(choice.bookMoveCount, 1);
+    EXPECT_EQ(choice.bookPick, 1);
+    EXPECT_EQ(uciMoveText(choice.move), "e7e5");
+    EXPECT_EQ(random.reseeds, 1);
+    EXPECT_EQ(screen.text(5, 57, 12), "OPENING BOOK");
+    EXPECT_EQ(screen.colorAt(5, 57), 10);
+    EXPECT_EQ(screen.text(7, 58, 9), " 1 - E7E5");
+    EXPECT_EQ(screen.colorAt(7, 58), 11);
+    EXPECT_EQ(screen.text(8, 52, 22), std::string(22, ' '));
+  }
+}
+
+TEST_F(BookMove, TheListNumbersEveryMoveAndThePickIsTheIntegerPartOfRTimesNPlusOne) {
+  folder.writeBook(
+      {entryOf(kAfterE4, "c7c5"), entryOf(kAfterE4, "e7e5"), entryOf(kAfterE4, "e7e6")});
+  const std::vector<std::pair<double, std::string>> picks = {{0.0, "c7c5"},   {0.333, "c7c5"},
+                                                             {0.334, "e7e5"}, {0.666, "e7e5"},
+                                                             {0.667, "e7e6"}, {0.999, "e7e6"}};
+  for (const auto& [r, move] : picks) {
+    const BookMoveChoice choice = choose(kAfterE4, r);
+    EXPECT_EQ(uciMoveText(choice.move), move) << "r = " << r;
+    EXPECT_EQ(choice.bookMoveCount, choice.bookPick);
+  }
+  EXPECT_EQ(listRows(4),
+            (std::vector<std::string>{" 1 - C7C5", " 2 - E7E5", " 3 - E7E6", "         "}));
+}
+
+TEST_F(BookMove, TheConsultationBlanksRowsFiveToTwentyTwentyTwoCellsWide) {
+  folder.writeBook({entryOf(kStartFen, "e2e4")});
+  screen.fill('#');
+  screen.setTextColor(7);
+  const BookMoveChoice choice = choose(kAfterE4, 0.5);  // not in the book
+  EXPECT_EQ(choice.bookMoveCount, 0);
+  for (int row = 5; row <= 20; ++row) {
+    EXPECT_EQ(screen.text(row, 51, 24), "#" + std::string(22, ' ') + "#") << "row " << row;
+    EXPECT_EQ(screen.colorAt(row, 52), 7);
+  }
+  EXPECT_EQ(screen.text(21, 52, 1), "#");
+}
+
+TEST_F(BookMove, CastlingAndPromotionMovesCarryTheirSpecialCode) {
+  const std::string fen = "4k3/1P6/8/8/8/8/8/R3K2R w KQ - 0 1";
+  folder.writeBook(
+      {entryOf(fen, "e1g1"), entryOf(fen, "e1c1"), entryOf(fen, "b7b8q"), entryOf(fen, "b7b8n")});
+  const std::vector<std::pair<double, Move>> picks = {
+      {0.0, Move{5, 8, 7, 8, kKingSideCastle}},
+      {0.3, Move{5, 8, 3, 8, kQueenSideCastle}},
+      {0.6, Move{2, 2, 2, 1, kPromoteQueen}},
+      {0.9, Move{2, 2, 2, 1, kPromoteKnight}},
+  };
+  for (const auto& [r, move] : picks) EXPECT_EQ(choose(fen, r).move, move) << "r = " << r;
+  EXPECT_EQ(listRows(4),
+            (std::vector<std::string>{" 1 - E1G1", " 2 - E1C1", " 3 - B7B8", " 4 - B7B8"}));
+}
+
+TEST_F(BookMove, ABookMoveCountsOnlyWhenItIsALegalMoveOfThePosition) {
+  const std::string key = test::keyOfFen(kAfterE4);
+  folder.writeBook(std::vector<BookEntry>{
+      {key, Move{5, 2, 5, 4, 0}},   // e7e5
+      {key, Move{5, 2, 5, 5, 0}},   // e7e4: the square is taken
+      {key, Move{9, 0, 12, 4, 0}},  // off the board
+      {key, Move{5, 2, 5, 4, 6}},   // e7e5 as a promotion
+      {key, Move{4, 2, 4, 4, 0}},   // d7d5
+      {key, Move{5, 7, 5, 5, 0}},   // white's e2e4 once more
+  });
+  EXPECT_EQ(uciMoveText(choose(kAfterE4, 0.99).move), "d7d5");
+  EXPECT_EQ(listRows(3), (std::vector<std::string>{" 1 - E7E5", " 2 - D7D5", "         "}));
+
+  // With no legal book move there is no book move at all.
+  folder.writeBook(std::vector<BookEntry>{{key, Move{5, 2, 5, 5, 0}}});
+  screen.fill(' ');
+  EXPECT_EQ(choose(kAfterE4, 0.5).bookMoveCount, 0);
+  EXPECT_EQ(screen.text(5, 57, 12), std::string(12, ' '));
+}
+
+TEST_F(BookMove, AtMostSeventeenMovesAreListedAndPickedAmong) {
+  std::vector<BookEntry> entries;
+  const MoveList legal = test::legalMovesOfFen(kStartFen);
+  ASSERT_EQ(legal.count, 20);
+  for (int i = 1; i <= legal.count; ++i) {
+    entries.push_back({test::keyOfFen(kStartFen), legal[i].move()});
+  }
+  // The builder keeps 17; write all twenty records the long way.
+  std::vector<std::vector<std::uint8_t>> index;
+  std::vector<std::vector<std::uint8_t>> data;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const long n = static_cast<long>(i) + 1;
+    index.push_back(indexRecord(entries[i].key, 0, 0, n, i + 1 < entries.size() ? n + 1 : 0));
+    data.push_back(dataRecord(entries[i].key, entries[i].move));
+  }
+  folder.write("BOOK.REC", "twenty\r\n");
+  folder.writeRecords("BOOK.IDX", index);
+  folder.writeRecords("BOOK.DBA", data);
+
+  const BookMoveChoice last = choose(kStartFen, 0.999);
+  EXPECT_EQ(last.bookPick, 17);
+  EXPECT_EQ(last.move, legal[17].move());
+  EXPECT_EQ(screen.text(23, 58, 10), " 17 - " + moveText(legal[17].move()));
+  EXPECT_EQ(screen.text(24, 52, 20), std::string(20, ' '));
+}
+
+TEST_F(BookMove, FewerMovesInThePickPassThanInTheListEndTheProgram) {
+  folder.writeBook(
+      {entryOf(kAfterE4, "c7c5"), entryOf(kAfterE4, "e7e5"), entryOf(kAfterE4, "e7e6")});
+  ScriptedRandom random({0.9});
+  // The book changes between the two passes: only its first move is left.
+  random.onReseed = [&] { folder.writeBook({entryOf(kAfterE4, "c7c5")}); };
+  screen.fill('#');
+  try {
+    choose(kAfterE4, random);
+    ADD_FAILURE() << "the consultation went on";
+  } catch (const ServiceError& e) {
+    EXPECT_EQ(std::string(e.what()), "I'M NOT SUPPOSED TO STOP HERE!!!");
+  }
+  EXPECT_EQ(screen.text(10, 1, 33), "I'M NOT SUPPOSED TO STOP HERE!!!#");
+  EXPECT_EQ(screen.colorAt(10, 1), 11);
+}
+
+TEST_F(BookMove, AMissingBookRecEndsTheConsultationAMissingIndexDoesNot) {
+  folder.writeBook({entryOf(kAfterE4, "e7e5")});
+  folder.remove("BOOK.IDX");
+  EXPECT_EQ(choose(kAfterE4, 0.5).bookMoveCount, 0);
+  folder.remove("BOOK.REC");
+  try {
+    choose(kAfterE4, 0.5);
+    ADD_FAILURE() << "no error";
+  } catch (const ServiceError& e) {
+    EXPECT_EQ(std::string(e.what()), "BOOK.REC: File not found");
+  }
+}
+
+}  // namespace
+}  // namespace qv

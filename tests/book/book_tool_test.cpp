@@ -1,0 +1,100 @@
+#include "tools/book/book_tool.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "book/book_fixture.h"
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+  int status = 0;
+  std::string out;
+  std::string err;
+};
+
+ToolRun run(const std::vector<std::string>& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = runBookTool(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+class BookTool : public ::testing::Test {
+ protected:
+  std::string path(std::string_view name) const { return (folder.path() / name).string(); }
+  bool anyBookFile() const {
+    for (const char* name : {"BOOK.REC", "BOOK.IDX", "BOOK.DBA"}) {
+      if (fs::exists(folder.path() / name)) return true;
+    }
+    return false;
+  }
+  test::BookFolder folder;
+};
+
+TEST_F(BookTool, BuildsABookThatVerifiesAndDumps) {
+  folder.write("lines.txt", "# two lines\ne2e4 e7e5 g1f3\ne2e4 c7c5\n");
+  folder.write("games.pgn", "[Event \"x\"]\n1. d4 d5 2. c4 e6 3. Nc3 *\n");
+  const ToolRun build =
+      run({"build", "--plies", "4", folder.path().string(), path("lines.txt"), path("games.pgn")});
+  EXPECT_EQ(build.status, 0) << build.err;
+  EXPECT_EQ(build.out, "BOOK.REC, BOOK.IDX, BOOK.DBA written to " + folder.path().string() +
+                           ": 3 lines of play, 6 positions, 8 moves; tree depth 3, at most 2 "
+                           "moves for one position\n");
+  const ToolRun verify = run({"verify", folder.path().string()});
+  EXPECT_EQ(verify.status, 0) << verify.out;
+  EXPECT_NE(verify.out.find("no faults"), std::string::npos) << verify.out;
+  const ToolRun dump = run({"dump", folder.path().string()});
+  EXPECT_EQ(dump.status, 0);
+  EXPECT_NE(dump.out.find("# Quorvantel opening book: 6 positions, 8 moves\n"), std::string::npos)
+      << dump.out;
+  EXPECT_NE(dump.out.find("W rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR  e2e4 d2d4\n"),
+            std::string::npos)
+      << dump.out;
+}
+
+TEST_F(BookTool, AFaultyLineFailsTheBuildAndNoFileIsWritten) {
+  folder.write("lines.txt", "e2e4 e7e5\ne2e4 e7e5 g1f3 b8c6 f1b6\nd2d4\n");
+  folder.write("more.txt", "c2c4 c7c5 c4c5\n");
+  const ToolRun build = run({"build", folder.path().string(), path("lines.txt"), path("more.txt")});
+  EXPECT_EQ(build.status, 1);
+  EXPECT_EQ(build.err, path("lines.txt") + ":2: illegal move 'f1b6' (half-move 5)\n" +
+                           path("more.txt") + ":1: illegal move 'c4c5' (half-move 3)\n" +
+                           "quorvantel-book build: 2 faulty lines; no file written\n");
+  EXPECT_FALSE(anyBookFile());
+}
+
+TEST_F(BookTool, VerifyAndDumpReportMissingFiles) {
+  folder.write("lines.txt", "e2e4\n");
+  ASSERT_EQ(run({"build", folder.path().string(), path("lines.txt")}).status, 0);
+  folder.remove("BOOK.DBA");
+  const ToolRun verify = run({"verify", folder.path().string()});
+  EXPECT_EQ(verify.status, 1);
+  EXPECT_NE(verify.out.find("BOOK.DBA: File not found"), std::string::npos) << verify.out;
+  EXPECT_EQ(run({"dump", folder.path().string()}).status, 1);
+}
+
+TEST_F(BookTool, BadArgumentsExitWithStatusTwo) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{},
+                                             {"brew"},
+                                             {"build"},
+                                             {"build", "out"},
+                                             {"build", "--plies", "0", "out", "x.pgn"},
+                                             {"build", "--plies"},
+                                             {"build", "--fast", "out", "x"},
+                                             {"verify"},
+                                             {"dump", "a", "b"}}) {
+    EXPECT_EQ(run(args).status, 2) << ::testing::PrintToString(args);
+  }
+  EXPECT_EQ(run({"--help"}).status, 0);
+  EXPECT_EQ(run({"build", folder.path().string(), path("missing.txt")}).err,
+            "quorvantel-book build: " + path("missing.txt") + ": File not found\n");
+}
+
+}  // namespace
+}  // namespace qv

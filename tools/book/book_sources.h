@@ -1,0 +1,42 @@
+// Reading lines of play into book entries: plain-text line files and PGN game
+// files. Every move is checked against the legal moves of its position.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/book/book_writer.h"
+
+namespace qv {
+
+// What the sources gave: every move of every line as an entry, in source
+// order, and a message for each line that could not be read ("FILE:LINE:
+// illegal move 'e2e5' ..."). Entries of a line with a fault are not kept.
+struct BookSourceResult {
+  std::vector<BookEntry> entries;
+  std::vector<std::string> errors;
+  int lines = 0;  // lines of play (text lines or games) read without a fault
+};
+
+// A text source: one line of play per line from the start position, moves in
+// the engine-protocol form (e2e4, e7e8q, castling as the king's move e1g1),
+// optionally numbered ("1. e2e4 e7e5 2. g1f3"; a number must be the line's
+// move number, "3..." a black move); "#" starts a comment that runs to the end
+// of the line; lines without moves are skipped.
+void readLineSource(std::string_view fileName, const std::vector<std::string>& lines,
+                    BookSourceResult& result);
+
+// A PGN source: games of tag pairs and movetext in standard algebraic
+// notation. Comments ({...} and ; to the end of the line), variations (...),
+// numeric annotation glyphs ($n), move numbers, annotations (! ?) and results
+// are skipped, as are lines starting with "%". A game starts from its FEN tag
+// when it has one, else from the start position. The first `plies` half-moves
+// of each game become entries.
+void readPgnSource(std::string_view fileName, const std::vector<std::string>& lines, int plies,
+                   BookSourceResult& result);
+
+// True for a file name ending in ".pgn" (any case).
+bool isPgnFileName(std::string_view fileName);
+
+}  // namespace qv
