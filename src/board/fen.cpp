@@ -80,46 +80,16 @@ bool readPlacement(std::string_view field, Board& b, std::string* error) {
 bool readCastling(std::string_view field, Board& b, std::string* error) {
   if (field == "-") return true;
   for (char c : field) {
-    int cell = 0, kingY = 0, rookX = 0, sign = 0;
-    switch (c) {
-      case 'K':
-        cell = state::whiteKingSideCastle, kingY = 8, rookX = 8, sign = 1;
-        break;
-      case 'Q':
-        cell = state::whiteQueenSideCastle, kingY = 8, rookX = 1, sign = 1;
-        break;
-      case 'k':
-        cell = state::blackKingSideCastle, kingY = 1, rookX = 8, sign = -1;
-        break;
-      case 'q':
-        cell = state::blackQueenSideCastle, kingY = 1, rookX = 1, sign = -1;
-        break;
-      default:
-        return fail(error, std::string("unexpected character '") + c + "' in the castling field");
+    if (!grantCastlingRight(c, b)) {
+      return fail(error, std::string("unexpected character '") + c + "' in the castling field");
     }
-    if (b(5, kingY) == sign * kKing && b(rookX, kingY) == sign * kRook) b.stateCell(cell) = 1;
   }
   return true;
 }
 
 bool readEnPassant(std::string_view field, int side, Board& b, std::string* error) {
-  if (field == "-") return true;
-  int x = 0, y = 0;
-  if (!parseSquare(field, x, y) || (y != 3 && y != 6)) {
-    return fail(error, "the en passant field is not a square on the third or sixth rank");
-  }
-  // y = 6 (rank 3): white has just moved a pawn from x,7 to x,5; y = 3: black from x,2 to x,4.
-  const bool whiteJustMoved = y == 6;
-  if (whiteJustMoved != (side == kBlack)) return true;  // not the side that could have moved
-  const int pawnY = whiteJustMoved ? 5 : 4;
-  const int fromY = whiteJustMoved ? 7 : 2;
-  const int pawn = whiteJustMoved ? kPawn : -kPawn;
-  if (b(x, pawnY) != pawn || b(x, y) != 0 || b(x, fromY) != 0) return true;
-  b.stateCell(state::lastFromX) = static_cast<std::int16_t>(x);
-  b.stateCell(state::lastFromY) = static_cast<std::int16_t>(fromY);
-  b.stateCell(state::lastToX) = static_cast<std::int16_t>(x);
-  b.stateCell(state::lastToY) = static_cast<std::int16_t>(pawnY);
-  return true;
+  if (field == "-" || setLastMoveFromEnPassantSquare(field, side, b)) return true;
+  return fail(error, "the en passant field is not a square on the third or sixth rank");
 }
 
 bool isNumber(std::string_view s) {
@@ -131,6 +101,45 @@ bool isNumber(std::string_view s) {
 }
 
 }  // namespace
+
+bool grantCastlingRight(char letter, Board& b) {
+  int cell = 0, kingY = 0, rookX = 0, sign = 0;
+  switch (letter) {
+    case 'K':
+      cell = state::whiteKingSideCastle, kingY = 8, rookX = 8, sign = 1;
+      break;
+    case 'Q':
+      cell = state::whiteQueenSideCastle, kingY = 8, rookX = 1, sign = 1;
+      break;
+    case 'k':
+      cell = state::blackKingSideCastle, kingY = 1, rookX = 8, sign = -1;
+      break;
+    case 'q':
+      cell = state::blackQueenSideCastle, kingY = 1, rookX = 1, sign = -1;
+      break;
+    default:
+      return false;
+  }
+  if (b(5, kingY) == sign * kKing && b(rookX, kingY) == sign * kRook) b.stateCell(cell) = 1;
+  return true;
+}
+
+bool setLastMoveFromEnPassantSquare(std::string_view square, int sideToMove, Board& b) {
+  int x = 0, y = 0;
+  if (!parseSquare(square, x, y) || (y != 3 && y != 6)) return false;
+  // y = 6 (rank 3): white has just moved a pawn from x,7 to x,5; y = 3: black from x,2 to x,4.
+  const bool whiteJustMoved = y == 6;
+  if (whiteJustMoved != (sideToMove == kBlack)) return true;
+  const int pawnY = whiteJustMoved ? 5 : 4;
+  const int fromY = whiteJustMoved ? 7 : 2;
+  const int pawn = whiteJustMoved ? kPawn : -kPawn;
+  if (b(x, pawnY) != pawn || b(x, y) != 0 || b(x, fromY) != 0) return true;
+  b.stateCell(state::lastFromX) = static_cast<std::int16_t>(x);
+  b.stateCell(state::lastFromY) = static_cast<std::int16_t>(fromY);
+  b.stateCell(state::lastToX) = static_cast<std::int16_t>(x);
+  b.stateCell(state::lastToY) = static_cast<std::int16_t>(pawnY);
+  return true;
+}
 
 std::optional<FenPosition> positionFromFen(std::string_view fen, std::string* error) {
   std::vector<std::string> fields;

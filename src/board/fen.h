@@ -23,6 +23,17 @@ struct FenPosition {
 // pawns on the first or last rank, and a side not to move that is in check.
 std::optional<FenPosition> positionFromFen(std::string_view fen, std::string* error = nullptr);
 
+// Sets the castling state of one right of a FEN castling field (K, Q, k or
+// q) to 1 when its king and rook stand on their home squares; false for any
+// other letter.
+bool grantCastlingRight(char letter, Board& board);
+
+// Sets the last-move cells to the double step that a FEN en passant square
+// implies when the pawn that made it stands there and `sideToMove` is the
+// side that may take it; false when the text is not a square on the third or
+// sixth rank. "-" is not a square.
+bool setLastMoveFromEnPassantSquare(std::string_view square, int sideToMove, Board& board);
+
 // The FEN of a position (move counters 0 1).
 std::string positionToFen(const Position& pos, int sideToMove);
 

@@ -1,0 +1,96 @@
+#include "game/fen_import.h"
+
+#include <sstream>
+
+#include "board/fen.h"
+
+namespace qv {
+namespace {
+
+int pieceCode(char c) {
+  switch (c) {
+    case 'P':
+      return kPawn;
+    case 'N':
+      return kKnight;
+    case 'B':
+      return kBishop;
+    case 'R':
+      return kRook;
+    case 'Q':
+      return kQueen;
+    case 'K':
+      return kKing;
+    case 'p':
+      return -kPawn;
+    case 'n':
+      return -kKnight;
+    case 'b':
+      return -kBishop;
+    case 'r':
+      return -kRook;
+    case 'q':
+      return -kQueen;
+    case 'k':
+      return -kKing;
+    default:
+      return 0;
+  }
+}
+
+// Reads the placement; returns the index of the character at which it ended
+// (the line's length when the line ended first).
+std::size_t readPlacement(const std::string& line, Board& board) {
+  int x = 0;
+  int y = 1;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '/') {
+      x = 0;
+      ++y;
+    }
+    if (x > 7) {
+      x = 0;
+      ++y;
+    }
+    if (y > 8) return i;
+    if (c >= '1' && c <= '8') {
+      for (int n = 0; n < c - '0'; ++n) {
+        ++x;
+        if (x <= 8) board(x, y) = 0;
+      }
+    } else if (const int code = pieceCode(c)) {
+      ++x;
+      board(x, y) = static_cast<std::int16_t>(code);
+    }
+  }
+  return line.size();
+}
+
+}  // namespace
+
+std::string longestLine(const std::vector<std::string>& lines) {
+  std::string kept;
+  for (const std::string& line : lines) {
+    if (line.size() > kept.size()) kept = line;
+  }
+  return kept;
+}
+
+int importFenLine(const std::string& line, Board& board) {
+  const std::size_t end = readPlacement(line, board);
+  const std::string rest = end < line.size() ? line.substr(end + 1) : std::string();
+  const int side = !rest.empty() && (rest[0] == 'b' || rest[0] == 'B') ? kBlack : kWhite;
+
+  std::istringstream in(rest);
+  std::vector<std::string> fields;
+  for (std::string field; in >> field;) fields.push_back(field);
+
+  for (int cell = 1; cell <= 8; ++cell) board.stateCell(cell) = 0;
+  const std::string castling = fields.size() > 1 ? fields[1] : "KQkq";
+  for (char c : castling) grantCastlingRight(c, board);
+  if (fields.size() > 2) setLastMoveFromEnPassantSquare(fields[2], side, board);
+  return side;
+}
+
+}  // namespace qv

@@ -1,0 +1,37 @@
+// The game's move history: the position it started from and every half-move
+// since, which take-back replays.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "board/board.h"
+
+namespace qv {
+
+struct MoveHistory {
+  // The squares of the position the history starts from, and its state row
+  // (castling states and last move), so that a replay rebuilds the position
+  // exactly.
+  std::string startPositionKey;
+  std::array<std::int16_t, 8> startStateRow{};
+  // Every half-move since, oldest first. The whole game is kept, however
+  // long, so take-back never rebuilds a position that did not occur.
+  std::vector<Move> moveHistory;
+
+  int historyCount() const { return static_cast<int>(moveHistory.size()); }
+};
+
+// Makes `board` (rows 1..9) the start of a new history.
+void startHistory(MoveHistory& history, const Board& board);
+
+void appendHistory(MoveHistory& history, const Move& move);
+
+// Drops the last half-move and rebuilds `pos` from the start position and
+// the half-moves before it (squares, state row, king squares). False, with
+// nothing changed, when the history is empty.
+bool takeBackLastMove(MoveHistory& history, Position& pos);
+
+}  // namespace qv
