@@ -1,0 +1,113 @@
+// The engine: iterative deepening over the main tree walk, with the horizon
+// search at its leaves and the evaluation at the horizon's, under the stop
+// rules of depth, time, mate and the stop key.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "board/board.h"
+#include "eval/evaluation.h"
+#include "search/search_host.h"
+#include "search/search_observer.h"
+#include "search/search_tables.h"
+#include "search/time_control.h"
+
+namespace qv {
+
+struct SearchLimits {
+  int maxDepth = 10;        // the last depth that may start (1..kMaxSearchDepth)
+  double timeBudget = 0.0;  // seconds; 0 = no time limit
+};
+
+// One engine move to think about.
+struct SearchRequest {
+  Board savedBoard;       // the position, state row included
+  int userSide = kWhite;  // the engine plays 1 - userSide
+  // The counts of whiteMoves and blackMoves as the game-end test left them:
+  // with exactly one move for the engine only depth 1 is searched.
+  int whiteMoveCount = 0;
+  int blackMoveCount = 0;
+  double searchStartTime = 0.0;  // host clock when the engine's turn began
+  SearchLimits limits;
+};
+
+struct SearchResult {
+  std::optional<Move> move;  // root entry 1 after the final reordering; none without a legal move
+  std::int16_t score = 0;    // nodeScore(1)
+  int searchDepth = 0;       // the depth the search stopped at (one past the last completed)
+  std::uint64_t nodeCount = 0;  // evaluations
+};
+
+// The values of Part-style globals of one engine; two engines never share any.
+struct SearchState {
+  std::int16_t searchDepth = 0;
+  std::int16_t maxSearchDepth = 0;
+  std::int16_t horizonDepth = 4;  // the last horizon ply from depth 3 on
+  int userSide = kWhite;
+  double searchStartTime = 0.0;
+  double timeBudget = 0.0;
+  TimeRuleState timeRule;
+  bool stopPending = false;  // a space seen before depth 1 was complete
+};
+
+// showBestLine's memory, kept over every search of the engine.
+struct BestLineMemory {
+  std::int16_t lastShownScore = 0;
+  std::int16_t lastShownBestIndex = 0;
+  std::int16_t lastShownDepth = 0;
+};
+
+class Engine {
+ public:
+  // Runs the search of one engine turn: everything from resetting the walk to
+  // the final reordering of the root list; returns root entry 1 (the game
+  // makes, records, draws and logs it).
+  SearchResult think(const SearchRequest& request, SearchHost& host, SearchObserver& observer);
+
+  const WalkTables& walk() const { return walk_; }
+  const HorizonTables& horizon() const { return horizon_; }
+  const EvalState& evalState() const { return eval_; }
+  const SearchState& state() const { return state_; }
+  const BestLineMemory& bestLineMemory() const { return shown_; }
+
+ private:
+  bool stopRuleFires();
+  void nextIteration();
+
+  // Main walk.
+  void resetWalk();
+  void searchSweep();
+  void buildPlyList(int ply);
+  void testCutoffs(int ply, int score);
+  void backUpScores(int ply, int score);
+  void recordBestLine(int row);
+  void keepPreviousLine();
+  void reorderRootMoves();
+  void sortRootMovesByScore();
+  void showBestLine();
+
+  // Horizon search of the position on board_ after the leaf move at `ply`.
+  std::int16_t horizonSearch(int ply);
+  void buildHorizonList(int horizonPly, const MoveList& moves);
+  void testHorizonCutoffs(int ply, int n, int s);
+  void backUpHorizonScores(int ply, int n, int s);
+
+  std::int16_t evaluateBoard();
+  int sideAtPly(int ply) const;
+
+  SearchState state_;
+  WalkTables walk_;
+  HorizonTables horizon_;
+  EvalState eval_;
+  BestLineMemory shown_;
+  Board savedBoard_;
+  Position board_;      // the working position
+  Position rootKings_;  // the king squares of the root position
+  MoveList generated_;
+  int lastGain_ = 0;
+  SearchHost* host_ = nullptr;
+  SearchObserver* observer_ = nullptr;
+};
+
+}  // namespace qv
