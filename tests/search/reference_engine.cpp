@@ -444,7 +444,10 @@ std::int16_t Engine::horizonSearch(int ply) {
       }
       const int k = h.horizonMoveIndex[hp];
       const bool moved = k >= 1 && k <= h.horizonMoveCount[hp];
-      if (moved) makeMove(board_, h.horizonMoves[hp][k]);
+      if (moved) {
+        makeMove(board_, h.horizonMoves[hp][k]);
+        if (hp > deepestHorizonMove) deepestHorizonMove = hp;
+      }
       if (h.horizonMoveIndex[hp] == 0 || hp == horizonLimit) {
         movedAtLimit = hp == horizonLimit && moved;
         --hp;

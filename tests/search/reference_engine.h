@@ -85,7 +85,8 @@ class Engine {
   const SearchState& state() const { return state_; }
   const BestLineMemory& bestLineMemory() const { return shown_; }
 
- private:
+  // Everything below is open to the tests, which set up tables and call the
+  // steps of the walk and of the horizon search one by one.
   bool stopRuleFires();
   void nextIteration();
 
@@ -122,6 +123,8 @@ class Engine {
   int lastGain_ = 0;
   SearchHost* host_ = nullptr;
   SearchObserver* observer_ = nullptr;
+  // The deepest horizon ply at which a move was made, over all searches.
+  int deepestHorizonMove = 0;
 };
 
 }  // namespace qv::reference
