@@ -5,6 +5,7 @@
 #include "eval/pawn_structure.h"
 #include "eval/piece_placement.h"
 #include "eval/piece_values.h"
+#include "eval/single_pass_terms.h"
 
 namespace qv {
 
@@ -25,17 +26,14 @@ std::int16_t evaluate(const Position& pos, int userSide, EvalState& state, LazyB
     state.blackNoMoves = 0;
     return engineViewScore(score, userSide);
   }
-  countMaterial(pos.board, score);
+  PieceInventory inventory;
+  takeInventory(pos.board, inventory);
+  score = inventory.material;
   const int material = userSide == kBlack ? -score : score;
   if (lazy.rootMoveIndex > 1 && material < lazy.rootBestScore - 100) {
     return engineViewScore(score, userSide);
   }
-  const int phase = state.gamePhase;
-  kingShelterTerm(pos, phase, score);
-  minorPieceTerm(pos, phase, score);
-  pawnStructureTerm(pos, phase, score, score);
-  rookTerm(pos, phase, score);
-  kingCentralisationTerm(pos, phase, score);
+  addPositionalTerms(pos, state.gamePhase, inventory, score);
   return engineViewScore(score, userSide);
 }
 

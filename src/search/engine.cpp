@@ -14,8 +14,8 @@ int Engine::sideAtPly(int ply) const {
   return (state_.userSide + ply) % 2 == 1 ? kBlack : kWhite;
 }
 
-std::int16_t Engine::evaluateBoard() {
-  return evaluate(board_, state_.userSide, eval_,
+std::int16_t Engine::evaluatePosition(const Position& pos) {
+  return evaluate(pos, state_.userSide, eval_,
                   LazyBound{walk_.plyMoveIndex[1], walk_.nodeScore[1]});
 }
 
@@ -38,10 +38,11 @@ SearchResult Engine::think(const SearchRequest& request, SearchHost& host,
   state_.timeRule = TimeRuleState{};
   state_.stopPending = false;
 
-  board_ = Position{};
-  board_.board = savedBoard_;
-  findKings(board_);
-  rootKings_ = board_;
+  Position& root = pathPositions_[1];
+  root = Position{};
+  root.board = savedBoard_;
+  findKings(root);
+  validPlies_ = 1;
   eval_.gamePhase = computeGamePhase(savedBoard_, state_.userSide);
 
   const int engineSide = otherSide(state_.userSide);
@@ -50,7 +51,7 @@ SearchResult Engine::think(const SearchRequest& request, SearchHost& host,
   if (engineListCount == 1) state_.maxSearchDepth = 1;
 
   // Without a legal move there is nothing to search and nothing to play.
-  generateMoves(board_, engineSide, generated_);
+  generateMoves(root, engineSide, generated_);
   if (generated_.count == 0) {
     host_ = nullptr;
     observer_ = nullptr;
@@ -91,6 +92,7 @@ void Engine::nextIteration() {
       std::span<const Move>(walk_.bestLines[1].data() + 1, static_cast<std::size_t>(depth))});
   walk_.plyMoveIndex[1] = 1;
   ++state_.searchDepth;
+  validPlies_ = 1;
   keepPreviousLine();
   reorderRootMoves();
   observer_->depthStarted(state_.searchDepth, walk_.plyMoveCount[1], walk_.plyMoves[1][1]);

@@ -8,6 +8,7 @@
 
 #include "board/board.h"
 #include "eval/evaluation.h"
+#include "search/horizon_moves.h"
 #include "search/search_host.h"
 #include "search/search_observer.h"
 #include "search/search_request.h"
@@ -64,13 +65,13 @@ class Engine {
   void sortRootMovesByScore();
   void showBestLine();
 
-  // Horizon search of the position on board_ after the leaf move at `ply`.
-  std::int16_t horizonSearch(int ply);
-  void buildHorizonList(int horizonPly, const MoveList& moves);
+  // Horizon search of the position `leaf` reached by the leaf move at `ply`.
+  std::int16_t horizonSearch(int ply, const Position& leaf);
+  void buildHorizonList(int horizonPly, Position& node, int inCheck);
   void testHorizonCutoffs(int ply, int n, int s);
   void backUpHorizonScores(int ply, int n, int s);
 
-  std::int16_t evaluateBoard();
+  std::int16_t evaluatePosition(const Position& pos);
   int sideAtPly(int ply) const;
 
   SearchState state_;
@@ -79,9 +80,17 @@ class Engine {
   EvalState eval_;
   BestLineMemory shown_;
   Board savedBoard_;
-  Position board_;      // the working position
-  Position rootKings_;  // the king squares of the root position
+  // The node of each ply on the current line: pathPositions_[1] is the root
+  // (savedBoard with the root king squares), [p + 1] the position after the
+  // move selected at ply p. The first validPlies_ of them are up to date.
+  std::array<Position, kPlySlots + 1> pathPositions_{};
+  int validPlies_ = 0;
+  // The same for the horizon plies of one horizon search.
+  std::array<Position, kHorizonPlySlots + 1> horizonPositions_{};
+  int validHorizonPlies_ = 0;
+  Position leaf_;
   MoveList generated_;
+  HorizonCandidates candidates_;
   int lastGain_ = 0;
   SearchHost* host_ = nullptr;
   SearchObserver* observer_ = nullptr;

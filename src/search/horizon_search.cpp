@@ -7,6 +7,7 @@
 #include "board/movegen.h"
 #include "eval/piece_values.h"
 #include "search/engine.h"
+#include "search/fast_attacks.h"
 
 namespace qv {
 
@@ -16,72 +17,65 @@ inline bool isOdd(int v) {
   return (v & 1) != 0;
 }
 
-// The king-square variables of one colour.
-inline std::int16_t& kingX(Position& pos, int side) {
-  return side == kWhite ? pos.whiteKingX : pos.blackKingX;
-}
-inline std::int16_t& kingY(Position& pos, int side) {
-  return side == kWhite ? pos.whiteKingY : pos.blackKingY;
-}
-
-// Whether `side`'s pieces other than what stands on the board now attack
-// (x, y): the attack test of the other colour's king pointed at the square.
-bool squareAttackedBy(Position& pos, int side, int x, int y) {
-  const int probe = otherSide(side);
-  const std::int16_t keptX = kingX(pos, probe);
-  const std::int16_t keptY = kingY(pos, probe);
-  kingX(pos, probe) = static_cast<std::int16_t>(x);
-  kingY(pos, probe) = static_cast<std::int16_t>(y);
-  const bool attacked = isKingAttacked(pos, probe);
-  kingX(pos, probe) = keptX;
-  kingY(pos, probe) = keptY;
-  return attacked;
-}
-
 }  // namespace
 
-std::int16_t Engine::horizonSearch(int ply) {
+// Every pass starts again from the leaf and replays the moves selected at
+// the horizon plies above the one it ends at; the node of each horizon ply is
+// kept (horizonPositions_) instead of replayed.
+std::int16_t Engine::horizonSearch(int ply, const Position& leaf) {
   HorizonTables& h = horizon_;
-  const Board horizonBoard = board_.board;
   for (int j = 1; j < kHorizonPlySlots; ++j) {
     h.horizonMoveIndex[j] = 0;
     h.horizonScore[j] = 0;
   }
-  const int standPatScore = evaluateBoard();
-  const Position leafKings = board_;
+  // A no-moves flag left by the walk is read by this first evaluation; when
+  // there is none, a later evaluation of the leaf gives the same score.
+  const bool standPatIsStatic = eval_.whiteNoMoves == 0 && eval_.blackNoMoves == 0;
+  const int standPatScore = evaluatePosition(leaf);
+  horizonPositions_[1] = leaf;
+  validHorizonPlies_ = 1;
   const int depth = state_.searchDepth;
   const int horizonLimit = depth == 1 ? 10 : (depth == 2 ? 8 : state_.horizonDepth);
   const int leafSide = sideAtPly(ply + 1);
-  const bool horizonInCheck = isKingAttacked(board_, leafSide);
+  const bool horizonInCheck = kingAttacked(horizonPositions_[1], leafSide);
 
   while (h.horizonMoveIndex[1] <= h.horizonMoveCount[1]) {
     int hp = 0;
     bool movedAtLimit = false;
     for (;;) {
       ++hp;
-      if (hp == 1) {
-        board_ = leafKings;
-        board_.board = horizonBoard;
-      }
-      if (h.horizonMoveIndex[hp] == 0) {
-        const int side = sideAtPly(ply + hp);
-        generateMoves(board_, side, generated_);
-        if (generated_.count == 0) {
-          const std::int16_t flag = isKingAttacked(board_, side) ? kCheckmated : kStalemated;
-          (side == kBlack ? eval_.blackNoMoves : eval_.whiteNoMoves) = flag;
-        }
-        buildHorizonList(hp, generated_);
-      }
+      Position& node = horizonPositions_[hp];
+      if (h.horizonMoveIndex[hp] == 0) buildHorizonList(hp, node, hp == 1 ? horizonInCheck : -1);
       const int k = h.horizonMoveIndex[hp];
       const bool moved = k >= 1 && k <= h.horizonMoveCount[hp];
-      if (moved) makeMove(board_, h.horizonMoves[hp][k]);
       if (h.horizonMoveIndex[hp] == 0 || hp == horizonLimit) {
+        int s = 0;
+        if (moved) {
+          // The limit: the best-ordered entry is played and its position
+          // credited to the ply above.
+          Position& after = horizonPositions_[hp + 1];
+          after = node;
+          makeMove(after, h.horizonMoves[hp][k]);
+          s = evaluatePosition(after);
+        } else if (hp == 1 && standPatIsStatic && eval_.whiteNoMoves == 0 &&
+                   eval_.blackNoMoves == 0) {
+          // The leaf itself again: its evaluation is the stand-pat score.
+          ++eval_.nodeCount;
+          s = standPatScore;
+        } else {
+          s = evaluatePosition(node);
+        }
         movedAtLimit = hp == horizonLimit && moved;
         --hp;
-        const int s = evaluateBoard();
         testHorizonCutoffs(ply, hp, s);
         backUpHorizonScores(ply, hp, s);
         break;
+      }
+      if (validHorizonPlies_ <= hp) {
+        Position& next = horizonPositions_[hp + 1];
+        next = node;
+        if (moved) makeMove(next, h.horizonMoves[hp][k]);
+        validHorizonPlies_ = hp + 1;
       }
     }
     if (movedAtLimit) {
@@ -90,15 +84,17 @@ std::int16_t Engine::horizonSearch(int ply) {
     }
     if (hp < 1) hp = 1;
     ++h.horizonMoveIndex[hp];
+    int changed = hp;
     for (int n = hp; n >= 2; --n) {
       if (h.horizonMoveIndex[n] > h.horizonMoveCount[n]) {
         ++h.horizonMoveIndex[n - 1];
         h.horizonMoveIndex[n] = 0;
         h.horizonMoveCount[n] = 0;
+        changed = n - 1;
       }
     }
+    if (validHorizonPlies_ > changed) validHorizonPlies_ = changed;
   }
-  board_.board = horizonBoard;
 
   const int best = h.horizonScore[1];
   int score = 0;
@@ -111,32 +107,43 @@ std::int16_t Engine::horizonSearch(int ply) {
   return static_cast<std::int16_t>(score);
 }
 
-void Engine::buildHorizonList(int horizonPly, const MoveList& moves) {
+void Engine::buildHorizonList(int horizonPly, Position& node, int inCheck) {
   HorizonTables& h = horizon_;
+  const int side = sideAtPly(state_.searchDepth + horizonPly);
+  generateHorizonCandidates(node, side, candidates_, inCheck);
+  if (candidates_.legalCount == 0) {
+    const bool attacked = inCheck >= 0 ? inCheck == 1 : kingAttacked(node, side);
+    const std::int16_t flag = attacked ? kCheckmated : kStalemated;
+    (side == kBlack ? eval_.blackNoMoves : eval_.whiteNoMoves) = flag;
+  }
+  const bool onlyMove = candidates_.legalCount == 1;
+  const MoveList& moves = candidates_.moves;
   PlyList& list = h.horizonMoves[horizonPly];
-  const int count = moves.count;
-  const Board& b = board_.board;
+  Board& b = node.board;
   int stored = 0;
-  for (int i = 1; i <= count; ++i) {
+  for (int i = 1; i <= moves.count; ++i) {
     const MoveRecord& e = moves[i];
     const int mover = b(e.fromX, e.fromY);
-    const int moverSide = mover > 0 ? kWhite : kBlack;
-    const bool captures = moverSide == kWhite ? e.captured < 0 : e.captured > 0;
-    if (!captures && count != 1 && e.specialCode != kPromoteQueen) continue;
     const int capturedValue = pieceValueOf(e.captured);
     const int moverValue = pieceValueOf(mover);
     const int gain = capturedValue - moverValue;
-    // Is the target attacked by the opponent, and covered by another piece of
-    // the mover's own side?
-    const bool attacked = squareAttackedBy(board_, otherSide(moverSide), e.toX, e.toY);
-    board_.board(e.fromX, e.fromY) = 0;
-    const bool supported = squareAttackedBy(board_, moverSide, e.toX, e.toY);
-    board_.board(e.fromX, e.fromY) = static_cast<std::int16_t>(mover);
     bool keep = true;
-    if (capturedValue < moverValue && attacked) keep = false;
-    if (supported && horizonPly < 3) keep = true;
-    if (stored > 1 && gain < lastGain_) keep = false;
-    if (count == 1 || e.specialCode == kPromoteQueen) keep = true;
+    if (onlyMove || e.specialCode == kPromoteQueen) {
+      keep = true;
+    } else if (stored > 1 && gain < lastGain_) {
+      keep = false;
+    } else if (capturedValue >= moverValue) {
+      keep = true;
+    } else if (!squareAttackedFor(b, side, e.toX, e.toY)) {
+      keep = true;
+    } else if (horizonPly < 3) {
+      // Attacked, but covered by another piece of the mover's side?
+      b(e.fromX, e.fromY) = 0;
+      keep = squareAttackedFor(b, otherSide(side), e.toX, e.toY);
+      b(e.fromX, e.fromY) = static_cast<std::int16_t>(mover);
+    } else {
+      keep = false;
+    }
     if (keep) {
       list[++stored] = e.move();
       lastGain_ = gain;
@@ -145,12 +152,17 @@ void Engine::buildHorizonList(int horizonPly, const MoveList& moves) {
   h.horizonMoveCount[horizonPly] = static_cast<std::int16_t>(stored);
   if (stored > 0) h.horizonMoveIndex[horizonPly] = 1;
   if (stored > 1) {
-    const auto key = [&b](const Move& m) {
-      return pieceValueOf(b(m.toX, m.toY)) - pieceValueOf(b(m.fromX, m.fromY));
-    };
+    int keys[kListSlots];
+    for (int i = 1; i <= stored; ++i) {
+      keys[i] =
+          pieceValueOf(b(list[i].toX, list[i].toY)) - pieceValueOf(b(list[i].fromX, list[i].fromY));
+    }
     for (int pass = 1; pass <= stored - 1; ++pass) {
       for (int j = 1; j <= stored - pass; ++j) {
-        if (key(list[j + 1]) > key(list[j])) std::swap(list[j], list[j + 1]);
+        if (keys[j + 1] > keys[j]) {
+          std::swap(list[j], list[j + 1]);
+          std::swap(keys[j], keys[j + 1]);
+        }
       }
     }
   }

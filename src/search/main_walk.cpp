@@ -32,37 +32,42 @@ void Engine::resetWalk() {
   }
 }
 
+// Every pass of a sweep replays the same line down to the deepest ply, so
+// the nodes of the line are kept (pathPositions_) instead of replayed; only
+// the leaf move differs from pass to pass.
 void Engine::searchSweep() {
   const int depth = state_.searchDepth;
-  int ply = 0;
-  int k = 0;
-  for (;;) {
-    ++ply;
-    if (ply > depth) ply = 1;
-    if (ply == 1) {
-      board_ = rootKings_;
-      board_.board = savedBoard_;
-    }
+  for (int ply = 1; ply < depth; ++ply) {
     if (walk_.plyMoveIndex[ply] == 0) buildPlyList(ply);
-    if (ply == depth) ++walk_.plyMoveIndex[ply];
-    k = walk_.plyMoveIndex[ply];
-    if (k <= walk_.plyMoveCount[ply]) makeMove(board_, walk_.plyMoves[ply][k]);
-    if (ply == depth) {
-      const int score = horizonSearch(ply);
-      if (ply == 1) walk_.rootScores[walk_.plyMoveIndex[1]] = static_cast<std::int16_t>(score);
-      testCutoffs(ply, score);
-      backUpScores(ply, score);
+    if (validPlies_ <= ply) {
+      Position& next = pathPositions_[ply + 1];
+      next = pathPositions_[ply];
+      const int k = walk_.plyMoveIndex[ply];
+      if (k <= walk_.plyMoveCount[ply]) makeMove(next, walk_.plyMoves[ply][k]);
+      validPlies_ = ply + 1;
     }
-    if (ply < depth) continue;
-    if (walk_.plyMoveCount[depth] > k) continue;
-    break;
   }
+  if (walk_.plyMoveIndex[depth] == 0) buildPlyList(depth);
+  const Position& node = pathPositions_[depth];
+  int k = 0;
+  do {
+    k = ++walk_.plyMoveIndex[depth];
+    leaf_ = node;
+    if (k <= walk_.plyMoveCount[depth]) makeMove(leaf_, walk_.plyMoves[depth][k]);
+    const int score = horizonSearch(depth, leaf_);
+    if (depth == 1) walk_.rootScores[k] = static_cast<std::int16_t>(score);
+    testCutoffs(depth, score);
+    backUpScores(depth, score);
+  } while (walk_.plyMoveCount[depth] > k);
+
   ++walk_.plyMoveIndex[depth];
   for (int p = depth; p >= 2; --p) {
     if (walk_.plyMoveIndex[p] > walk_.plyMoveCount[p]) {
       ++walk_.plyMoveIndex[p - 1];
       walk_.plyMoveIndex[p] = 0;
       walk_.plyMoveCount[p] = 0;
+      // The node after the move at ply p - 1 changes.
+      if (validPlies_ > p - 1) validPlies_ = p - 1;
       if (p == 2) {
         observer_->rootMoveFinished(walk_.plyMoveIndex[1], walk_.plyMoveCount[1],
                                     walk_.plyMoves[1][walk_.plyMoveIndex[1]]);
@@ -74,10 +79,11 @@ void Engine::searchSweep() {
 void Engine::buildPlyList(int ply) {
   const int depth = state_.searchDepth;
   const int side = sideAtPly(ply);
-  generateMoves(board_, side, generated_);
+  Position& node = pathPositions_[ply];
+  generateMoves(node, side, generated_);
   const int count = generated_.count;
   if (count == 0) {
-    const std::int16_t flag = isKingAttacked(board_, side) ? kCheckmated : kStalemated;
+    const std::int16_t flag = isKingAttacked(node, side) ? kCheckmated : kStalemated;
     (side == kBlack ? eval_.blackNoMoves : eval_.whiteNoMoves) = flag;
   }
   PlyList& list = walk_.plyMoves[ply];
@@ -86,12 +92,19 @@ void Engine::buildPlyList(int ply) {
   if (ply < depth) walk_.plyMoveIndex[ply] = 1;
 
   if (ply > 1 && depth > 3 && count > 1) {
+    // The exchange sort, with each entry's gain worked out once.
+    int gains[kListSlots];
+    for (int i = 1; i <= count; ++i) gains[i] = moveGain(node.board, list[i]);
     for (int pass = 1; pass <= count - 1; ++pass) {
+      bool exchanged = false;
       for (int j = 1; j <= count - pass; ++j) {
-        if (moveGain(board_.board, list[j + 1]) > moveGain(board_.board, list[j])) {
+        if (gains[j + 1] > gains[j]) {
           std::swap(list[j], list[j + 1]);
+          std::swap(gains[j], gains[j + 1]);
+          exchanged = true;
         }
       }
+      if (!exchanged) break;  // the later passes would exchange nothing
     }
   }
 
