@@ -94,102 +94,109 @@ class Collector {
     return (left | right) == 0;
   }
 
-  static MoveRecord record(int fromX, int fromY, int toX, int toY, int code, int captured) {
-    return MoveRecord{static_cast<std::int16_t>(fromX),    static_cast<std::int16_t>(fromY),
-                      static_cast<std::int16_t>(toX),      static_cast<std::int16_t>(toY),
-                      static_cast<std::int16_t>(captured), static_cast<std::int16_t>(code)};
+  static MoveRecord record(int from, int to, int code, int captured) {
+    return MoveRecord{kTables.x[from],
+                      kTables.y[from],
+                      kTables.x[to],
+                      kTables.y[to],
+                      static_cast<std::int16_t>(captured),
+                      static_cast<std::int16_t>(code)};
   }
 
   // Legal without a trial when the king is not in check, the mover is neither
   // the king nor pinned, and the move is not en passant.
-  bool legal(const MoveRecord& r) {
-    const int from = r.fromY * 10 + r.fromX;
+  bool legal(int from, const MoveRecord& r) {
     if (!needsTrial_ && r.specialCode != kEnPassant && !pinned_[from] && from != kingCell_) {
       return true;
+    }
+    // In check, a move of another piece that neither takes the checking piece
+    // nor steps between it and the king leaves the king attacked.
+    if (inCheck_ && from != kingCell_ && r.specialCode != kEnPassant &&
+        !evasion_[r.toY * 10 + r.toX]) {
+      return false;
     }
     return trialLegal(pos_, Side, r.move());
   }
 
-  void candidate(int fromX, int fromY, int toX, int toY, int code) {
-    const int captured = code == kEnPassant ? -C::sign * kPawn : cells_[toY * 10 + toX];
-    const MoveRecord r = record(fromX, fromY, toX, toY, code, captured);
-    if (!legal(r)) return;
+  void candidate(int from, int to, int code) {
+    const int captured = code == kEnPassant ? -C::sign * kPawn : cells_[to];
+    const MoveRecord r = record(from, to, code, captured);
+    if (!legal(from, r)) return;
     ++candidateLegal_;
     MoveList& list = out_.moves;
     if (list.count < MoveList::kCapacity) list[++list.count] = r;
   }
 
-  void quiet(int fromX, int fromY, int toX, int toY, int code) {
+  void quiet(int from, int to, int code) {
     if (!needQuiet()) return;
-    const MoveRecord r = record(fromX, fromY, toX, toY, code, 0);
-    if (!legal(r)) return;
+    const MoveRecord r = record(from, to, code, 0);
+    if (!legal(from, r)) return;
     if (quietLegal_ == 0) onlyQuiet_ = r;
     ++quietLegal_;
   }
 
-  void pawnTarget(int fromX, int fromY, int toX, int toY, bool captures) {
-    if (toY == C::promotionRow) {
+  void pawnTarget(int from, int to, bool captures) {
+    if (kTables.y[to] == C::promotionRow) {
       for (int code = kPromoteQueen; code >= kPromoteKnight; --code) {
         if (captures || code == kPromoteQueen) {
-          candidate(fromX, fromY, toX, toY, code);
+          candidate(from, to, code);
         } else {
-          quiet(fromX, fromY, toX, toY, code);
+          quiet(from, to, code);
         }
       }
     } else if (captures) {
-      candidate(fromX, fromY, toX, toY, kOrdinaryMove);
+      candidate(from, to, kOrdinaryMove);
     } else {
-      quiet(fromX, fromY, toX, toY, kOrdinaryMove);
+      quiet(from, to, kOrdinaryMove);
     }
   }
 
-  void target(int fromX, int fromY, int cell) {
-    const int c = cells_[cell] * C::sign;
-    if (c == 0) {
-      quiet(fromX, fromY, squares::xOf(cell), squares::yOf(cell), kOrdinaryMove);
-    } else if (c < 0) {
-      candidate(fromX, fromY, squares::xOf(cell), squares::yOf(cell), kOrdinaryMove);
-    }
-  }
-
-  void slide(int fromX, int fromY, int firstDirection, int lastDirection) {
-    const auto& rays = kTables.rays[fromY * 10 + fromX];
+  void slide(int from, int firstDirection, int lastDirection) {
+    const auto& rays = kTables.rays[from];
     for (int d = firstDirection; d <= lastDirection; ++d) {
       const squares::Ray& r = rays[d];
       for (int s = 0; s < r.length; ++s) {
         const int cell = r.cells[s];
         const int c = cells_[cell] * C::sign;
         if (c == 0) {
-          quiet(fromX, fromY, squares::xOf(cell), squares::yOf(cell), kOrdinaryMove);
+          quiet(from, cell, kOrdinaryMove);
           continue;
         }
-        if (c < 0) candidate(fromX, fromY, squares::xOf(cell), squares::yOf(cell), kOrdinaryMove);
+        if (c < 0) candidate(from, cell, kOrdinaryMove);
         break;
       }
     }
   }
 
-  void jumps(int fromX, int fromY, const squares::Targets& t) {
-    for (int i = 0; i < t.count; ++i) target(fromX, fromY, t.cells[i]);
+  void jumps(int from, const squares::Targets& t) {
+    for (int i = 0; i < t.count; ++i) {
+      const int cell = t.cells[i];
+      const int c = cells_[cell] * C::sign;
+      if (c == 0) {
+        quiet(from, cell, kOrdinaryMove);
+      } else if (c < 0) {
+        candidate(from, cell, kOrdinaryMove);
+      }
+    }
   }
 
   void pieceMoves(int fromX, int fromY) {
     const int from = fromY * 10 + fromX;
     switch (cells_[from] * C::sign) {
       case kKnight:
-        jumps(fromX, fromY, kTables.knight[from]);
+        jumps(from, kTables.knight[from]);
         return;
       case kBishop:
-        slide(fromX, fromY, 0, 3);
+        slide(from, 0, 3);
         return;
       case kRook:
-        slide(fromX, fromY, 4, 7);
+        slide(from, 4, 7);
         return;
       case kQueen:
-        slide(fromX, fromY, 0, 7);
+        slide(from, 0, 7);
         return;
       case kKing:
-        jumps(fromX, fromY, kTables.king[from]);
+        jumps(from, kTables.king[from]);
         if (needQuiet()) castling(fromX, fromY);
         return;
       case kPawn:
@@ -225,7 +232,7 @@ class Collector {
   // The castling king's move is tried like any king move.
   void castle(int fromX, int home, int toX, int code) {
     if (!needQuiet()) return;
-    const MoveRecord r = record(fromX, home, toX, home, code, 0);
+    const MoveRecord r = record(home * 10 + fromX, home * 10 + toX, code, 0);
     if (!trialLegal(pos_, Side, r.move())) return;
     if (quietLegal_ == 0) onlyQuiet_ = r;
     ++quietLegal_;
@@ -235,24 +242,24 @@ class Collector {
     const Board& b = pos_.board;
     const int f = C::forward;
     if (!squares::onBoard(fromX, fromY + f)) return;
-    if (fromY == C::doubleFrom && b(fromX, fromY + 2 * f) == 0 && b(fromX, fromY + f) == 0) {
-      quiet(fromX, fromY, fromX, fromY + 2 * f, kOrdinaryMove);
+    const int from = fromY * 10 + fromX;
+    const int ahead = from + 10 * f;
+    if (fromY == C::doubleFrom && cells_[ahead + 10 * f] == 0 && cells_[ahead] == 0) {
+      quiet(from, ahead + 10 * f, kOrdinaryMove);
     }
-    const int lastToX = b.stateCell(state::lastToX);
-    const int lastToY = b.stateCell(state::lastToY);
-    const int lastFromY = b.stateCell(state::lastFromY);
-    if (fromY == C::passantRow && lastToY == C::passantRow && lastFromY == C::enemyDoubleFrom &&
-        squares::onBoard(lastToX, lastToY) && b(lastToX, lastToY) == -C::sign * kPawn) {
-      if (fromX - 1 == lastToX) candidate(fromX, fromY, fromX - 1, fromY + f, kEnPassant);
-      if (fromX + 1 == lastToX) candidate(fromX, fromY, fromX + 1, fromY + f, kEnPassant);
+    if (fromY == C::passantRow) {
+      const int lastToX = b.stateCell(state::lastToX);
+      const int lastToY = b.stateCell(state::lastToY);
+      const int lastFromY = b.stateCell(state::lastFromY);
+      if (lastToY == C::passantRow && lastFromY == C::enemyDoubleFrom &&
+          squares::onBoard(lastToX, lastToY) && b(lastToX, lastToY) == -C::sign * kPawn) {
+        if (fromX - 1 == lastToX) candidate(from, ahead - 1, kEnPassant);
+        if (fromX + 1 == lastToX) candidate(from, ahead + 1, kEnPassant);
+      }
     }
-    if (b(fromX, fromY + f) == 0) pawnTarget(fromX, fromY, fromX, fromY + f, false);
-    if (fromX - 1 > 0 && b(fromX - 1, fromY + f) * C::sign < 0) {
-      pawnTarget(fromX, fromY, fromX - 1, fromY + f, true);
-    }
-    if (fromX + 1 < 9 && b(fromX + 1, fromY + f) * C::sign < 0) {
-      pawnTarget(fromX, fromY, fromX + 1, fromY + f, true);
-    }
+    if (cells_[ahead] == 0) pawnTarget(from, ahead, false);
+    if (fromX - 1 > 0 && cells_[ahead - 1] * C::sign < 0) pawnTarget(from, ahead - 1, true);
+    if (fromX + 1 < 9 && cells_[ahead + 1] * C::sign < 0) pawnTarget(from, ahead + 1, true);
   }
 
   // The legality trial tests the square of the king-square variables. When
@@ -270,6 +277,7 @@ class Collector {
     const bool attacked = inCheck >= 0 ? inCheck == 1 : squareAttackedFor(pos_.board, Side, kx, ky);
     if (attacked) {
       needsTrial_ = true;
+      findEvasionSquares();
       return;
     }
     needsTrial_ = false;
@@ -292,8 +300,49 @@ class Collector {
     }
   }
 
+  // The squares a piece other than the king may move to in check: with one
+  // checking piece, its square and the squares between it and a sliding
+  // checker; with two, none. The checkers are found as the attack test finds
+  // them.
+  void findEvasionSquares() {
+    inCheck_ = true;
+    const int king = kingCell_;
+    const int kx = kTables.x[king];
+    const int ky = kTables.y[king];
+    int checkers = 0;
+    const auto checker = [&](int cell) {
+      ++checkers;
+      evasion_[cell] = true;
+    };
+    const squares::Targets& n = kTables.knight[king];
+    for (int i = 0; i < n.count; ++i) {
+      if (cells_[n.cells[i]] * C::sign == -kKnight) checker(n.cells[i]);
+    }
+    const int pawnY = ky - C::sign;
+    if (C::sign > 0 ? pawnY > 1 : pawnY < 8) {
+      if (kx > 1 && cells_[pawnY * 10 + kx - 1] == -C::sign * kPawn) checker(pawnY * 10 + kx - 1);
+      if (kx < 8 && cells_[pawnY * 10 + kx + 1] == -C::sign * kPawn) checker(pawnY * 10 + kx + 1);
+    }
+    for (int d = 0; d < 8; ++d) {
+      const squares::Ray& r = kTables.rays[king][d];
+      for (int s = 0; s < r.length; ++s) {
+        const int c = cells_[r.cells[s]] * C::sign;
+        if (c == 0) continue;
+        if (c < 0 &&
+            ((s == 0 && c == -kKing) || c == -kQueen || (d < 4 ? c == -kBishop : c == -kRook))) {
+          checker(r.cells[s]);
+          for (int between = 0; between < s; ++between) evasion_[r.cells[between]] = true;
+        }
+        break;
+      }
+    }
+    if (checkers > 1) evasion_.fill(false);
+  }
+
   Position& pos_;
   std::int16_t* cells_;
+  std::array<bool, 100> evasion_{};
+  bool inCheck_ = false;
   HorizonCandidates& out_;
   std::array<bool, 100> pinned_{};
   bool needsTrial_ = true;

@@ -44,6 +44,9 @@ struct Targets {
 };
 
 struct SquareTables {
+  // The file and row of each cell.
+  std::array<std::uint8_t, 100> x{};
+  std::array<std::uint8_t, 100> y{};
   // Indexed by cell (0..99); only the 64 squares are filled.
   std::array<std::array<Ray, 8>, 100> rays{};
   std::array<Targets, 100> knight{};
@@ -52,6 +55,10 @@ struct SquareTables {
 
 inline constexpr SquareTables makeSquareTables() {
   SquareTables t{};
+  for (int cell = 0; cell < 100; ++cell) {
+    t.x[cell] = static_cast<std::uint8_t>(cell % 10);
+    t.y[cell] = static_cast<std::uint8_t>(cell / 10);
+  }
   for (int y = 1; y <= 8; ++y) {
     for (int x = 1; x <= 8; ++x) {
       const int from = cellOf(x, y);
