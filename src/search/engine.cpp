@@ -15,8 +15,11 @@ int Engine::sideAtPly(int ply) const {
 }
 
 std::int16_t Engine::evaluatePosition(const Position& pos) {
-  return evaluate(pos, state_.userSide, eval_,
-                  LazyBound{walk_.plyMoveIndex[1], walk_.nodeScore[1]});
+  const LazyBound lazy{walk_.plyMoveIndex[1], walk_.nodeScore[1]};
+  if (records_ != nullptr && eval_.whiteNoMoves == 0 && eval_.blackNoMoves == 0) {
+    records_->push_back(EvaluationRecord{pos, lazy, eval_.gamePhase, state_.userSide});
+  }
+  return evaluate(pos, state_.userSide, eval_, lazy);
 }
 
 SearchResult Engine::think(const SearchRequest& request, SearchHost& host,

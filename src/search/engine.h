@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "board/board.h"
 #include "eval/evaluation.h"
@@ -36,6 +37,14 @@ struct BestLineMemory {
   std::int16_t lastShownDepth = 0;
 };
 
+// A position the search evaluated, with what the evaluation read besides it.
+struct EvaluationRecord {
+  Position position;
+  LazyBound lazy;
+  std::int16_t gamePhase = 1;
+  int userSide = kWhite;
+};
+
 class Engine {
  public:
   // Runs the search of one engine turn: everything from resetting the walk to
@@ -48,6 +57,10 @@ class Engine {
   const EvalState& evalState() const { return eval_; }
   const SearchState& state() const { return state_; }
   const BestLineMemory& bestLineMemory() const { return shown_; }
+
+  // For benchmarks: while set, every evaluation the search computes is
+  // appended (a leaf evaluated a second time with the same result is not).
+  void recordEvaluations(std::vector<EvaluationRecord>* records) { records_ = records; }
 
  private:
   bool stopRuleFires();
@@ -94,6 +107,7 @@ class Engine {
   int lastGain_ = 0;
   SearchHost* host_ = nullptr;
   SearchObserver* observer_ = nullptr;
+  std::vector<EvaluationRecord>* records_ = nullptr;
 };
 
 }  // namespace qv
