@@ -1,7 +1,9 @@
 #include "search/horizon_moves.h"
 
 #include <array>
-#include <cstring>
+#include <bit>
+
+#include "eval/board_occupancy.h"
 
 #include "search/fast_attacks.h"
 #include "search/square_tables.h"
@@ -49,49 +51,48 @@ struct Colour<kBlack> {
 // legal captures and queen promotions, and counts legal moves up to two:
 // quiet moves are tried only while fewer than two legal moves are known, and
 // the first legal quiet one is kept in case it is the only move.
-template <int Side>
+// With Full, every legal move is listed in the generator's order instead.
+template <int Side, bool Full>
 class Collector {
  public:
-  Collector(Position& pos, HorizonCandidates& out, int inCheck)
+  Collector(Position& pos, MoveList& out, int inCheck)
       : pos_(pos), cells_(pos.board.cells.data()), out_(out) {
+    const Occupancy occ = occupancyOf(pos.board);
+    occupied_ = occ.white | occ.black;
+    enemy_ = Side == kWhite ? occ.black : occ.white;
+    own_ = Side == kWhite ? occ.white : occ.black;
     findPins(inCheck);
   }
 
-  void scan() {
-    if (Side == kWhite) {
-      for (int y = 1; y <= 8; ++y) {
-        if (rowEmpty(y)) continue;
-        for (int x = 1; x <= 8; ++x) {
-          if (cells_[y * 10 + x] > 0) pieceMoves(x, y);
-        }
+  // Returns the number of legal moves, counted up to two unless Full.
+  int scan() {
+    std::uint64_t own = own_;
+    while (own != 0) {
+      int bit = 0;
+      if (Side == kWhite) {
+        bit = std::countr_zero(own);
+      } else {
+        bit = 63 - std::countl_zero(own);
       }
-    } else {
-      for (int y = 8; y >= 1; --y) {
-        if (rowEmpty(y)) continue;
-        for (int x = 8; x >= 1; --x) {
-          if (cells_[y * 10 + x] < 0) pieceMoves(x, y);
-        }
-      }
+      own &= ~(std::uint64_t{1} << bit);
+      const int from = kTables.cellOfBit[bit];
+      pieceMoves(kTables.x[from], kTables.y[from]);
     }
     const int legal = candidateLegal_ + quietLegal_;
-    out_.legalCount = legal > 2 ? 2 : legal;
-    if (legal == 1 && quietLegal_ == 1) {
-      out_.moves.count = 1;
-      out_.moves[1] = onlyQuiet_;
+    if (!Full && legal == 1 && quietLegal_ == 1) {
+      out_.count = 1;
+      out_[1] = onlyQuiet_;
     }
+    return Full || legal < 2 ? legal : 2;
   }
 
  private:
   using C = Colour<Side>;
 
-  bool needQuiet() const { return candidateLegal_ + quietLegal_ < 2; }
+  bool needQuiet() const { return Full || candidateLegal_ + quietLegal_ < 2; }
 
-  bool rowEmpty(int y) const {
-    std::uint64_t left = 0;
-    std::uint64_t right = 0;
-    std::memcpy(&left, cells_ + y * 10 + 1, sizeof left);
-    std::memcpy(&right, cells_ + y * 10 + 5, sizeof right);
-    return (left | right) == 0;
+  void append(const MoveRecord& r) {
+    if (out_.count < MoveList::kCapacity) out_[++out_.count] = r;
   }
 
   static MoveRecord record(int from, int to, int code, int captured) {
@@ -123,8 +124,7 @@ class Collector {
     const MoveRecord r = record(from, to, code, captured);
     if (!legal(from, r)) return;
     ++candidateLegal_;
-    MoveList& list = out_.moves;
-    if (list.count < MoveList::kCapacity) list[++list.count] = r;
+    append(r);
   }
 
   void quiet(int from, int to, int code) {
@@ -133,6 +133,7 @@ class Collector {
     if (!legal(from, r)) return;
     if (quietLegal_ == 0) onlyQuiet_ = r;
     ++quietLegal_;
+    if (Full) append(r);
   }
 
   void pawnTarget(int from, int to, bool captures) {
@@ -152,6 +153,10 @@ class Collector {
   }
 
   void slide(int from, int firstDirection, int lastDirection) {
+    if (!Full) {
+      fastSlide(from, firstDirection, lastDirection);
+      return;
+    }
     const auto& rays = kTables.rays[from];
     for (int d = firstDirection; d <= lastDirection; ++d) {
       const squares::Ray& r = rays[d];
@@ -164,6 +169,40 @@ class Collector {
         }
         if (c < 0) candidate(from, cell, kOrdinaryMove);
         break;
+      }
+    }
+  }
+
+  // The capture at the end of each ray from the occupied squares alone; the
+  // empty squares before it are counted at once when all of them are legal
+  // (no check, no pin), else walked and tried.
+  void fastSlide(int from, int firstDirection, int lastDirection) {
+    const bool freeMover = !needsTrial_ && !pinned_[from];
+    for (int d = firstDirection; d <= lastDirection; ++d) {
+      const std::uint64_t ray = kTables.rayBits[from][d];
+      const std::uint64_t blockers = ray & occupied_;
+      int blocker = -1;
+      if (blockers != 0) {
+        blocker = squares::towardLowerBits(d) ? 63 - std::countl_zero(blockers)
+                                              : std::countr_zero(blockers);
+        if ((enemy_ >> blocker) & 1u) candidate(from, kTables.cellOfBit[blocker], kOrdinaryMove);
+      }
+      if (!needQuiet()) continue;
+      const squares::Ray& r = kTables.rays[from][d];
+      if (freeMover) {
+        int empty = r.length;
+        if (blocker >= 0) {
+          empty = 0;
+          while (r.cells[empty] != kTables.cellOfBit[blocker]) ++empty;
+        }
+        if (empty > 0) {
+          if (quietLegal_ == 0) onlyQuiet_ = record(from, r.cells[0], kOrdinaryMove, 0);
+          quietLegal_ += empty;
+        }
+        continue;
+      }
+      for (int s = 0; s < r.length && cells_[r.cells[s]] == 0; ++s) {
+        quiet(from, r.cells[s], kOrdinaryMove);
       }
     }
   }
@@ -236,6 +275,7 @@ class Collector {
     if (!trialLegal(pos_, Side, r.move())) return;
     if (quietLegal_ == 0) onlyQuiet_ = r;
     ++quietLegal_;
+    if (Full) append(r);
   }
 
   void pawnMoves(int fromX, int fromY) {
@@ -341,9 +381,12 @@ class Collector {
 
   Position& pos_;
   std::int16_t* cells_;
+  std::uint64_t occupied_ = 0;
+  std::uint64_t enemy_ = 0;
+  std::uint64_t own_ = 0;
   std::array<bool, 100> evasion_{};
   bool inCheck_ = false;
-  HorizonCandidates& out_;
+  MoveList& out_;
   std::array<bool, 100> pinned_{};
   bool needsTrial_ = true;
   int kingCell_ = -1;
@@ -352,20 +395,25 @@ class Collector {
   MoveRecord onlyQuiet_;
 };
 
-template <int Side>
-void collect(Position& pos, HorizonCandidates& out, int inCheck) {
-  out.moves.count = 0;
-  Collector<Side> collector(pos, out, inCheck);
-  collector.scan();
+template <int Side, bool Full>
+int collect(Position& pos, MoveList& out, int inCheck) {
+  out.count = 0;
+  Collector<Side, Full> collector(pos, out, inCheck);
+  return collector.scan();
 }
 
 }  // namespace
 
 void generateHorizonCandidates(Position& pos, int side, HorizonCandidates& out, int inCheck) {
+  out.legalCount = side == kWhite ? collect<kWhite, false>(pos, out.moves, inCheck)
+                                  : collect<kBlack, false>(pos, out.moves, inCheck);
+}
+
+void generateLegalMoves(Position& pos, int side, MoveList& moves) {
   if (side == kWhite) {
-    collect<kWhite>(pos, out, inCheck);
+    collect<kWhite, true>(pos, moves, -1);
   } else {
-    collect<kBlack>(pos, out, inCheck);
+    collect<kBlack, true>(pos, moves, -1);
   }
 }
 

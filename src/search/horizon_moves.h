@@ -21,4 +21,9 @@ struct HorizonCandidates {
 // of the side's king when the caller knows it (1 attacked, 0 not), else -1.
 void generateHorizonCandidates(Position& pos, int side, HorizonCandidates& out, int inCheck = -1);
 
+// The full legal-move list of `side`, record for record what the board's
+// generator writes (generateWhiteMoves / generateBlackMoves), found with the
+// same pins and check evasions instead of a trial per move.
+void generateLegalMoves(Position& pos, int side, MoveList& moves);
+
 }  // namespace qv

@@ -5,6 +5,7 @@
 #include "board/movegen.h"
 #include "eval/piece_values.h"
 #include "search/engine.h"
+#include "search/horizon_moves.h"
 
 namespace qv {
 
@@ -80,7 +81,7 @@ void Engine::buildPlyList(int ply) {
   const int depth = state_.searchDepth;
   const int side = sideAtPly(ply);
   Position& node = pathPositions_[ply];
-  generateMoves(node, side, generated_);
+  generateLegalMoves(node, side, generated_);
   const int count = generated_.count;
   if (count == 0) {
     const std::int16_t flag = isKingAttacked(node, side) ? kCheckmated : kStalemated;

@@ -44,6 +44,10 @@ struct Targets {
 };
 
 struct SquareTables {
+  // For each cell and queen direction, the set of squares along the ray, as
+  // bits (y - 1) * 8 + (x - 1); and the cell of each bit.
+  std::array<std::array<std::uint64_t, 8>, 100> rayBits{};
+  std::array<std::uint8_t, 64> cellOfBit{};
   // The file and row of each cell.
   std::array<std::uint8_t, 100> x{};
   std::array<std::uint8_t, 100> y{};
@@ -62,12 +66,14 @@ inline constexpr SquareTables makeSquareTables() {
   for (int y = 1; y <= 8; ++y) {
     for (int x = 1; x <= 8; ++x) {
       const int from = cellOf(x, y);
+      t.cellOfBit[(y - 1) * 8 + (x - 1)] = static_cast<std::uint8_t>(from);
       for (int d = 0; d < 8; ++d) {
         Ray& r = t.rays[from][d];
         int tx = x + kQueenSteps[d].dx;
         int ty = y + kQueenSteps[d].dy;
         while (onBoard(tx, ty)) {
           r.cells[r.length++] = static_cast<std::uint8_t>(cellOf(tx, ty));
+          t.rayBits[from][d] |= std::uint64_t{1} << ((ty - 1) * 8 + (tx - 1));
           tx += kQueenSteps[d].dx;
           ty += kQueenSteps[d].dy;
         }
@@ -90,5 +96,11 @@ inline constexpr SquareTables makeSquareTables() {
 }
 
 inline constexpr SquareTables kTables = makeSquareTables();
+
+// Directions 0, 1, 4 and 7 run toward lower bits: their nearest square is the
+// highest bit of a set, the others' the lowest.
+inline constexpr bool towardLowerBits(int direction) {
+  return direction == 0 || direction == 1 || direction == 4 || direction == 7;
+}
 
 }  // namespace qv::squares
