@@ -26,13 +26,14 @@ std::int16_t evaluate(const Position& pos, int userSide, EvalState& state, LazyB
     state.blackNoMoves = 0;
     return engineViewScore(score, userSide);
   }
-  PieceInventory inventory;
-  takeInventory(pos.board, inventory);
-  score = inventory.material;
+  const Occupancy occupancy = occupancyOf(pos.board);
+  score = materialBalance(pos.board, occupancy);
   const int material = userSide == kBlack ? -score : score;
   if (lazy.rootMoveIndex > 1 && material < lazy.rootBestScore - 100) {
     return engineViewScore(score, userSide);
   }
+  PieceInventory inventory;
+  takeInventory(pos.board, occupancy, inventory);
   addPositionalTerms(pos, state.gamePhase, inventory, score);
   return engineViewScore(score, userSide);
 }

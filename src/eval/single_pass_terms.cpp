@@ -1,6 +1,8 @@
 #include "eval/single_pass_terms.h"
 
-#include <cstring>
+#include <bit>
+
+#include "eval/board_occupancy.h"
 
 #include "eval/eval_arithmetic.h"
 #include "eval/king_safety.h"
@@ -66,42 +68,47 @@ int rookCount(const Board& b, int x, int y, int code, int kx, int ky) {
 
 }  // namespace
 
-void takeInventory(const Board& board, PieceInventory& inv) {
-  int material = 0;
+int materialBalance(const Board& board, const Occupancy& occ) {
   const std::int16_t* cells = board.cells.data();
-  for (int y = 1; y <= 8; ++y) {
-    const std::int16_t* row = cells + y * 10;
-    // Four squares at a time: most of them are empty.
-    std::uint64_t left = 0;
-    std::uint64_t right = 0;
-    std::memcpy(&left, row + 1, sizeof left);
-    std::memcpy(&right, row + 5, sizeof right);
-    if ((left | right) == 0) continue;
-    for (int x = 1; x <= 8; ++x) {
-      const int p = row[x];
-      if (p == 0) continue;
-      const unsigned slot = static_cast<unsigned>(p + 6);
-      if (p > 0) {
-        material -= pieceValue[static_cast<unsigned>(p)];
-        if (p == kPawn) {
-          inv.whitePawnRows[x] = static_cast<std::uint16_t>(inv.whitePawnRows[x] | (1u << y));
-          ++inv.whitePawnsOnFile[x];
-        }
-      } else {
-        material += pieceValue[static_cast<unsigned>(-p)];
-        if (p == -kPawn) {
-          inv.blackPawnRows[x] = static_cast<std::uint16_t>(inv.blackPawnRows[x] | (1u << y));
-          ++inv.blackPawnsOnFile[x];
-        }
+  int material = 0;
+  for (std::uint64_t pieces = occ.white; pieces != 0; pieces &= pieces - 1) {
+    const int bit = std::countr_zero(pieces);
+    material -= pieceValue[static_cast<unsigned>(cells[(bit >> 3) * 10 + 10 + (bit & 7) + 1])];
+  }
+  for (std::uint64_t pieces = occ.black; pieces != 0; pieces &= pieces - 1) {
+    const int bit = std::countr_zero(pieces);
+    material += pieceValue[static_cast<unsigned>(-cells[(bit >> 3) * 10 + 10 + (bit & 7) + 1])];
+  }
+  return material;
+}
+
+void takeInventory(const Board& board, const Occupancy& occ, PieceInventory& inv) {
+  const std::int16_t* cells = board.cells.data();
+  std::uint64_t pieces = occ.white | occ.black;
+  while (pieces != 0) {
+    const int bit = std::countr_zero(pieces);
+    pieces &= pieces - 1;
+    const int x = (bit & 7) + 1;
+    const int y = (bit >> 3) + 1;
+    const int p = cells[y * 10 + x];
+    const unsigned slot = static_cast<unsigned>(p + 6);
+    if (p > 0) {
+      if (p == kPawn) {
+        inv.whitePawnRows[x] = static_cast<std::uint16_t>(inv.whitePawnRows[x] | (1u << y));
+        ++inv.whitePawnsOnFile[x];
       }
-      std::int16_t& n = inv.count[slot];
-      if (n < PieceInventory::kMaxPerCode) {
-        inv.squares[slot][n] = {static_cast<std::int8_t>(x), static_cast<std::int8_t>(y)};
-        ++n;
+    } else {
+      if (p == -kPawn) {
+        inv.blackPawnRows[x] = static_cast<std::uint16_t>(inv.blackPawnRows[x] | (1u << y));
+        ++inv.blackPawnsOnFile[x];
       }
     }
+    std::int16_t& n = inv.count[slot];
+    if (n < PieceInventory::kMaxPerCode) {
+      inv.squares[slot][n] = {static_cast<std::int8_t>(x), static_cast<std::int8_t>(y)};
+      ++n;
+    }
   }
-  inv.material = material;
 }
 
 void addPositionalTerms(const Position& pos, int phase, const PieceInventory& inv, int& score) {

@@ -7,18 +7,18 @@
 #include <cstdint>
 
 #include "board/board.h"
+#include "eval/board_occupancy.h"
 
 namespace qv {
 
-// What one scan of the board finds: the material balance and the squares of
-// each kind of piece.
+// What one scan of the board finds: the squares of each kind of piece and
+// the pawns of each file.
 struct PieceInventory {
   static constexpr int kMaxPerCode = 64;
   struct Square {
     std::int8_t x;
     std::int8_t y;
   };
-  int material = 0;             // black's point of view, kings included
   std::int16_t count[13] = {};  // by code + 6
   Square squares[13][kMaxPerCode];
   // Rows (bit y) holding a pawn of each colour, by file 0..9.
@@ -29,7 +29,10 @@ struct PieceInventory {
   std::int8_t whitePawnsOnFile[10] = {};
 };
 
-void takeInventory(const Board& board, PieceInventory& inventory);
+// The material balance alone (black's point of view), from the occupancy.
+int materialBalance(const Board& board, const Occupancy& occupancy);
+
+void takeInventory(const Board& board, const Occupancy& occupancy, PieceInventory& inventory);
 
 // Adds the positional terms to `score` (black's point of view).
 void addPositionalTerms(const Position& pos, int gamePhase, const PieceInventory& inventory,

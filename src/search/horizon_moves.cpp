@@ -78,6 +78,7 @@ class Collector {
       const int from = kTables.cellOfBit[bit];
       pieceMoves(kTables.x[from], kTables.y[from]);
     }
+    if (!Full && deferredKing_ >= 0 && needQuiet()) kingQuietMoves(deferredKing_);
     const int legal = candidateLegal_ + quietLegal_;
     if (!Full && legal == 1 && quietLegal_ == 1) {
       out_.count = 1;
@@ -207,6 +208,23 @@ class Collector {
     }
   }
 
+  void kingCaptures(int from) {
+    const squares::Targets& t = kTables.king[from];
+    for (int i = 0; i < t.count; ++i) {
+      const int cell = t.cells[i];
+      if (cells_[cell] * C::sign < 0) candidate(from, cell, kOrdinaryMove);
+    }
+  }
+
+  void kingQuietMoves(int from) {
+    const squares::Targets& t = kTables.king[from];
+    for (int i = 0; i < t.count && needQuiet(); ++i) {
+      const int cell = t.cells[i];
+      if (cells_[cell] == 0) quiet(from, cell, kOrdinaryMove);
+    }
+    if (needQuiet()) castling(kTables.x[from], kTables.y[from]);
+  }
+
   void jumps(int from, const squares::Targets& t) {
     for (int i = 0; i < t.count; ++i) {
       const int cell = t.cells[i];
@@ -235,8 +253,15 @@ class Collector {
         slide(from, 0, 7);
         return;
       case kKing:
-        jumps(from, kTables.king[from]);
-        if (needQuiet()) castling(fromX, fromY);
+        if (Full) {
+          jumps(from, kTables.king[from]);
+          castling(fromX, fromY);
+        } else {
+          // Every king move needs a trial: its quiet moves are counted only
+          // if the other pieces leave fewer than two legal moves.
+          kingCaptures(from);
+          deferredKing_ = from;
+        }
         return;
       case kPawn:
         pawnMoves(fromX, fromY);
@@ -386,6 +411,7 @@ class Collector {
   std::uint64_t own_ = 0;
   std::array<bool, 100> evasion_{};
   bool inCheck_ = false;
+  int deferredKing_ = -1;
   MoveList& out_;
   std::array<bool, 100> pinned_{};
   bool needsTrial_ = true;
