@@ -3,6 +3,7 @@
 // 0 done, 1 a failure while running, 2 bad arguments.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -12,6 +13,16 @@ namespace qv {
 using Args = std::vector<std::string>;
 
 int runPerftCommand(const Args& args, std::ostream& out, std::ostream& err);
+int runAnalyseCommand(const Args& args, std::ostream& out, std::ostream& err);
+int runEvalCommand(const Args& args, std::ostream& out, std::ostream& err);
+int runBenchCommand(const Args& args, std::ostream& out, std::ostream& err);
+
+// The searches of `bench`, one line per position on `out`, and their totals.
+struct BenchTotals {
+  std::uint64_t nodes = 0;
+  double milliseconds = 0.0;
+};
+BenchTotals runBench(std::ostream& out);
 
 // The game: in a window, or with --headless on keys from `in` (options in
 // README.md).

@@ -16,6 +16,10 @@ struct Subcommand {
 constexpr Subcommand kSubcommands[] = {
     {"perft", "count the leaf positions below a position (move generator check)",
      qv::runPerftCommand},
+    {"analyse", "search a position as the engine does, depth by depth", qv::runAnalyseCommand},
+    {"eval", "the evaluation of a position, term by term", qv::runEvalCommand},
+    {"bench", "search fixed positions; the node total is the engine's signature",
+     qv::runBenchCommand},
 };
 
 void printUsage(std::ostream& out) {

@@ -31,7 +31,7 @@ bool probeAttackedOffBoard(const Board& b, int kx, int ky, int sign) {
 }
 
 bool whiteSquareAttacked(const Board& b, int kx, int ky) {
-  if (squares::onBoard(kx, ky)) return detail::squareAttacked<kWhite>(b.cells.data(), kx, ky);
+  if (board_cells::onBoard(kx, ky)) return detail::squareAttacked<kWhite>(b.cells.data(), kx, ky);
   bool attacked = probeAttackedOffBoard(b, kx, ky, 1);
   // Black pawns attack toward larger y; squares on y = 1 are not examined.
   if (kx - 1 > 0 && ky - 1 > 1 && b(kx - 1, ky - 1) == -kPawn) attacked = true;
@@ -40,7 +40,7 @@ bool whiteSquareAttacked(const Board& b, int kx, int ky) {
 }
 
 bool blackSquareAttacked(const Board& b, int kx, int ky) {
-  if (squares::onBoard(kx, ky)) return detail::squareAttacked<kBlack>(b.cells.data(), kx, ky);
+  if (board_cells::onBoard(kx, ky)) return detail::squareAttacked<kBlack>(b.cells.data(), kx, ky);
   bool attacked = probeAttackedOffBoard(b, kx, ky, -1);
   // White pawns attack toward smaller y; squares on y = 8 are not examined.
   if (kx - 1 > 0 && ky + 1 < 8 && b(kx - 1, ky + 1) == kPawn) attacked = true;

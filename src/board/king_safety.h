@@ -35,7 +35,7 @@ struct KingSafety {
 
   // The targets a piece other than the king on `cell` may move to.
   std::uint64_t targetsFor(int cell) const {
-    if ((pinned & squares::bitOf(cell)) == 0) return evasions;
+    if ((pinned & board_cells::bitOf(cell)) == 0) return evasions;
     for (int i = 0; i < pinCount; ++i) {
       if (pinCell[static_cast<unsigned>(i)] == cell)
         return evasions & pinLine[static_cast<unsigned>(i)];
@@ -50,18 +50,18 @@ template <int Side>
 inline KingSafety kingSafety(const std::int16_t* c, int x, int y) {
   using E = Enemy<Side>;
   constexpr int ownSign = -E::sign;
-  const int cell = squares::cellOf(x, y);
-  const squares::Tables& t = squares::kTables;
+  const int cell = board_cells::cellOf(x, y);
+  const board_cells::Tables& t = board_cells::kTables;
   KingSafety ks;
   int attackers = 0;
   std::uint64_t answer = 0;  // the answers to the last attack found
 
-  const squares::Jumps& knight = t.knight[static_cast<unsigned>(cell)];
+  const board_cells::Jumps& knight = t.knight[static_cast<unsigned>(cell)];
   for (int i = 0; i < knight.count; ++i) {
     const int to = knight.cells[static_cast<unsigned>(i)];
     if (c[to] == E::knight) {
       ++attackers;
-      answer = squares::bitOf(to);
+      answer = board_cells::bitOf(to);
     }
   }
   int pawnCells[2];
@@ -69,20 +69,20 @@ inline KingSafety kingSafety(const std::int16_t* c, int x, int y) {
   for (int i = 0; i < pawns; ++i) {
     if (c[pawnCells[i]] == E::pawn) {
       ++attackers;
-      answer = squares::bitOf(pawnCells[i]);
+      answer = board_cells::bitOf(pawnCells[i]);
     }
   }
 
   const auto& lines = t.lines[static_cast<unsigned>(cell)];
   for (int d = 0; d < 8; ++d) {
-    const squares::Ray& ray = lines[static_cast<unsigned>(d)];
-    const std::int16_t slider = d < squares::kFirstOrthogonal ? E::bishop : E::rook;
+    const board_cells::Ray& ray = lines[static_cast<unsigned>(d)];
+    const std::int16_t slider = d < board_cells::kFirstOrthogonal ? E::bishop : E::rook;
     std::uint64_t line = 0;
     int s = 0;
     std::int16_t p = 0;
     for (; s < ray.length; ++s) {
       const int to = ray.cells[static_cast<unsigned>(s)];
-      line |= squares::bitOf(to);
+      line |= board_cells::bitOf(to);
       if ((p = c[to]) != 0) break;
     }
     if (p == 0) continue;
@@ -92,11 +92,11 @@ inline KingSafety kingSafety(const std::int16_t* c, int x, int y) {
       std::int16_t q = 0;
       for (++s; s < ray.length; ++s) {
         const int to = ray.cells[static_cast<unsigned>(s)];
-        line |= squares::bitOf(to);
+        line |= board_cells::bitOf(to);
         if ((q = c[to]) != 0) break;
       }
       if (q == slider || q == E::queen) {
-        ks.pinned |= squares::bitOf(blocker);
+        ks.pinned |= board_cells::bitOf(blocker);
         ks.pinCell[static_cast<unsigned>(ks.pinCount)] = static_cast<std::uint8_t>(blocker);
         ks.pinLine[static_cast<unsigned>(ks.pinCount)] = line;
         ++ks.pinCount;

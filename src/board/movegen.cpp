@@ -25,8 +25,8 @@
 namespace qv {
 namespace {
 
-using squares::cellOf;
-using squares::onBoard;
+using board_cells::cellOf;
+using board_cells::onBoard;
 
 // What differs between the two colours' generators.
 template <int Side>
@@ -94,10 +94,10 @@ bool tryMove(Position& pos, const Move& m) {
 }
 
 inline std::int16_t xOf(int cell) {
-  return squares::kTables.x[static_cast<unsigned>(cell)];
+  return board_cells::kTables.x[static_cast<unsigned>(cell)];
 }
 inline std::int16_t yOf(int cell) {
-  return squares::kTables.y[static_cast<unsigned>(cell)];
+  return board_cells::kTables.y[static_cast<unsigned>(cell)];
 }
 
 // The squares holding pieces of `Side` (code > 0 for white, < 0 for black),
@@ -171,8 +171,8 @@ class Generator {
     if constexpr (std::endian::native == std::endian::little) {
       // fromX, fromY, toX, toY, captured, specialCode in three 32-bit words.
       const std::uint32_t words[3] = {
-          squares::kTables.xy[static_cast<unsigned>(from)],
-          squares::kTables.xy[static_cast<unsigned>(to)],
+          board_cells::kTables.xy[static_cast<unsigned>(from)],
+          board_cells::kTables.xy[static_cast<unsigned>(to)],
           static_cast<std::uint16_t>(captured) | static_cast<std::uint32_t>(code) << 16};
       static_assert(sizeof(MoveRecord) == sizeof(words));
       std::memcpy(&r, words, sizeof(words));
@@ -196,7 +196,7 @@ class Generator {
     } else if constexpr (Free) {
       record(from, to, code);
     } else {
-      if (targets & squares::bitOf(to)) record(from, to, code);
+      if (targets & board_cells::bitOf(to)) record(from, to, code);
     }
   }
 
@@ -213,9 +213,9 @@ class Generator {
 
   template <bool Free>
   void slide(int from, int firstDirection, int endDirection, std::uint64_t targets) {
-    const auto& lines = squares::kTables.lines[static_cast<unsigned>(from)];
+    const auto& lines = board_cells::kTables.lines[static_cast<unsigned>(from)];
     for (int d = firstDirection; d < endDirection; ++d) {
-      const squares::Ray& ray = lines[static_cast<unsigned>(d)];
+      const board_cells::Ray& ray = lines[static_cast<unsigned>(d)];
       for (int s = 0; s < ray.length; ++s) {
         const int to = ray.cells[static_cast<unsigned>(s)];
         const int p = c_[to] * C::sign;  // positive: own piece
@@ -227,7 +227,7 @@ class Generator {
 
   template <bool Free>
   void knightMoves(int from, std::uint64_t targets) {
-    const squares::Jumps& jumps = squares::kTables.knight[static_cast<unsigned>(from)];
+    const board_cells::Jumps& jumps = board_cells::kTables.knight[static_cast<unsigned>(from)];
     for (int i = 0; i < jumps.count; ++i) {
       const int to = jumps.cells[static_cast<unsigned>(i)];
       if (c_[to] * C::sign < 1) plain<Free>(from, to, kOrdinaryMove, targets);
@@ -298,7 +298,7 @@ class Generator {
   }
 
   void kingMoves(int from) {
-    const squares::Jumps& jumps = squares::kTables.king[static_cast<unsigned>(from)];
+    const board_cells::Jumps& jumps = board_cells::kTables.king[static_cast<unsigned>(from)];
     for (int i = 0; i < jumps.count; ++i) {
       const int to = jumps.cells[static_cast<unsigned>(i)];
       if (c_[to] * C::sign < 1) kingStep(from, to);
@@ -328,10 +328,10 @@ class Generator {
         knightMoves<Free>(from, targets);
         break;
       case kBishop:
-        slide<Free>(from, squares::kFirstDiagonal, squares::kFirstDiagonal + 4, targets);
+        slide<Free>(from, board_cells::kFirstDiagonal, board_cells::kFirstDiagonal + 4, targets);
         break;
       case kRook:
-        slide<Free>(from, squares::kFirstOrthogonal, squares::kFirstOrthogonal + 4, targets);
+        slide<Free>(from, board_cells::kFirstOrthogonal, board_cells::kFirstOrthogonal + 4, targets);
         break;
       case kQueen:
         slide<Free>(from, 0, 8, targets);

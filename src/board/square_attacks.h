@@ -29,13 +29,13 @@ inline int pawnAttackCells(int x, int y, int cells[2]) {
   int n = 0;
   if constexpr (Side == kWhite) {
     if (y - 1 > 1) {
-      if (x - 1 > 0) cells[n++] = squares::cellOf(x - 1, y - 1);
-      if (x + 1 < 9) cells[n++] = squares::cellOf(x + 1, y - 1);
+      if (x - 1 > 0) cells[n++] = board_cells::cellOf(x - 1, y - 1);
+      if (x + 1 < 9) cells[n++] = board_cells::cellOf(x + 1, y - 1);
     }
   } else {
     if (y + 1 < 8) {
-      if (x - 1 > 0) cells[n++] = squares::cellOf(x - 1, y + 1);
-      if (x + 1 < 9) cells[n++] = squares::cellOf(x + 1, y + 1);
+      if (x - 1 > 0) cells[n++] = board_cells::cellOf(x - 1, y + 1);
+      if (x + 1 < 9) cells[n++] = board_cells::cellOf(x + 1, y + 1);
     }
   }
   return n;
@@ -48,10 +48,10 @@ inline int pawnAttackCells(int x, int y, int cells[2]) {
 template <int Side>
 inline bool squareAttacked(const std::int16_t* c, int x, int y) {
   using E = Enemy<Side>;
-  const int cell = squares::cellOf(x, y);
-  const squares::Tables& t = squares::kTables;
+  const int cell = board_cells::cellOf(x, y);
+  const board_cells::Tables& t = board_cells::kTables;
 
-  const squares::Jumps& knight = t.knight[static_cast<unsigned>(cell)];
+  const board_cells::Jumps& knight = t.knight[static_cast<unsigned>(cell)];
   for (int i = 0; i < knight.count; ++i) {
     if (c[knight.cells[static_cast<unsigned>(i)]] == E::knight) return true;
   }
@@ -63,9 +63,9 @@ inline bool squareAttacked(const std::int16_t* c, int x, int y) {
 
   const auto& lines = t.lines[static_cast<unsigned>(cell)];
   for (int d = 0; d < 8; ++d) {
-    const squares::Ray& ray = lines[static_cast<unsigned>(d)];
+    const board_cells::Ray& ray = lines[static_cast<unsigned>(d)];
     if (ray.length == 0) continue;
-    const std::int16_t slider = d < squares::kFirstOrthogonal ? E::bishop : E::rook;
+    const std::int16_t slider = d < board_cells::kFirstOrthogonal ? E::bishop : E::rook;
     // The first step: the enemy king counts there too.
     std::int16_t p = c[ray.cells[0]];
     if (p == 0) {

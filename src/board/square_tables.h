@@ -10,7 +10,7 @@
 #include <array>
 #include <cstdint>
 
-namespace qv::squares {
+namespace qv::board_cells {
 
 inline constexpr int kCellCount = 100;
 
@@ -96,4 +96,4 @@ inline constexpr std::uint64_t bitOf(int cell) {
   return std::uint64_t{1} << kTables.bit[static_cast<unsigned>(cell)];
 }
 
-}  // namespace qv::squares
+}  // namespace qv::board_cells

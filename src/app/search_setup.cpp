@@ -1,0 +1,81 @@
+#include "app/search_setup.h"
+
+#include <ostream>
+
+#include "app/cli_support.h"
+
+#include "board/attacks.h"
+#include "board/fen.h"
+#include "board/movegen.h"
+#include "platform/steady_clock.h"
+
+namespace qv {
+
+std::optional<SearchRequest> searchRequestFromFen(std::string_view fen, int maxDepth,
+                                                  std::string* error) {
+  auto setup = positionFromFen(fen, error);
+  if (!setup) return std::nullopt;
+  Position pos = setup->position;
+  MoveList whiteMoves;
+  MoveList blackMoves;
+  findKings(pos);
+  generateBlackMoves(pos, blackMoves);
+  generateWhiteMoves(pos, whiteMoves);
+  SearchRequest request;
+  request.savedBoard = pos.board;
+  request.userSide = otherSide(setup->sideToMove);
+  request.whiteMoveCount = whiteMoves.count;
+  request.blackMoveCount = blackMoves.count;
+  request.limits.maxDepth = maxDepth;
+  request.limits.timeBudget = 0.0;
+  return request;
+}
+
+std::optional<SearchToolArgs> parseSearchToolArgs(const Args& args, bool needDepth,
+                                                  std::string_view command, std::ostream& err) {
+  SearchToolArgs parsed;
+  bool haveDepth = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (needDepth && args[i] == "--depth") {
+      if (i + 1 >= args.size()) {
+        err << "quorvantel " << command << ": --depth needs a number\n";
+        return std::nullopt;
+      }
+      const auto depth = parseInt(args[i + 1], 1, kMaxSearchDepth);
+      if (!depth) {
+        err << "quorvantel " << command << ": the depth must be a whole number from 1 to "
+            << kMaxSearchDepth << ", not '" << args[i + 1] << "'\n";
+        return std::nullopt;
+      }
+      parsed.depth = *depth;
+      haveDepth = true;
+      ++i;
+    } else if (args[i] == "--fen") {
+      std::size_t end = i + 1;
+      while (end < args.size() && args[end].rfind("--", 0) != 0) ++end;
+      if (end == i + 1) {
+        err << "quorvantel " << command << ": --fen needs a position\n";
+        return std::nullopt;
+      }
+      parsed.fen = joinArgs(
+          Args(args.begin() + static_cast<long>(i) + 1, args.begin() + static_cast<long>(end)), 0);
+      i = end - 1;
+    } else {
+      err << "quorvantel " << command << ": unknown argument '" << args[i] << "' (see quorvantel "
+          << command << " --help)\n";
+      return std::nullopt;
+    }
+  }
+  if (needDepth && !haveDepth) {
+    err << "quorvantel " << command << ": missing --depth N (see quorvantel " << command
+        << " --help)\n";
+    return std::nullopt;
+  }
+  return parsed;
+}
+
+double ToolSearchHost::clock() {
+  return steadyClockSeconds();
+}
+
+}  // namespace qv

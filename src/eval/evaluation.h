@@ -1,0 +1,55 @@
+// The evaluation driver: checkmate and stalemate scores, material, the lazy
+// cut, the positional terms in their fixed order, and the engine's point of
+// view.
+#pragma once
+
+#include <cstdint>
+
+#include "board/board.h"
+
+namespace qv {
+
+// What the evaluation keeps from one call to the next within a search.
+struct EvalState {
+  std::int16_t gamePhase = 1;     // computeGamePhase, once per search
+  std::int16_t whiteNoMoves = 0;  // 1 checkmated, 2 stalemated; read and cleared by evaluate
+  std::int16_t blackNoMoves = 0;
+  std::uint64_t nodeCount = 0;  // calls of evaluate since the search began
+};
+
+// The main walk's root values the lazy cut reads: plyMoveIndex(1), the root
+// move being searched, and nodeScore(1), the best root score so far.
+struct LazyBound {
+  std::int16_t rootMoveIndex = 1;
+  std::int16_t rootBestScore = 0;
+};
+
+// evaluate: the score of pos.board in centipawns from the engine's point of
+// view (the engine plays 1 - userSide). A set no-moves flag gives 19000 when
+// white is checkmated and -19000 when black is (before the view is turned),
+// 0 for a stalemate, and clears both flags. The positional terms are skipped
+// when the root move is not the first of its iteration and the material,
+// from the engine's view, is more than 100 below the best root score. The
+// terms are summed in a wide integer; the result is held to +-32767, which
+// only an imported position with extra kings or many queens can reach.
+// Counts one node per call.
+std::int16_t evaluate(const Position& pos, int userSide, EvalState& state, LazyBound lazy);
+
+// The same sum term by term, from black's point of view, without the no-moves
+// flags and without the lazy cut (for the eval tool and the tests).
+struct EvalTerms {
+  int material = 0;
+  int kingShelter = 0;
+  int minorPiece = 0;
+  int pawnStructure = 0;  // without the queens' part
+  int queenTropism = 0;
+  int rook = 0;
+  int kingCentralisation = 0;
+  int blackScore = 0;  // the sum, black's point of view, before it is held to 16 bits
+};
+EvalTerms evaluateTerms(const Position& pos, int gamePhase);
+
+// The 16-bit score of a wide black-view sum, from the engine's point of view.
+std::int16_t engineViewScore(int blackScore, int userSide);
+
+}  // namespace qv

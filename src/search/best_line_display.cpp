@@ -1,0 +1,31 @@
+// showBestLine: reports the root's score, best entry, depth and line when one
+// of them differs from the last report.
+#include <cmath>
+
+#include "search/engine.h"
+
+namespace qv {
+
+void Engine::showBestLine() {
+  const std::int16_t score = walk_.nodeScore[1];
+  const std::int16_t best = walk_.nodeBestIndex[1];
+  const std::int16_t depth = state_.searchDepth;
+  if (score == shown_.lastShownScore && best == shown_.lastShownBestIndex &&
+      depth == shown_.lastShownDepth) {
+    return;
+  }
+  BestLineReport report;
+  report.score = score;
+  report.bestIndex = best;
+  report.depth = depth;
+  report.line =
+      std::span<const Move>(walk_.bestLines[1].data() + 1, static_cast<std::size_t>(depth));
+  report.elapsedSeconds =
+      static_cast<long long>(std::floor(host_->clock() - state_.searchStartTime));
+  observer_->bestLineChanged(report);
+  shown_.lastShownScore = score;
+  shown_.lastShownBestIndex = best;
+  shown_.lastShownDepth = depth;
+}
+
+}  // namespace qv

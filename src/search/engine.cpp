@@ -1,0 +1,105 @@
+#include "search/engine.h"
+
+#include <algorithm>
+
+#include "board/attacks.h"
+#include "board/movegen.h"
+#include "eval/game_phase.h"
+#include "eval/piece_values.h"
+
+namespace qv {
+
+int Engine::sideAtPly(int ply) const {
+  // Black moves at ply p when userSide + p is odd, so ply 1 is the engine's.
+  return (state_.userSide + ply) % 2 == 1 ? kBlack : kWhite;
+}
+
+std::int16_t Engine::evaluatePosition(const Position& pos) {
+  const LazyBound lazy{walk_.plyMoveIndex[1], walk_.nodeScore[1]};
+  if (records_ != nullptr && eval_.whiteNoMoves == 0 && eval_.blackNoMoves == 0) {
+    records_->push_back(EvaluationRecord{pos, lazy, eval_.gamePhase, state_.userSide});
+  }
+  return evaluate(pos, state_.userSide, eval_, lazy);
+}
+
+SearchResult Engine::think(const SearchRequest& request, SearchHost& host,
+                           SearchObserver& observer) {
+  host_ = &host;
+  observer_ = &observer;
+  state_.userSide = request.userSide;
+  state_.searchStartTime = request.searchStartTime;
+  state_.timeBudget = request.limits.timeBudget;
+  savedBoard_ = request.savedBoard;
+
+  resetWalk();
+  state_.maxSearchDepth =
+      static_cast<std::int16_t>(std::clamp(request.limits.maxDepth, 1, kMaxSearchDepth));
+  state_.searchDepth = 1;
+  eval_.nodeCount = 0;
+  eval_.whiteNoMoves = 0;
+  eval_.blackNoMoves = 0;
+  state_.timeRule = TimeRuleState{};
+  state_.stopPending = false;
+
+  Position& root = pathPositions_[1];
+  root = Position{};
+  root.board = savedBoard_;
+  findKings(root);
+  validPlies_ = 1;
+  eval_.gamePhase = computeGamePhase(savedBoard_, state_.userSide);
+
+  const int engineSide = otherSide(state_.userSide);
+  const int engineListCount =
+      engineSide == kBlack ? request.blackMoveCount : request.whiteMoveCount;
+  if (engineListCount == 1) state_.maxSearchDepth = 1;
+
+  // Without a legal move there is nothing to search and nothing to play.
+  generateMoves(root, engineSide, generated_);
+  if (generated_.count == 0) {
+    host_ = nullptr;
+    observer_ = nullptr;
+    return SearchResult{std::nullopt, walk_.nodeScore[1], state_.searchDepth, eval_.nodeCount};
+  }
+
+  while (state_.searchDepth <= state_.maxSearchDepth) {
+    if (stopRuleFires()) break;
+    searchSweep();
+    if (walk_.plyMoveIndex[1] > walk_.plyMoveCount[1]) nextIteration();
+  }
+  reorderRootMoves();
+
+  host_ = nullptr;
+  observer_ = nullptr;
+  return SearchResult{walk_.plyMoves[1][1], walk_.nodeScore[1], state_.searchDepth,
+                      eval_.nodeCount};
+}
+
+bool Engine::stopRuleFires() {
+  if (state_.searchDepth > 1 && state_.timeBudget != 0.0) {
+    const double elapsed = host_->clock() - state_.searchStartTime;
+    if (timeRuleStops(state_.timeRule, elapsed, state_.timeBudget, state_.searchDepth,
+                      walk_.nodeScore[1])) {
+      return true;
+    }
+  }
+  if (walk_.plyMoveIndex[1] > 1 && walk_.nodeScore[1] > kMateThreshold) return true;
+  // A space counts once depth 1 is complete, however early it was pressed.
+  if (host_->stopRequested()) state_.stopPending = true;
+  return state_.stopPending && state_.searchDepth > 1;
+}
+
+void Engine::nextIteration() {
+  const int depth = state_.searchDepth;
+  observer_->iterationCompleted(IterationReport{
+      depth, walk_.nodeScore[1], eval_.nodeCount,
+      std::span<const Move>(walk_.bestLines[1].data() + 1, static_cast<std::size_t>(depth))});
+  walk_.plyMoveIndex[1] = 1;
+  ++state_.searchDepth;
+  validPlies_ = 1;
+  keepPreviousLine();
+  reorderRootMoves();
+  observer_->depthStarted(state_.searchDepth, walk_.plyMoveCount[1], walk_.plyMoves[1][1]);
+  state_.timeRule.lastIterationScore = walk_.nodeScore[1];
+}
+
+}  // namespace qv

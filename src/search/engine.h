@@ -1,0 +1,113 @@
+// The engine: iterative deepening over the main tree walk, with the horizon
+// search at its leaves and the evaluation at the horizon's, under the stop
+// rules of depth, time, mate and the stop key.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "board/board.h"
+#include "eval/evaluation.h"
+#include "search/horizon_moves.h"
+#include "search/search_host.h"
+#include "search/search_observer.h"
+#include "search/search_request.h"
+#include "search/search_tables.h"
+#include "search/time_control.h"
+
+namespace qv {
+
+// The search's own values; two engines never share any.
+struct SearchState {
+  std::int16_t searchDepth = 0;
+  std::int16_t maxSearchDepth = 0;
+  std::int16_t horizonDepth = 4;  // the last horizon ply from depth 3 on
+  int userSide = kWhite;
+  double searchStartTime = 0.0;
+  double timeBudget = 0.0;
+  TimeRuleState timeRule;
+  bool stopPending = false;  // a space seen before depth 1 was complete
+};
+
+// showBestLine's memory, kept over every search of the engine.
+struct BestLineMemory {
+  std::int16_t lastShownScore = 0;
+  std::int16_t lastShownBestIndex = 0;
+  std::int16_t lastShownDepth = 0;
+};
+
+// A position the search evaluated, with what the evaluation read besides it.
+struct EvaluationRecord {
+  Position position;
+  LazyBound lazy;
+  std::int16_t gamePhase = 1;
+  int userSide = kWhite;
+};
+
+class Engine {
+ public:
+  // Runs the search of one engine turn: everything from resetting the walk to
+  // the final reordering of the root list; returns root entry 1 (the game
+  // makes, records, draws and logs it).
+  SearchResult think(const SearchRequest& request, SearchHost& host, SearchObserver& observer);
+
+  const WalkTables& walk() const { return walk_; }
+  const HorizonTables& horizon() const { return horizon_; }
+  const EvalState& evalState() const { return eval_; }
+  const SearchState& state() const { return state_; }
+  const BestLineMemory& bestLineMemory() const { return shown_; }
+
+  // For benchmarks: while set, every evaluation the search computes is
+  // appended (a leaf evaluated a second time with the same result is not).
+  void recordEvaluations(std::vector<EvaluationRecord>* records) { records_ = records; }
+
+ private:
+  bool stopRuleFires();
+  void nextIteration();
+
+  // Main walk.
+  void resetWalk();
+  void searchSweep();
+  void buildPlyList(int ply);
+  void testCutoffs(int ply, int score);
+  void backUpScores(int ply, int score);
+  void recordBestLine(int row);
+  void keepPreviousLine();
+  void reorderRootMoves();
+  void sortRootMovesByScore();
+  void showBestLine();
+
+  // Horizon search of the position `leaf` reached by the leaf move at `ply`.
+  std::int16_t horizonSearch(int ply, const Position& leaf);
+  void buildHorizonList(int horizonPly, Position& node, int inCheck);
+  void testHorizonCutoffs(int ply, int n, int s);
+  void backUpHorizonScores(int ply, int n, int s);
+
+  std::int16_t evaluatePosition(const Position& pos);
+  int sideAtPly(int ply) const;
+
+  SearchState state_;
+  WalkTables walk_;
+  HorizonTables horizon_;
+  EvalState eval_;
+  BestLineMemory shown_;
+  Board savedBoard_;
+  // The node of each ply on the current line: pathPositions_[1] is the root
+  // (savedBoard with the root king squares), [p + 1] the position after the
+  // move selected at ply p. The first validPlies_ of them are up to date.
+  std::array<Position, kPlySlots + 1> pathPositions_{};
+  int validPlies_ = 0;
+  // The same for the horizon plies of one horizon search.
+  std::array<Position, kHorizonPlySlots + 1> horizonPositions_{};
+  int validHorizonPlies_ = 0;
+  Position leaf_;
+  MoveList generated_;
+  HorizonCandidates candidates_;
+  int lastGain_ = 0;
+  SearchHost* host_ = nullptr;
+  SearchObserver* observer_ = nullptr;
+  std::vector<EvaluationRecord>* records_ = nullptr;
+};
+
+}  // namespace qv

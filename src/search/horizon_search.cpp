@@ -1,0 +1,220 @@
+// The horizon search: captures, queen promotions and forced replies played
+// out from a leaf of the main walk, each pass restarting from the leaf.
+#include <utility>
+
+#include "board/attacks.h"
+#include "board/make_move.h"
+#include "board/movegen.h"
+#include "eval/piece_values.h"
+#include "search/engine.h"
+#include "search/fast_attacks.h"
+
+namespace qv {
+
+namespace {
+
+inline bool isOdd(int v) {
+  return (v & 1) != 0;
+}
+
+}  // namespace
+
+// Every pass starts again from the leaf and replays the moves selected at
+// the horizon plies above the one it ends at; the node of each horizon ply is
+// kept (horizonPositions_) instead of replayed.
+std::int16_t Engine::horizonSearch(int ply, const Position& leaf) {
+  HorizonTables& h = horizon_;
+  for (int j = 1; j < kHorizonPlySlots; ++j) {
+    h.horizonMoveIndex[j] = 0;
+    h.horizonScore[j] = 0;
+  }
+  // A no-moves flag left by the walk is read by this first evaluation; when
+  // there is none, a later evaluation of the leaf gives the same score.
+  const bool standPatIsStatic = eval_.whiteNoMoves == 0 && eval_.blackNoMoves == 0;
+  const int standPatScore = evaluatePosition(leaf);
+  horizonPositions_[1] = leaf;
+  validHorizonPlies_ = 1;
+  const int depth = state_.searchDepth;
+  const int horizonLimit = depth == 1 ? 10 : (depth == 2 ? 8 : state_.horizonDepth);
+  const int leafSide = sideAtPly(ply + 1);
+  const bool horizonInCheck = kingAttacked(horizonPositions_[1], leafSide);
+
+  while (h.horizonMoveIndex[1] <= h.horizonMoveCount[1]) {
+    int hp = 0;
+    bool movedAtLimit = false;
+    for (;;) {
+      ++hp;
+      Position& node = horizonPositions_[hp];
+      if (h.horizonMoveIndex[hp] == 0) buildHorizonList(hp, node, hp == 1 ? horizonInCheck : -1);
+      const int k = h.horizonMoveIndex[hp];
+      const bool moved = k >= 1 && k <= h.horizonMoveCount[hp];
+      if (h.horizonMoveIndex[hp] == 0 || hp == horizonLimit) {
+        int s = 0;
+        if (moved) {
+          // The limit: the best-ordered entry is played and its position
+          // credited to the ply above.
+          Position& after = horizonPositions_[hp + 1];
+          after = node;
+          makeMove(after, h.horizonMoves[hp][k]);
+          s = evaluatePosition(after);
+        } else if (hp == 1 && standPatIsStatic && eval_.whiteNoMoves == 0 &&
+                   eval_.blackNoMoves == 0) {
+          // The leaf itself again: its evaluation is the stand-pat score.
+          ++eval_.nodeCount;
+          s = standPatScore;
+        } else {
+          s = evaluatePosition(node);
+        }
+        movedAtLimit = hp == horizonLimit && moved;
+        --hp;
+        testHorizonCutoffs(ply, hp, s);
+        backUpHorizonScores(ply, hp, s);
+        break;
+      }
+      if (validHorizonPlies_ <= hp) {
+        Position& next = horizonPositions_[hp + 1];
+        next = node;
+        if (moved) makeMove(next, h.horizonMoves[hp][k]);
+        validHorizonPlies_ = hp + 1;
+      }
+    }
+    if (movedAtLimit) {
+      h.horizonMoveIndex[horizonLimit] = 0;
+      h.horizonMoveCount[horizonLimit] = 0;
+    }
+    if (hp < 1) hp = 1;
+    ++h.horizonMoveIndex[hp];
+    int changed = hp;
+    for (int n = hp; n >= 2; --n) {
+      if (h.horizonMoveIndex[n] > h.horizonMoveCount[n]) {
+        ++h.horizonMoveIndex[n - 1];
+        h.horizonMoveIndex[n] = 0;
+        h.horizonMoveCount[n] = 0;
+        changed = n - 1;
+      }
+    }
+    if (validHorizonPlies_ > changed) validHorizonPlies_ = changed;
+  }
+
+  const int best = h.horizonScore[1];
+  int score = 0;
+  if (isOdd(ply + 1)) {
+    score = best >= standPatScore ? best : standPatScore;
+  } else {
+    score = standPatScore >= best ? best : standPatScore;
+  }
+  if (horizonInCheck) score = best;
+  return static_cast<std::int16_t>(score);
+}
+
+void Engine::buildHorizonList(int horizonPly, Position& node, int inCheck) {
+  HorizonTables& h = horizon_;
+  const int side = sideAtPly(state_.searchDepth + horizonPly);
+  generateHorizonCandidates(node, side, candidates_, inCheck);
+  if (candidates_.legalCount == 0) {
+    const bool attacked = inCheck >= 0 ? inCheck == 1 : kingAttacked(node, side);
+    const std::int16_t flag = attacked ? kCheckmated : kStalemated;
+    (side == kBlack ? eval_.blackNoMoves : eval_.whiteNoMoves) = flag;
+  }
+  const bool onlyMove = candidates_.legalCount == 1;
+  const MoveList& moves = candidates_.moves;
+  PlyList& list = h.horizonMoves[horizonPly];
+  Board& b = node.board;
+  int stored = 0;
+  for (int i = 1; i <= moves.count; ++i) {
+    const MoveRecord& e = moves[i];
+    const int mover = b(e.fromX, e.fromY);
+    const int capturedValue = pieceValueOf(e.captured);
+    const int moverValue = pieceValueOf(mover);
+    const int gain = capturedValue - moverValue;
+    bool keep = true;
+    if (onlyMove || e.specialCode == kPromoteQueen) {
+      keep = true;
+    } else if (stored > 1 && gain < lastGain_) {
+      keep = false;
+    } else if (capturedValue >= moverValue) {
+      keep = true;
+    } else if (!squareAttackedFor(b, side, e.toX, e.toY)) {
+      keep = true;
+    } else if (horizonPly < 3) {
+      // Attacked, but covered by another piece of the mover's side?
+      b(e.fromX, e.fromY) = 0;
+      keep = squareAttackedFor(b, otherSide(side), e.toX, e.toY);
+      b(e.fromX, e.fromY) = static_cast<std::int16_t>(mover);
+    } else {
+      keep = false;
+    }
+    if (keep) {
+      list[++stored] = e.move();
+      lastGain_ = gain;
+    }
+  }
+  h.horizonMoveCount[horizonPly] = static_cast<std::int16_t>(stored);
+  if (stored > 0) h.horizonMoveIndex[horizonPly] = 1;
+  if (stored > 1) {
+    int keys[kListSlots];
+    for (int i = 1; i <= stored; ++i) {
+      keys[i] =
+          pieceValueOf(b(list[i].toX, list[i].toY)) - pieceValueOf(b(list[i].fromX, list[i].fromY));
+    }
+    for (int pass = 1; pass <= stored - 1; ++pass) {
+      for (int j = 1; j <= stored - pass; ++j) {
+        if (keys[j + 1] > keys[j]) {
+          std::swap(list[j], list[j + 1]);
+          std::swap(keys[j], keys[j + 1]);
+        }
+      }
+    }
+  }
+}
+
+void Engine::testHorizonCutoffs(int ply, int n, int s) {
+  HorizonTables& h = horizon_;
+  const bool rootTakesLowest = !isOdd(ply + 1);
+  if (rootTakesLowest && walk_.plyMoveIndex[1] > 1 && h.horizonMoveIndex[1] > 1 &&
+      walk_.nodeScore[1] > h.horizonScore[1]) {
+    h.horizonMoveCount[1] = h.horizonMoveIndex[1];
+  }
+  if (n < 2 || h.horizonMoveIndex[n - 1] == 1) return;
+  if (isOdd(ply + n)) {
+    if (h.horizonScore[n - 1] < s) h.horizonMoveCount[n] = h.horizonMoveIndex[n];
+    if (!rootTakesLowest && h.horizonMoveIndex[1] > 1 &&
+        h.horizonScore[n - 1] < h.horizonScore[1]) {
+      h.horizonMoveCount[n - 1] = h.horizonMoveIndex[n - 1];
+      h.horizonMoveCount[n] = h.horizonMoveIndex[n];
+    }
+  } else {
+    if (h.horizonScore[n - 1] > s) h.horizonMoveCount[n] = h.horizonMoveIndex[n];
+    if (!rootTakesLowest && h.horizonMoveIndex[1] > 1 && h.horizonScore[1] > s) {
+      h.horizonMoveCount[n] = h.horizonMoveIndex[n];
+    }
+  }
+}
+
+void Engine::backUpHorizonScores(int ply, int n, int s) {
+  HorizonTables& h = horizon_;
+  if (n < 1) {
+    h.horizonScore[1] = static_cast<std::int16_t>(s);
+    return;
+  }
+  const auto takesHighest = [ply](int j) { return isOdd(ply + j); };
+  if (h.horizonMoveIndex[n] == 1) h.horizonScore[n] = static_cast<std::int16_t>(s);
+  if ((takesHighest(n) && h.horizonScore[n] < s) || (!takesHighest(n) && h.horizonScore[n] > s)) {
+    h.horizonScore[n] = static_cast<std::int16_t>(s);
+  }
+  if (n == 1) return;
+  bool complete = true;
+  for (int k = n; k >= 1; --k) {
+    if (h.horizonMoveIndex[k] < h.horizonMoveCount[k]) complete = false;
+    if (k < n && h.horizonMoveIndex[k] == 1) h.horizonScore[k] = h.horizonScore[k + 1];
+    if (complete && k >= 2) {
+      const int child = h.horizonScore[k];
+      const int parent = h.horizonScore[k - 1];
+      if ((takesHighest(k) && child < parent) || (!takesHighest(k) && child > parent)) {
+        h.horizonScore[k - 1] = static_cast<std::int16_t>(child);
+      }
+    }
+  }
+}
+
+}  // namespace qv

@@ -1,0 +1,205 @@
+// The main tree walk: sweeps that restart from the root, the per-ply lists,
+// the cut-offs and the backing-up of scores.
+#include "board/attacks.h"
+#include "board/make_move.h"
+#include "board/movegen.h"
+#include "eval/piece_values.h"
+#include "search/engine.h"
+#include "search/horizon_moves.h"
+
+namespace qv {
+
+namespace {
+
+inline bool isOdd(int v) {
+  return (v & 1) != 0;
+}
+
+inline int moveGain(const Board& b, const Move& m) {
+  return pieceValueOf(b(m.toX, m.toY)) - pieceValueOf(b(m.fromX, m.fromY));
+}
+
+inline bool sameSquares(const Move& a, const Move& b) {
+  return a.fromX == b.fromX && a.fromY == b.fromY && a.toX == b.toX && a.toY == b.toY;
+}
+
+}  // namespace
+
+void Engine::resetWalk() {
+  for (int p = 1; p < kPlySlots; ++p) {
+    walk_.plyMoveIndex[p] = 0;
+    walk_.nodeScore[p] = 0;
+    walk_.nodeBestIndex[p] = 0;
+  }
+}
+
+// Every pass of a sweep replays the same line down to the deepest ply, so
+// the nodes of the line are kept (pathPositions_) instead of replayed; only
+// the leaf move differs from pass to pass.
+void Engine::searchSweep() {
+  const int depth = state_.searchDepth;
+  for (int ply = 1; ply < depth; ++ply) {
+    if (walk_.plyMoveIndex[ply] == 0) buildPlyList(ply);
+    if (validPlies_ <= ply) {
+      Position& next = pathPositions_[ply + 1];
+      next = pathPositions_[ply];
+      const int k = walk_.plyMoveIndex[ply];
+      if (k <= walk_.plyMoveCount[ply]) makeMove(next, walk_.plyMoves[ply][k]);
+      validPlies_ = ply + 1;
+    }
+  }
+  if (walk_.plyMoveIndex[depth] == 0) buildPlyList(depth);
+  const Position& node = pathPositions_[depth];
+  int k = 0;
+  do {
+    k = ++walk_.plyMoveIndex[depth];
+    leaf_ = node;
+    if (k <= walk_.plyMoveCount[depth]) makeMove(leaf_, walk_.plyMoves[depth][k]);
+    const int score = horizonSearch(depth, leaf_);
+    if (depth == 1) walk_.rootScores[k] = static_cast<std::int16_t>(score);
+    testCutoffs(depth, score);
+    backUpScores(depth, score);
+  } while (walk_.plyMoveCount[depth] > k);
+
+  ++walk_.plyMoveIndex[depth];
+  for (int p = depth; p >= 2; --p) {
+    if (walk_.plyMoveIndex[p] > walk_.plyMoveCount[p]) {
+      ++walk_.plyMoveIndex[p - 1];
+      walk_.plyMoveIndex[p] = 0;
+      walk_.plyMoveCount[p] = 0;
+      // The node after the move at ply p - 1 changes.
+      if (validPlies_ > p - 1) validPlies_ = p - 1;
+      if (p == 2) {
+        observer_->rootMoveFinished(walk_.plyMoveIndex[1], walk_.plyMoveCount[1],
+                                    walk_.plyMoves[1][walk_.plyMoveIndex[1]]);
+      }
+    }
+  }
+}
+
+void Engine::buildPlyList(int ply) {
+  const int depth = state_.searchDepth;
+  const int side = sideAtPly(ply);
+  Position& node = pathPositions_[ply];
+  generateLegalMoves(node, side, generated_);
+  const int count = generated_.count;
+  if (count == 0) {
+    const std::int16_t flag = isKingAttacked(node, side) ? kCheckmated : kStalemated;
+    (side == kBlack ? eval_.blackNoMoves : eval_.whiteNoMoves) = flag;
+  }
+  PlyList& list = walk_.plyMoves[ply];
+  for (int i = 1; i <= count; ++i) list[i] = generated_[i].move();
+  walk_.plyMoveCount[ply] = static_cast<std::int16_t>(count);
+  if (ply < depth) walk_.plyMoveIndex[ply] = 1;
+
+  if (ply > 1 && depth > 3 && count > 1) {
+    // The exchange sort, with each entry's gain worked out once.
+    int gains[kListSlots];
+    for (int i = 1; i <= count; ++i) gains[i] = moveGain(node.board, list[i]);
+    for (int pass = 1; pass <= count - 1; ++pass) {
+      bool exchanged = false;
+      for (int j = 1; j <= count - pass; ++j) {
+        if (gains[j + 1] > gains[j]) {
+          std::swap(list[j], list[j + 1]);
+          std::swap(gains[j], gains[j + 1]);
+          exchanged = true;
+        }
+      }
+      if (!exchanged) break;  // the later passes would exchange nothing
+    }
+  }
+
+  int onFirstMoves = 0;
+  for (int p = 1; p <= ply - 1; ++p) {
+    if (walk_.plyMoveIndex[p] == 1) ++onFirstMoves;
+  }
+  if (onFirstMoves == ply - 1 && ply > 1 && ply < depth && count > 0) {
+    int found = 0;
+    for (int i = 1; i <= count; ++i) {
+      if (sameSquares(list[i], walk_.previousLine[ply])) {
+        found = i;
+        break;
+      }
+    }
+    std::swap(list[1], list[found != 0 ? found : count]);
+  }
+}
+
+void Engine::testCutoffs(int ply, int score) {
+  if (ply == 1) return;
+  const int depth = state_.searchDepth;
+  int k0 = 0;
+  for (int p = 1; p <= depth - 1; ++p) {
+    if (walk_.plyMoveIndex[p] > 1) {
+      k0 = p;
+      break;
+    }
+  }
+  if (k0 != 0) {
+    const int best0 = walk_.nodeScore[k0];
+    for (int k = k0 + 1; k <= depth; ++k) {
+      if (isOdd(k - k0) && walk_.plyMoveIndex[k] > 1) {
+        const int v = k < depth ? walk_.nodeScore[k] : score;
+        if ((isOdd(k0) && best0 > v) || (!isOdd(k0) && best0 < v)) {
+          for (int j = k; j <= depth; ++j) walk_.plyMoveCount[j] = walk_.plyMoveIndex[j];
+          return;
+        }
+      }
+    }
+  }
+  if (isOdd(ply)) {
+    if (walk_.nodeScore[ply - 1] < score && walk_.plyMoveIndex[ply - 1] > 1) {
+      walk_.plyMoveCount[ply] = walk_.plyMoveIndex[ply];
+    }
+  } else {
+    if (walk_.nodeScore[ply - 1] > score && walk_.plyMoveIndex[ply - 1] > 1) {
+      walk_.plyMoveCount[ply] = walk_.plyMoveIndex[ply];
+    }
+    if (walk_.plyMoveIndex[1] > 1 && walk_.nodeScore[1] > score && walk_.plyMoveIndex[ply] > 1) {
+      walk_.plyMoveCount[ply] = walk_.plyMoveIndex[ply];
+    }
+  }
+}
+
+void Engine::backUpScores(int ply, int score) {
+  const auto setNode = [this](int p, int value, int bestIndex) {
+    walk_.nodeScore[p] = static_cast<std::int16_t>(value);
+    walk_.nodeBestIndex[p] = static_cast<std::int16_t>(bestIndex);
+    recordBestLine(p);
+    if (p == 1) showBestLine();
+  };
+  if (walk_.plyMoveIndex[ply] == 1) {
+    setNode(ply, score, 1);
+    if (ply == 1) return;
+  }
+  if ((isOdd(ply) && walk_.nodeScore[ply] < score) ||
+      (!isOdd(ply) && walk_.nodeScore[ply] > score)) {
+    setNode(ply, score, walk_.plyMoveIndex[ply]);
+  }
+  if (ply == 1) return;
+  bool complete = true;
+  for (int k = ply; k >= 1; --k) {
+    if (walk_.plyMoveIndex[k] < walk_.plyMoveCount[k]) complete = false;
+    if (complete && k >= 2) {
+      const int child = walk_.nodeScore[k];
+      const int parent = walk_.nodeScore[k - 1];
+      if ((isOdd(k) && child < parent) || (!isOdd(k) && child > parent)) {
+        setNode(k - 1, child, walk_.plyMoveIndex[k - 1]);
+      }
+    }
+    if (k < ply && walk_.plyMoveIndex[k] == 1) setNode(k, walk_.nodeScore[k + 1], 1);
+  }
+}
+
+void Engine::recordBestLine(int row) {
+  const int depth = state_.searchDepth;
+  Line& line = walk_.bestLines[row];
+  if (row == depth) {
+    for (int k = 1; k <= depth; ++k) line[k] = walk_.plyMoves[k][walk_.plyMoveIndex[k]];
+  } else {
+    const Line& below = walk_.bestLines[row + 1];
+    for (int k = 1; k <= depth; ++k) line[k] = below[k];
+  }
+}
+
+}  // namespace qv

@@ -1,0 +1,46 @@
+// What the search reports while it runs: the depth line, the progress line of
+// each finished root move, the best line whenever the root's score or best
+// move changes, and each completed iteration.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "board/board.h"
+
+namespace qv {
+
+// showBestLine's inputs, given only when one of score, best entry and depth
+// differs from the last display (of this engine, over all its searches).
+struct BestLineReport {
+  std::int16_t score = 0;        // nodeScore(1), the engine's point of view
+  std::int16_t bestIndex = 0;    // nodeBestIndex(1)
+  int depth = 0;                 // searchDepth
+  std::span<const Move> line;    // row 1 of bestLines, plies 1..depth
+  long long elapsedSeconds = 0;  // floor(clock - searchStartTime)
+};
+
+struct IterationReport {
+  int depth = 0;                // the depth just completed
+  std::int16_t score = 0;       // nodeScore(1)
+  std::uint64_t nodeCount = 0;  // evaluations since the search began
+  std::span<const Move> line;   // row 1 of bestLines, plies 1..depth
+};
+
+class SearchObserver {
+ public:
+  virtual ~SearchObserver() = default;
+  // A new iteration starts at `depth` (2 and on; also one past the depth
+  // limit), its root list reordered: the depth line with root move 1.
+  virtual void depthStarted(int /*depth*/, int /*rootMoveCount*/, const Move& /*firstRootMove*/) {}
+  // A root move is finished at depth 2 or more: the progress line names the
+  // next root entry. After the last root move that is the slot past the end
+  // of the list, whose move is whatever the slot holds.
+  virtual void rootMoveFinished(int /*nextIndex*/, int /*rootMoveCount*/,
+                                const Move& /*nextMove*/) {}
+  virtual void bestLineChanged(const BestLineReport& /*report*/) {}
+  // All root moves were searched at report.depth.
+  virtual void iterationCompleted(const IterationReport& /*report*/) {}
+};
+
+}  // namespace qv

@@ -1,0 +1,192 @@
+// The production engine and evaluation against the literal reference: every
+// observer event, every result and every evaluation count must agree.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "board/fen.h"
+#include "board/make_move.h"
+#include "board/movegen.h"
+#include "board/notation.h"
+#include "eval/evaluation.h"
+#include "eval/game_phase.h"
+#include "eval/piece_values.h"
+#include "search/differential_positions.h"
+#include "search/engine.h"
+#include "search/reference_engine.h"
+#include "search/reference_eval.h"
+#include "search/search_fixtures.h"
+#include "support/board_fixtures.h"
+
+namespace qv {
+namespace {
+
+struct Run {
+  std::vector<std::string> events;
+  SearchResult result;
+  int clockReads = 0;
+  int keyPolls = 0;
+};
+
+template <typename E>
+Run runSearch(E& engine, const SearchRequest& request, double clockStep,
+              const std::vector<int>& spaces) {
+  test::ScriptedHost host(clockStep, spaces);
+  test::RecordingObserver observer;
+  Run run;
+  run.result = engine.think(request, host, observer);
+  run.events = std::move(observer.events);
+  run.clockReads = host.clockReads;
+  run.keyPolls = host.keyPolls;
+  return run;
+}
+
+// Searches `fen` with both engines (each engine carries its memory from one
+// call to the next, as in a game) and compares everything they report.
+class EnginePair {
+ public:
+  // Returns the evaluations of the search.
+  std::uint64_t compare(const std::string& fen, int depth, double budget = 0.0,
+                        double clockStep = 0.0, const std::vector<int>& spaces = {}) {
+    const SearchRequest request = test::requestFor(fen, depth, budget);
+    const Run fast = runSearch(*production_, request, clockStep, spaces);
+    const Run slow = runSearch(*reference_, request, clockStep, spaces);
+    SCOPED_TRACE(fen + " depth " + std::to_string(depth));
+    EXPECT_EQ(fast.events, slow.events);
+    EXPECT_EQ(fast.result.move.has_value(), slow.result.move.has_value());
+    if (fast.result.move && slow.result.move) {
+      EXPECT_EQ(uciMoveText(*fast.result.move), uciMoveText(*slow.result.move));
+    }
+    EXPECT_EQ(fast.result.score, slow.result.score);
+    EXPECT_EQ(fast.result.searchDepth, slow.result.searchDepth);
+    EXPECT_EQ(fast.result.nodeCount, slow.result.nodeCount);
+    EXPECT_EQ(fast.clockReads, slow.clockReads);
+    EXPECT_EQ(fast.keyPolls, slow.keyPolls);
+    EXPECT_EQ(production_->walk().rootScores, reference_->walk().rootScores);
+    const int count = production_->walk().plyMoveCount[1];
+    EXPECT_EQ(count, reference_->walk().plyMoveCount[1]);
+    for (int i = 1; i <= count; ++i) {
+      EXPECT_EQ(production_->walk().plyMoves[1][i], reference_->walk().plyMoves[1][i]) << i;
+    }
+    return slow.result.nodeCount;
+  }
+
+  // Depths 1, 2, ... maxDepth, each only while the last one took fewer than
+  // `nodeBudget` evaluations.
+  void compareDepths(const std::string& fen, int maxDepth, std::uint64_t nodeBudget) {
+    for (int depth = 1; depth <= maxDepth; ++depth) {
+      if (compare(fen, depth) >= nodeBudget) break;
+    }
+  }
+
+ private:
+  std::unique_ptr<Engine> production_ = std::make_unique<Engine>();
+  std::unique_ptr<reference::Engine> reference_ = std::make_unique<reference::Engine>();
+};
+
+bool longChecks() {
+  const char* v = std::getenv("QV_LONG_CHECKS");
+  return v != nullptr && std::string(v) == "1";
+}
+
+TEST(Differential, AgreesOnEveryPositionToDepthThree) {
+  EnginePair engines;
+  for (const std::string& fen : test::differentialPositions()) engines.compareDepths(fen, 3, 3000);
+}
+
+TEST(Differential, AgreesAtDepthFourOnAFewPositions) {
+  EnginePair engines;
+  const char* const fens[] = {
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+      "1k4b1/pp4pp/2r5/4p3/3p2PP/qPpP1P2/P1P1NQ2/KR6 b - - 0 1",
+      "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+      "r3k3/1P6/8/8/8/8/8/4K3 w q - 0 1",
+      "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3",
+  };
+  for (const char* fen : fens) engines.compare(fen, 4);
+}
+
+TEST(Differential, AgreesWhenTheClockOrTheStopKeyEndsTheSearch) {
+  EnginePair engines;
+  const std::string start(kStartFen);
+  const std::string middle = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP1B1PPP/R2QKB1R w KQ - 0 8";
+  // Budgets that run out in the middle of depths 2, 3 and 4; whole and
+  // fractional budgets; a negative one (stops when depth 2 is about to start).
+  for (double budget : {0.5, 3.0, 2.5, -1.0}) {
+    engines.compare(start, 10, budget, 0.01);
+    engines.compare(middle, 10, budget, 0.02);
+  }
+  // A space already waiting, and spaces during later depths.
+  for (int poll : {1, 2, 30, 400}) engines.compare(start, 6, 0.0, 0.0, {poll});
+}
+
+TEST(Differential, LongSweepToDepthFive) {
+  if (!longChecks()) GTEST_SKIP() << "set QV_LONG_CHECKS=1 (ctest -L long)";
+  EnginePair engines;
+  for (const std::string& fen : test::differentialPositions()) {
+    engines.compareDepths(fen, 5, 3000000);
+  }
+}
+
+// Every position two plies below each test position, for both engine colours
+// and every phase, with and without the lazy cut and the no-moves flags.
+TEST(Differential, EvaluationAgreesTermByTerm) {
+  std::vector<Position> positions;
+  for (const std::string& fen : test::differentialPositions()) {
+    int side = kWhite;
+    const Position root = test::positionFromFen(fen, &side);
+    positions.push_back(root);
+    MoveList first;
+    Position p1 = root;
+    generateMoves(p1, side, first);
+    for (int i = 1; i <= first.count; ++i) {
+      Position a = root;
+      makeMove(a, first[i].move());
+      positions.push_back(a);
+      MoveList second;
+      generateMoves(a, otherSide(side), second);
+      for (int j = 1; j <= second.count; j += 3) {
+        Position b = a;
+        makeMove(b, second[j].move());
+        positions.push_back(b);
+      }
+    }
+  }
+  for (const Position& pos : positions) {
+    for (int userSide : {kWhite, kBlack}) {
+      ASSERT_EQ(computeGamePhase(pos.board, userSide),
+                reference::computeGamePhase(pos.board, userSide));
+      for (std::int16_t phase = 1; phase <= 3; ++phase) {
+        const EvalTerms a = evaluateTerms(pos, phase);
+        const EvalTerms b = reference::evaluateTerms(pos, phase);
+        ASSERT_EQ(a.blackScore, b.blackScore) << positionToFen(pos, kWhite) << " phase " << phase;
+        ASSERT_EQ(a.material, b.material);
+        ASSERT_EQ(a.kingShelter, b.kingShelter);
+        ASSERT_EQ(a.minorPiece, b.minorPiece);
+        ASSERT_EQ(a.pawnStructure, b.pawnStructure);
+        ASSERT_EQ(a.queenTropism, b.queenTropism);
+        ASSERT_EQ(a.rook, b.rook);
+        ASSERT_EQ(a.kingCentralisation, b.kingCentralisation);
+        for (LazyBound lazy : {LazyBound{1, 0}, LazyBound{2, 0}, LazyBound{2, -400},
+                               LazyBound{3, 150}, LazyBound{2, 19000}}) {
+          for (std::int16_t flags : {0, 1, 2, 3}) {
+            EvalState x;
+            x.gamePhase = phase;
+            x.whiteNoMoves = static_cast<std::int16_t>(flags & 1 ? kCheckmated : 0);
+            x.blackNoMoves = static_cast<std::int16_t>(flags & 2 ? kStalemated : 0);
+            EvalState y = x;
+            ASSERT_EQ(evaluate(pos, userSide, x, lazy), reference::evaluate(pos, userSide, y, lazy))
+                << positionToFen(pos, kWhite) << " phase " << phase;
+            ASSERT_EQ(x.nodeCount, y.nodeCount);
+            ASSERT_EQ(x.whiteNoMoves, y.whiteNoMoves);
+            ASSERT_EQ(x.blackNoMoves, y.blackNoMoves);
+          }
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,116 @@
+// The search's own generators against the board's: the full legal list
+// record for record, and the horizon's candidates as the filter of the full
+// list would pick them, on many positions and on odd boards.
+#include "search/horizon_moves.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "board/attacks.h"
+#include "board/make_move.h"
+#include "board/movegen.h"
+#include "board/notation.h"
+#include "search/differential_positions.h"
+#include "search/fast_attacks.h"
+#include "support/board_fixtures.h"
+
+namespace qv {
+namespace {
+
+void expectSameAsTheBoard(const Position& original, int side, const std::string& where) {
+  Position boardPos = original;
+  MoveList expected;
+  generateMoves(boardPos, side, expected);
+
+  Position pos = original;
+  MoveList full;
+  generateLegalMoves(pos, side, full);
+  ASSERT_EQ(full.count, expected.count) << where;
+  for (int i = 1; i <= full.count; ++i) ASSERT_EQ(full[i], expected[i]) << where << " entry " << i;
+  EXPECT_EQ(pos.board, original.board) << where;
+
+  HorizonCandidates candidates;
+  generateHorizonCandidates(pos, side, candidates);
+  EXPECT_EQ(pos.board, original.board) << where;
+  EXPECT_EQ(candidates.legalCount, expected.count < 2 ? expected.count : 2) << where;
+  std::vector<MoveRecord> wanted;
+  for (int i = 1; i <= expected.count; ++i) {
+    const MoveRecord& r = expected[i];
+    const bool captures = side == kWhite ? r.captured < 0 : r.captured > 0;
+    if (captures || expected.count == 1 || r.specialCode == kPromoteQueen) wanted.push_back(r);
+  }
+  ASSERT_EQ(candidates.moves.count, static_cast<int>(wanted.size())) << where;
+  for (int i = 1; i <= candidates.moves.count; ++i) {
+    ASSERT_EQ(candidates.moves[i], wanted[static_cast<std::size_t>(i - 1)])
+        << where << " candidate " << i;
+  }
+  // The attack test of each king, as the board's.
+  for (int s : {kWhite, kBlack}) {
+    Position copy = original;
+    EXPECT_EQ(kingAttacked(original, s), isKingAttacked(copy, s)) << where;
+  }
+}
+
+TEST(SearchGenerators, AgreeWithTheBoardOnTreesAndPlayouts) {
+  std::mt19937 random(12345);
+  int positions = 0;
+  for (const std::string& fen : test::differentialPositions()) {
+    int side = kWhite;
+    const Position root = test::positionFromFen(fen, &side);
+    // Two plies of the tree.
+    MoveList first;
+    Position p = root;
+    generateMoves(p, side, first);
+    expectSameAsTheBoard(root, side, fen);
+    for (int i = 1; i <= first.count; ++i) {
+      Position a = root;
+      makeMove(a, first[i].move());
+      expectSameAsTheBoard(a, otherSide(side), fen + " " + uciMoveText(first[i].move()));
+      ++positions;
+    }
+    // Random playouts.
+    for (int game = 0; game < 4; ++game) {
+      Position g = root;
+      int mover = side;
+      for (int ply = 0; ply < 60; ++ply) {
+        MoveList moves;
+        generateMoves(g, mover, moves);
+        if (moves.count == 0) break;
+        makeMove(g, moves[static_cast<int>(random() % moves.count) + 1].move());
+        mover = otherSide(mover);
+        expectSameAsTheBoard(g, mover, fen + " playout");
+        ++positions;
+      }
+    }
+  }
+  EXPECT_GT(positions, 5000);
+}
+
+TEST(SearchGenerators, AgreeWithTheBoardOnOddBoards) {
+  const char* const placements[] = {
+      "K6k/8/8/8/8/8/8/K7",  // two white kings
+      "8/8/8/3k4/8/8/8/8",   // no white king
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR",
+      "QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/QQQkQQQQ/8/8/8/K7",
+      "R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1",  // 218 moves for white
+      "4k3/8/8/2b5/8/8/8/4K2R",                      // a castling state of 1 with the path attacked
+  };
+  for (const char* placement : placements) {
+    Position pos = test::positionFromPlacement(placement);
+    pos.board.stateCell(state::whiteKingSideCastle) = 1;
+    pos.board.stateCell(state::whiteQueenSideCastle) = 1;
+    for (int side : {kWhite, kBlack}) expectSameAsTheBoard(pos, side, placement);
+    // King squares pointing at another square than the king's.
+    Position stale = pos;
+    stale.whiteKingX = 4;
+    stale.whiteKingY = 4;
+    stale.blackKingX = 1;
+    stale.blackKingY = 8;
+    for (int side : {kWhite, kBlack})
+      expectSameAsTheBoard(stale, side, std::string(placement) + " stale");
+  }
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,238 @@
+// The main walk: the depth-1 scores and the depth-2 sort, the previous line
+// leading the next iteration, mates at the second ply, the cut-offs and the
+// order of the backing-up.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "board/fen.h"
+#include "board/make_move.h"
+#include "board/movegen.h"
+#include "board/notation.h"
+#include "eval/evaluation.h"
+#include "eval/game_phase.h"
+#include "search/engine.h"
+#include "search/reference_engine.h"
+#include "search/search_fixtures.h"
+#include "support/board_fixtures.h"
+
+namespace qv {
+namespace {
+
+template <typename E>
+class MainWalk : public ::testing::Test {
+ protected:
+  SearchResult think(const SearchRequest& request) {
+    test::ScriptedHost host;
+    return engine->think(request, host, observer);
+  }
+  std::unique_ptr<E> engine = std::make_unique<E>();
+  test::RecordingObserver observer;
+};
+
+using Engines = ::testing::Types<Engine, reference::Engine>;
+TYPED_TEST_SUITE(MainWalk, Engines);
+
+TYPED_TEST(MainWalk, DepthOneScoresEveryRootMoveAndDepthTwoSortsThemByScore) {
+  const SearchResult result = this->think(test::requestFor(kStartFen, 1));
+  const auto& walk = this->engine->walk();
+  // Every leaf is quiet (black has no capture): two evaluations each.
+  EXPECT_EQ(result.nodeCount, 40u);
+  ASSERT_EQ(walk.plyMoveCount[1], 20);
+  // Each root score is the full evaluation after the move (the material
+  // never falls 100 below the best score, so no lazy cut).
+  Position start = test::positionFromFen(kStartFen);
+  MoveList moves;
+  generateWhiteMoves(start, moves);
+  std::vector<std::pair<int, Move>> expected;
+  for (int i = 1; i <= moves.count; ++i) {
+    Position after = start;
+    makeMove(after, moves[i].move());
+    EvalState state;
+    state.gamePhase = computeGamePhase(start.board, kBlack);
+    expected.emplace_back(evaluate(after, kBlack, state, LazyBound{1, 0}), moves[i].move());
+  }
+  // Sorted highest first, equal scores in generation order.
+  std::stable_sort(expected.begin(), expected.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (int i = 1; i <= 20; ++i) {
+    EXPECT_EQ(walk.rootScores[i], expected[i - 1].first) << i;
+    EXPECT_EQ(walk.plyMoves[1][i], expected[i - 1].second) << i;
+  }
+  EXPECT_EQ(uciMoveText(*result.move), "d2d4");
+  EXPECT_EQ(result.score, 9);
+  EXPECT_EQ(this->observer.eventsOf("depth"), std::vector<std::string>{"depth 2 of 20 first d2d4"});
+}
+
+TYPED_TEST(MainWalk, ThePreviousLineLeadsEveryListOnTheLineOfFirstMoves) {
+  this->think(test::requestFor(kStartFen, 4));
+  std::string lastLine;
+  int lastDepth = 0;
+  for (const std::string& e : this->observer.events) {
+    if (e.rfind("done ", 0) == 0) {
+      lastLine = e.substr(e.find(':') + 1);
+      lastDepth = e[5] - '0';
+    }
+    // The first best line of the next depth extends the last finished line.
+    if (e.rfind("best ", 0) == 0 && lastDepth > 0 &&
+        e.find("depth " + std::to_string(lastDepth + 1)) != std::string::npos) {
+      EXPECT_EQ(e.substr(e.find(':') + 1, lastLine.size()), lastLine) << e;
+      lastDepth = 0;
+    }
+  }
+}
+
+TYPED_TEST(MainWalk, AMateAtTheSecondPlyScoresTheMateValueAndEndsTheSearch) {
+  // Ra8 mates: the reply list is empty, and the next evaluation gives 19000.
+  const SearchResult result =
+      this->think(test::requestFor("6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", 10));
+  EXPECT_EQ(uciMoveText(*result.move), "a1a8");
+  // Twenty root moves, none with a capture reply: two evaluations each.
+  const auto done = this->observer.eventsOf("done");
+  ASSERT_EQ(done.size(), 1u);
+  EXPECT_EQ(done[0], "done 1 score 19000 nodes 40: a1a8");
+  // Depth 2 re-searches its first root move, then the mate stops the search.
+  // There the mated side's empty list leaves the position to the engine, whose
+  // horizon search takes the king: more than 19000, still a mate score.
+  EXPECT_EQ(result.searchDepth, 2);
+  EXPECT_EQ(result.score, 19514);
+}
+
+TYPED_TEST(MainWalk, TheEngineMatedOrStalematedHasNoMove) {
+  for (const char* fen : {"rnb1kbnr/pppp1ppp/8/4p3/5PPq/8/PPPPP2P/RNBQKBNR w KQkq - 1 3",
+                          "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1"}) {
+    const SearchResult result = this->think(test::requestFor(fen, 10));
+    EXPECT_FALSE(result.move.has_value()) << fen;
+    EXPECT_EQ(result.nodeCount, 0u);
+  }
+  EXPECT_TRUE(this->observer.events.empty());
+}
+
+// The steps of the walk on tables set up by hand (the literal engine).
+class WalkSteps : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    e->state_.searchDepth = 3;
+    for (int p = 0; p < reference::kPlySlots; ++p) {
+      e->walk_.plyMoveIndex[p] = 0;
+      e->walk_.plyMoveCount[p] = 0;
+      e->walk_.nodeScore[p] = 0;
+    }
+  }
+  void setPly(int ply, int index, int count, int score) {
+    e->walk_.plyMoveIndex[ply] = static_cast<std::int16_t>(index);
+    e->walk_.plyMoveCount[ply] = static_cast<std::int16_t>(count);
+    e->walk_.nodeScore[ply] = static_cast<std::int16_t>(score);
+  }
+  std::unique_ptr<reference::Engine> e = std::make_unique<reference::Engine>();
+};
+
+TEST_F(WalkSteps, OddPlyLeafAboveItsParentsBoundIsCut) {
+  setPly(1, 1, 20, 0);
+  setPly(2, 2, 20, 50);  // the node at ply 2 has a finished move: 50 so far
+  setPly(3, 1, 20, 0);
+  e->testCutoffs(3, 60);
+  EXPECT_EQ(e->walk_.plyMoveCount[3], 1);  // cut: the reply at ply 2 will not take 60
+  setPly(3, 1, 20, 0);
+  e->testCutoffs(3, 40);
+  EXPECT_EQ(e->walk_.plyMoveCount[3], 20);
+}
+
+TEST_F(WalkSteps, EvenPlyLeafBelowItsParentOrTheRootIsCut) {
+  e->state_.searchDepth = 2;
+  setPly(1, 2, 20, 30);
+  setPly(2, 1, 20, 0);
+  e->testCutoffs(2, 10);  // below the root's 30
+  EXPECT_EQ(e->walk_.plyMoveCount[2], 1);
+  setPly(2, 1, 20, 0);
+  e->testCutoffs(2, 40);
+  EXPECT_EQ(e->walk_.plyMoveCount[2], 20);
+}
+
+TEST_F(WalkSteps, TheDeepTestComparesOnlyTheLowestAncestorWithAFinishedMove) {
+  e->state_.searchDepth = 4;
+  setPly(1, 2, 20, 100);  // k0 = 1: the root has 100
+  setPly(2, 1, 20, 0);    // index 1: no bound here
+  setPly(3, 1, 20, 0);
+  setPly(4, 2, 20, 0);
+  // Ply 2 has no finished move, so the leaf score at ply 4 is what the root
+  // is compared with: 100 > 150 is false, nothing is cut.
+  e->testCutoffs(4, 150);
+  EXPECT_EQ(e->walk_.plyMoveCount[2], 20);
+  EXPECT_EQ(e->walk_.plyMoveCount[4], 20);
+  // A leaf below the root's 100 is cut.
+  e->testCutoffs(4, 50);
+  EXPECT_EQ(e->walk_.plyMoveCount[4], 2);
+  setPly(4, 2, 20, 0);
+  // With a finished move at ply 2 scoring 90 (below the root's 100), plies 2
+  // to 4 are cut at once.
+  setPly(2, 2, 20, 90);
+  e->testCutoffs(4, 50);
+  EXPECT_EQ(e->walk_.plyMoveCount[2], 2);
+  EXPECT_EQ(e->walk_.plyMoveCount[3], 1);
+  EXPECT_EQ(e->walk_.plyMoveCount[4], 2);
+}
+
+TEST_F(WalkSteps, TheDeepTestIgnoresNearerAncestors) {
+  e->state_.searchDepth = 5;
+  setPly(1, 2, 20, 100);  // k0 = 1
+  setPly(2, 1, 20, 0);
+  setPly(3, 2, 20, 500);  // an engine node already sure of 500...
+  setPly(4, 2, 20, 200);  // ...above a reply node that has 200 at most
+  setPly(5, 1, 20, 0);
+  e->testCutoffs(5, 150);
+  // Only the root is compared (100 > 200 is false), and the leaf test at ply
+  // 5 compares with ply 4 (200 < 150 is false): nothing is cut.
+  for (int p = 2; p <= 5; ++p) EXPECT_EQ(e->walk_.plyMoveCount[p], 20) << p;
+  // With the root on its first move, ply 3 is the lowest ancestor with a
+  // finished move, and its 500 cuts plies 4 and 5.
+  setPly(1, 1, 20, 100);
+  e->testCutoffs(5, 150);
+  EXPECT_EQ(e->walk_.plyMoveCount[3], 20);
+  EXPECT_EQ(e->walk_.plyMoveCount[4], 2);
+  EXPECT_EQ(e->walk_.plyMoveCount[5], 1);
+}
+
+TEST_F(WalkSteps, BackingUpCopiesTheFirstMoveUpAfterTheParentComparison) {
+  test::ScriptedHost host;
+  test::RecordingObserver observer;
+  e->host_ = &host;
+  e->observer_ = &observer;
+  e->state_.searchDepth = 2;
+  setPly(1, 1, 20, 0);
+  setPly(2, 1, 20, 0);
+  e->backUpScores(2, -30);
+  // The first reply's score is the node's score and, along the line of first
+  // moves, at once the root's.
+  EXPECT_EQ(e->walk_.nodeScore[2], -30);
+  EXPECT_EQ(e->walk_.nodeScore[1], -30);
+  // A second root move: its first reply of 20 is copied to ply 2; the root
+  // compares with the old node score before the copy.
+  setPly(1, 2, 20, -30);
+  setPly(2, 1, 1, 0);
+  e->backUpScores(2, 20);
+  EXPECT_EQ(e->walk_.nodeScore[2], 20);
+  EXPECT_EQ(e->walk_.nodeScore[1], 20);
+  EXPECT_EQ(e->walk_.nodeBestIndex[1], 2);
+  ASSERT_EQ(observer.eventsOf("best").size(), 2u);
+}
+
+TEST_F(WalkSteps, ReorderingMovesTheBestRootEntryToTheFront) {
+  e->state_.searchDepth = 3;
+  e->walk_.plyMoveCount[1] = 4;
+  for (int i = 1; i <= 4; ++i)
+    e->walk_.plyMoves[1][i] = Move{static_cast<std::int16_t>(i), 1, 1, 1, 0};
+  e->walk_.nodeBestIndex[1] = 1;
+  e->reorderRootMoves();
+  EXPECT_EQ(e->walk_.plyMoves[1][1].fromX, 1);
+  e->walk_.nodeBestIndex[1] = 3;
+  e->reorderRootMoves();
+  std::vector<int> order;
+  for (int i = 1; i <= 4; ++i) order.push_back(e->walk_.plyMoves[1][i].fromX);
+  EXPECT_EQ(order, (std::vector<int>{3, 1, 2, 4}));
+  EXPECT_EQ(e->walk_.nodeBestIndex[1], 1);
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,15 @@
+// The literal evaluation (see reference_eval.cpp).
+#pragma once
+
+#include <cstdint>
+
+#include "board/board.h"
+#include "eval/evaluation.h"
+
+namespace qv::reference {
+
+std::int16_t computeGamePhase(const Board& board, int userSide);
+std::int16_t evaluate(const Position& pos, int userSide, EvalState& state, LazyBound lazy);
+EvalTerms evaluateTerms(const Position& pos, int gamePhase);
+
+}  // namespace qv::reference

@@ -1,0 +1,67 @@
+// Hosts and observers for driving a search in tests: a clock that moves on by
+// a fixed step at every reading, scripted stop keys, and an observer that
+// writes every event as a line of text.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "search/search_host.h"
+#include "search/search_observer.h"
+#include "search/search_request.h"
+
+namespace qv::test {
+
+// Every reading of the clock advances it by `step` seconds; stopRequested
+// answers true on the calls numbered in `spaces` (counting from 1).
+class ScriptedHost : public SearchHost {
+ public:
+  explicit ScriptedHost(double step = 0.0, std::vector<int> spaces = {})
+      : step_(step), spaces_(std::move(spaces)) {}
+  double clock() override {
+    const double now = now_;
+    now_ += step_;
+    ++clockReads;
+    return now;
+  }
+  bool stopRequested() override {
+    ++keyPolls;
+    for (int n : spaces_) {
+      if (n == keyPolls) return true;
+    }
+    return false;
+  }
+  void setTime(double t) { now_ = t; }
+  int clockReads = 0;
+  int keyPolls = 0;
+
+ private:
+  double now_ = 0.0;
+  double step_;
+  std::vector<int> spaces_;
+};
+
+// Writes each event as one line:
+//   depth D of N first M           (depthStarted)
+//   progress I of N M              (rootMoveFinished)
+//   best S entry B depth D t T: M1 M2 ...   (bestLineChanged)
+//   done D score S nodes N: M1 M2 ...       (iterationCompleted)
+class RecordingObserver : public SearchObserver {
+ public:
+  void depthStarted(int depth, int rootMoveCount, const Move& firstRootMove) override;
+  void rootMoveFinished(int nextIndex, int rootMoveCount, const Move& nextMove) override;
+  void bestLineChanged(const BestLineReport& report) override;
+  void iterationCompleted(const IterationReport& report) override;
+
+  std::vector<std::string> events;
+  // The events of one kind (their first word).
+  std::vector<std::string> eventsOf(std::string_view kind) const;
+};
+
+// The request for the side to move of `fen` as the tools build it (both lists
+// generated first), with the depth limit and time budget given.
+SearchRequest requestFor(std::string_view fen, int maxDepth, double timeBudget = 0.0);
+
+}  // namespace qv::test
