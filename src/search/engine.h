@@ -80,7 +80,7 @@ class Engine {
 
   // Horizon search of the position `leaf` reached by the leaf move at `ply`.
   std::int16_t horizonSearch(int ply, const Position& leaf);
-  void buildHorizonList(int horizonPly, Position& node, int inCheck);
+  void buildHorizonList(int horizonPly, Position& node);
   void testHorizonCutoffs(int ply, int n, int s);
   void backUpHorizonScores(int ply, int n, int s);
 

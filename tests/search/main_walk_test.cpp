@@ -109,6 +109,29 @@ TYPED_TEST(MainWalk, TheEngineMatedOrStalematedHasNoMove) {
   EXPECT_TRUE(this->observer.events.empty());
 }
 
+TEST(Engines, TwoEnginesRunSideBySideWithoutSharingAnything) {
+  const auto events = [](Engine& engine, const SearchRequest& request) {
+    test::ScriptedHost host;
+    test::RecordingObserver observer;
+    engine.think(request, host, observer);
+    return observer.events;
+  };
+  const SearchRequest start = test::requestFor(kStartFen, 3);
+  const SearchRequest ending = test::requestFor("8/3k4/2n5/8/3PB3/4K3/8/8 w - - 0 1", 4);
+  auto a = std::make_unique<Engine>();
+  auto b = std::make_unique<Engine>();
+  const auto aFirst = events(*a, start);
+  const auto bFirst = events(*b, ending);
+  // Each engine's second search follows only its own first one.
+  const auto aSecond = events(*a, ending);
+  auto fresh = std::make_unique<Engine>();
+  events(*fresh, start);
+  EXPECT_EQ(events(*fresh, ending), aSecond);
+  auto freshB = std::make_unique<Engine>();
+  EXPECT_EQ(events(*freshB, ending), bFirst);
+  EXPECT_FALSE(aFirst.empty());
+}
+
 // The steps of the walk on tables set up by hand (the literal engine).
 class WalkSteps : public ::testing::Test {
  protected:
