@@ -99,6 +99,24 @@ TYPED_TEST(MainWalk, AMateAtTheSecondPlyScoresTheMateValueAndEndsTheSearch) {
   EXPECT_EQ(result.score, 19514);
 }
 
+TYPED_TEST(MainWalk, ProgressLinesNameTheNextRootMoveThenTheSlotPastTheEnd) {
+  this->think(test::requestFor(kStartFen, 2));
+  const auto progress = this->observer.eventsOf("progress");
+  ASSERT_EQ(progress.size(), 20u);
+  EXPECT_EQ(progress[0].rfind("progress 2 of 20 ", 0), 0u);
+  // After the last root move the line names entry 21, which holds nothing.
+  EXPECT_EQ(progress.back(), "progress 21 of 20 0000");
+}
+
+TYPED_TEST(MainWalk, EveryLegalMoveHasItsPlaceInTheLists) {
+  // 218 legal moves for white, many of them mates: depth 1 scores them all.
+  const SearchResult result =
+      this->think(test::requestFor("R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - - 0 1", 1));
+  EXPECT_EQ(this->engine->walk().plyMoveCount[1], 218);
+  EXPECT_EQ(result.score, 19000);
+  EXPECT_EQ(this->observer.eventsOf("depth").back().rfind("depth 2 of 218 ", 0), 0u);
+}
+
 TYPED_TEST(MainWalk, TheEngineMatedOrStalematedHasNoMove) {
   for (const char* fen : {"rnb1kbnr/pppp1ppp/8/4p3/5PPq/8/PPPPP2P/RNBQKBNR w KQkq - 1 3",
                           "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1"}) {
