@@ -34,7 +34,7 @@ std::int16_t evaluate(const Position& pos, int userSide, EvalState& state, LazyB
   }
   PieceInventory inventory;
   takeInventory(pos.board, occupancy, inventory);
-  addPositionalTerms(pos, state.gamePhase, inventory, score);
+  addPositionalTerms(pos, state.gamePhase, occupancy, inventory, score);
   return engineViewScore(score, userSide);
 }
 

@@ -7,6 +7,7 @@
 #include "eval/eval_arithmetic.h"
 #include "eval/king_safety.h"
 #include "eval/piece_values.h"
+#include "eval/square_tables.h"
 
 namespace qv {
 
@@ -22,45 +23,62 @@ inline std::uint16_t rows(int lo, int hi) {
   return static_cast<std::uint16_t>(((1u << (hi + 1)) - 1u) & ~((1u << lo) - 1u));
 }
 
-struct Step {
-  int dx;
-  int dy;
-};
-constexpr Step kBishopSteps[] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-constexpr Step kRookSteps[] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+using squares::kTables;
 
-int bishopCount(const Board& b, bool zones, int x, int y, int kx, int ky) {
-  int t = 0;
-  for (const Step& st : kBishopSteps) {
-    int tx = x;
-    int ty = y;
-    for (;;) {
-      tx += st.dx;
-      ty += st.dy;
-      if (!onBoard(tx, ty)) break;
-      const int c = b(tx, ty);
-      if (c == 0) ++t;
-      if (zones && inKingZone(tx, ty, kx, ky)) t += 2;
-      if (c != 0) break;
+// The king zone of (kx, ky) as bits.
+std::uint64_t zoneOf(int kx, int ky) {
+  if (onBoard(kx, ky)) return kTables.zoneBits[ky * 10 + kx];
+  std::uint64_t zone = 0;
+  for (int y = ky - 1; y <= ky + 1; ++y) {
+    for (int x = kx - 1; x <= kx + 1; ++x) {
+      if (onBoard(x, y)) zone |= std::uint64_t{1} << ((y - 1) * 8 + (x - 1));
     }
+  }
+  return zone;
+}
+
+// The squares a ray from `cell` reaches: up to and including the first
+// occupied one. `blocker` is that square's bit, or -1.
+inline std::uint64_t reach(int cell, int d, std::uint64_t occupied, int& blocker) {
+  const std::uint64_t ray = kTables.rayBits[cell][d];
+  const std::uint64_t blockers = ray & occupied;
+  if (blockers == 0) {
+    blocker = -1;
+    return ray;
+  }
+  blocker =
+      squares::towardLowerBits(d) ? 63 - std::countl_zero(blockers) : std::countr_zero(blockers);
+  return ray & ~kTables.rayBits[kTables.cellOfBit[blocker]][d];
+}
+
+// bishopMobility: every empty square reached 1, every square reached in the
+// enemy king's zone 2 more (outside the opening).
+int bishopCount(std::uint64_t occupied, bool zones, int x, int y, int kx, int ky) {
+  const int cell = y * 10 + x;
+  const std::uint64_t zone = zones ? zoneOf(kx, ky) : 0;
+  int t = 0;
+  for (int d = 0; d < 4; ++d) {
+    int blocker = -1;
+    const std::uint64_t r = reach(cell, d, occupied, blocker);
+    t += squares::bitCount(r & ~occupied) + 2 * squares::bitCount(r & zone);
   }
   return t;
 }
 
-int rookCount(const Board& b, int x, int y, int code, int kx, int ky) {
+// rookMobility: every square reached 1 when empty or held by the other
+// colour, 2 more in the enemy king's zone, 3 for a rook of the same colour.
+int rookCount(const Board& b, std::uint64_t occupied, int x, int y, int code, int kx, int ky) {
+  const int cell = y * 10 + x;
+  const std::uint64_t zone = zoneOf(kx, ky);
   int t = 0;
-  for (const Step& st : kRookSteps) {
-    int tx = x;
-    int ty = y;
-    for (;;) {
-      tx += st.dx;
-      ty += st.dy;
-      if (!onBoard(tx, ty)) break;
-      const int c = b(tx, ty);
-      if (c == 0 || (c ^ code) < 0) ++t;  // empty, or the other colour
-      if (inKingZone(tx, ty, kx, ky)) t += 2;
+  for (int d = 4; d < 8; ++d) {
+    int blocker = -1;
+    const std::uint64_t r = reach(cell, d, occupied, blocker);
+    t += squares::bitCount(r & ~occupied) + 2 * squares::bitCount(r & zone);
+    if (blocker >= 0) {
+      const int c = b.cells[kTables.cellOfBit[blocker]];
+      if ((c ^ code) < 0) ++t;
       if (c == code) t += 3;
-      if (c != 0) break;
     }
   }
   return t;
@@ -111,8 +129,10 @@ void takeInventory(const Board& board, const Occupancy& occ, PieceInventory& inv
   }
 }
 
-void addPositionalTerms(const Position& pos, int phase, const PieceInventory& inv, int& score) {
+void addPositionalTerms(const Position& pos, int phase, const Occupancy& occupancy,
+                        const PieceInventory& inv, int& score) {
   const Board& b = pos.board;
+  const std::uint64_t occupied = occupancy.white | occupancy.black;
   const int wkx = pos.whiteKingX;
   const int wky = pos.whiteKingY;
   const int bkx = pos.blackKingX;
@@ -148,11 +168,11 @@ void addPositionalTerms(const Position& pos, int phase, const PieceInventory& in
   const bool zones = phase > kOpening;
   for (const auto& s : pieces(-kBishop)) {
     if (phase == kOpening && s.y == 1) score -= 4;
-    score += bishopCount(b, zones, s.x, s.y, wkx, wky);
+    score += bishopCount(occupied, zones, s.x, s.y, wkx, wky);
   }
   for (const auto& s : pieces(kBishop)) {
     if (phase == kOpening && s.y == 8) score += 4;
-    score -= bishopCount(b, zones, s.x, s.y, bkx, bky);
+    score -= bishopCount(occupied, zones, s.x, s.y, bkx, bky);
   }
 
   // Pawns, and the queens met on the pawn term's scan.
@@ -228,10 +248,10 @@ void addPositionalTerms(const Position& pos, int phase, const PieceInventory& in
   // Rooks.
   if (phase != kOpening) {
     for (const auto& s : pieces(-kRook)) {
-      score += rookCount(b, s.x, s.y, -kRook, wkx, wky) + (s.y == 7 ? 6 : 0);
+      score += rookCount(b, occupied, s.x, s.y, -kRook, wkx, wky) + (s.y == 7 ? 6 : 0);
     }
     for (const auto& s : pieces(kRook)) {
-      score -= rookCount(b, s.x, s.y, kRook, bkx, bky) + (s.y == 2 ? 6 : 0);
+      score -= rookCount(b, occupied, s.x, s.y, kRook, bkx, bky) + (s.y == 2 ? 6 : 0);
     }
   }
 

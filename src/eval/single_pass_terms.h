@@ -35,7 +35,7 @@ int materialBalance(const Board& board, const Occupancy& occupancy);
 void takeInventory(const Board& board, const Occupancy& occupancy, PieceInventory& inventory);
 
 // Adds the positional terms to `score` (black's point of view).
-void addPositionalTerms(const Position& pos, int gamePhase, const PieceInventory& inventory,
-                        int& score);
+void addPositionalTerms(const Position& pos, int gamePhase, const Occupancy& occupancy,
+                        const PieceInventory& inventory, int& score);
 
 }  // namespace qv

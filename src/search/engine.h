@@ -45,11 +45,20 @@ struct EvaluationRecord {
   int userSide = kWhite;
 };
 
+// One engine with all its tables (some 150 KB: make it with std::make_unique).
+// Nothing is shared between two engines.
 class Engine {
  public:
-  // Runs the search of one engine turn: everything from resetting the walk to
-  // the final reordering of the root list; returns root entry 1 (the game
-  // makes, records, draws and logs it).
+  // The search of one engine turn: resets the walk, fixes the game phase for
+  // the engine's colour, limits the depth (to 1 when the engine's list count
+  // is 1), then searches depth 1, 2, ... under the stop rules (the depth
+  // limit; the time budget with its extensions; a mate found; the stop key,
+  // honoured once depth 1 is complete), reporting to `observer`, and reorders
+  // the root list a last time. Returns root entry 1, or no move when the
+  // engine's side has no legal move. In a game the caller asks the book
+  // first, takes searchStartTime from the host's clock, sets the budget
+  // (computeMoveBudget, then timePerMove), and afterwards makes, records,
+  // draws, logs and charges the move (chargeSearchedMove).
   SearchResult think(const SearchRequest& request, SearchHost& host, SearchObserver& observer);
 
   const WalkTables& walk() const { return walk_; }
@@ -80,7 +89,7 @@ class Engine {
 
   // Horizon search of the position `leaf` reached by the leaf move at `ply`.
   std::int16_t horizonSearch(int ply, const Position& leaf);
-  void buildHorizonList(int horizonPly, Position& node, int inCheck);
+  void buildHorizonList(int horizonPly, Position& node);
   void testHorizonCutoffs(int ply, int n, int s);
   void backUpHorizonScores(int ply, int n, int s);
 

@@ -1,8 +1,10 @@
 #include "search/fast_attacks.h"
 
+#include <bit>
+
 #include "board/attacks.h"
 #include "board/movegen.h"
-#include "search/square_tables.h"
+#include "eval/square_tables.h"
 
 namespace qv {
 
@@ -41,6 +43,33 @@ inline bool attackedCell(const std::int16_t* cells, int cell, int x, int y, int 
   return false;
 }
 
+// The knights and pawns as above; the lines from the first occupied square
+// of each ray, found from the occupied set.
+inline bool attackedCell(const std::int16_t* cells, std::uint64_t occupied, int cell, int x, int y,
+                         int sign) {
+  const squares::Targets& n = kTables.knight[cell];
+  for (int i = 0; i < n.count; ++i) {
+    if (cells[n.cells[i]] * sign == -kKnight) return true;
+  }
+  const int pawnY = y - sign;
+  if (sign > 0 ? pawnY > 1 : pawnY < 8) {
+    if (x > 1 && cells[pawnY * 10 + x - 1] == -sign * kPawn) return true;
+    if (x < 8 && cells[pawnY * 10 + x + 1] == -sign * kPawn) return true;
+  }
+  for (int d = 0; d < 8; ++d) {
+    const std::uint64_t blockers = kTables.rayBits[cell][d] & occupied;
+    if (blockers == 0) continue;
+    const int bit =
+        squares::towardLowerBits(d) ? 63 - std::countl_zero(blockers) : std::countr_zero(blockers);
+    const int first = kTables.cellOfBit[bit];
+    const int p = cells[first] * sign;
+    if (p >= 0) continue;
+    if (p == -kQueen || (d < 4 ? p == -kBishop : p == -kRook)) return true;
+    if (p == -kKing && first == kTables.rays[cell][d].cells[0]) return true;
+  }
+  return false;
+}
+
 inline bool onBoard(int x, int y) {
   return static_cast<unsigned>(x - 1) < 8u && static_cast<unsigned>(y - 1) < 8u;
 }
@@ -49,6 +78,10 @@ inline bool onBoard(int x, int y) {
 
 bool squareAttackedFor(const Board& board, int side, int x, int y) {
   return attackedCell(board.cells.data(), y * 10 + x, x, y, side == kWhite ? 1 : -1);
+}
+
+bool squareAttackedFor(const Board& board, std::uint64_t occupied, int side, int x, int y) {
+  return attackedCell(board.cells.data(), occupied, y * 10 + x, x, y, side == kWhite ? 1 : -1);
 }
 
 bool kingAttacked(const Position& pos, int side) {

@@ -3,6 +3,8 @@
 // isBlackKingAttacked and tryWhiteMove / tryBlackMove, quirks included.
 #pragma once
 
+#include <cstdint>
+
 #include "board/board.h"
 
 namespace qv {
@@ -12,6 +14,9 @@ namespace qv {
 // pawn squares on the far rank are not examined). (x, y) must be a square of
 // the board.
 bool squareAttackedFor(const Board& board, int side, int x, int y);
+
+// The same with the occupied squares given as bits (y - 1) * 8 + (x - 1).
+bool squareAttackedFor(const Board& board, std::uint64_t occupied, int side, int x, int y);
 
 // The attack test of `side`'s king at its king-square variables.
 bool kingAttacked(const Position& pos, int side);

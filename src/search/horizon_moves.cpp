@@ -5,8 +5,8 @@
 
 #include "eval/board_occupancy.h"
 
+#include "eval/square_tables.h"
 #include "search/fast_attacks.h"
-#include "search/square_tables.h"
 
 namespace qv {
 
@@ -55,9 +55,8 @@ struct Colour<kBlack> {
 template <int Side, bool Full>
 class Collector {
  public:
-  Collector(Position& pos, MoveList& out, int inCheck)
+  Collector(Position& pos, MoveList& out, int inCheck, const Occupancy& occ)
       : pos_(pos), cells_(pos.board.cells.data()), out_(out) {
-    const Occupancy occ = occupancyOf(pos.board);
     occupied_ = occ.white | occ.black;
     enemy_ = Side == kWhite ? occ.black : occ.white;
     own_ = Side == kWhite ? occ.white : occ.black;
@@ -181,6 +180,7 @@ class Collector {
     const bool freeMover = !needsTrial_ && !pinned_[from];
     for (int d = firstDirection; d <= lastDirection; ++d) {
       const std::uint64_t ray = kTables.rayBits[from][d];
+      if ((ray & enemy_) == 0 && !needQuiet()) continue;
       const std::uint64_t blockers = ray & occupied_;
       int blocker = -1;
       if (blockers != 0) {
@@ -239,7 +239,8 @@ class Collector {
 
   void pieceMoves(int fromX, int fromY) {
     const int from = fromY * 10 + fromX;
-    switch (cells_[from] * C::sign) {
+    const int type = cells_[from] * C::sign;
+    switch (type) {
       case kKnight:
         jumps(from, kTables.knight[from]);
         return;
@@ -273,9 +274,9 @@ class Collector {
 
   bool castlingPathSafe(int x1, int x2, int x3) {
     const Board& b = pos_.board;
-    return !squareAttackedFor(b, Side, x1, C::homeRow) &&
-           !squareAttackedFor(b, Side, x2, C::homeRow) &&
-           !squareAttackedFor(b, Side, x3, C::homeRow);
+    return !squareAttackedFor(b, occupied_, Side, x1, C::homeRow) &&
+           !squareAttackedFor(b, occupied_, Side, x2, C::homeRow) &&
+           !squareAttackedFor(b, occupied_, Side, x3, C::homeRow);
   }
 
   void castling(int fromX, int fromY) {
@@ -338,8 +339,11 @@ class Collector {
       needsTrial_ = true;
       return;
     }
+    kingTested_ = true;
     kingCell_ = ky * 10 + kx;
-    const bool attacked = inCheck >= 0 ? inCheck == 1 : squareAttackedFor(pos_.board, Side, kx, ky);
+    const bool attacked =
+        inCheck >= 0 ? inCheck == 1 : squareAttackedFor(pos_.board, occupied_, Side, kx, ky);
+    kingInCheck_ = attacked;
     if (attacked) {
       needsTrial_ = true;
       findEvasionSquares();
@@ -412,6 +416,12 @@ class Collector {
   std::array<bool, 100> evasion_{};
   bool inCheck_ = false;
   int deferredKing_ = -1;
+
+ public:
+  // The attack test of the side's king (when the king-square variables point
+  // at the side's king; else false, and the caller tests it).
+  bool kingInCheck_ = false;
+  bool kingTested_ = false;
   MoveList& out_;
   std::array<bool, 100> pinned_{};
   bool needsTrial_ = true;
@@ -422,24 +432,31 @@ class Collector {
 };
 
 template <int Side, bool Full>
-int collect(Position& pos, MoveList& out, int inCheck) {
+int collect(Position& pos, MoveList& out, int inCheck, const Occupancy& occ, bool* kingInCheck) {
   out.count = 0;
-  Collector<Side, Full> collector(pos, out, inCheck);
-  return collector.scan();
+  Collector<Side, Full> collector(pos, out, inCheck, occ);
+  const int legal = collector.scan();
+  if (kingInCheck != nullptr) {
+    *kingInCheck = collector.kingTested_ ? collector.kingInCheck_ : kingAttacked(pos, Side);
+  }
+  return legal;
 }
 
 }  // namespace
 
 void generateHorizonCandidates(Position& pos, int side, HorizonCandidates& out, int inCheck) {
-  out.legalCount = side == kWhite ? collect<kWhite, false>(pos, out.moves, inCheck)
-                                  : collect<kBlack, false>(pos, out.moves, inCheck);
+  out.occupancy = occupancyOf(pos.board);
+  out.legalCount =
+      side == kWhite ? collect<kWhite, false>(pos, out.moves, inCheck, out.occupancy, &out.inCheck)
+                     : collect<kBlack, false>(pos, out.moves, inCheck, out.occupancy, &out.inCheck);
 }
 
 void generateLegalMoves(Position& pos, int side, MoveList& moves) {
+  const Occupancy occ = occupancyOf(pos.board);
   if (side == kWhite) {
-    collect<kWhite, true>(pos, moves, -1);
+    collect<kWhite, true>(pos, moves, -1, occ, nullptr);
   } else {
-    collect<kBlack, true>(pos, moves, -1);
+    collect<kBlack, true>(pos, moves, -1, occ, nullptr);
   }
 }
 

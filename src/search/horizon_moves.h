@@ -4,6 +4,7 @@
 #pragma once
 
 #include "board/board.h"
+#include "eval/board_occupancy.h"
 
 namespace qv {
 
@@ -14,6 +15,10 @@ struct HorizonCandidates {
   // the generators' record order; with exactly one, that move; with none,
   // nothing. Each record as the generator writes it.
   MoveList moves;
+  // The squares occupied when the list was made, and whether the side's king
+  // square was attacked then.
+  Occupancy occupancy;
+  bool inCheck = false;
 };
 
 // What buildHorizonList needs of the legal moves of `side` on `pos`; the

@@ -36,8 +36,9 @@ std::int16_t Engine::horizonSearch(int ply, const Position& leaf) {
   validHorizonPlies_ = 1;
   const int depth = state_.searchDepth;
   const int horizonLimit = depth == 1 ? 10 : (depth == 2 ? 8 : state_.horizonDepth);
-  const int leafSide = sideAtPly(ply + 1);
-  const bool horizonInCheck = kingAttacked(horizonPositions_[1], leafSide);
+  // Whether the side to move at the leaf is in check: found by the first
+  // list build, which every search starts with.
+  bool horizonInCheck = false;
 
   while (h.horizonMoveIndex[1] <= h.horizonMoveCount[1]) {
     int hp = 0;
@@ -45,7 +46,10 @@ std::int16_t Engine::horizonSearch(int ply, const Position& leaf) {
     for (;;) {
       ++hp;
       Position& node = horizonPositions_[hp];
-      if (h.horizonMoveIndex[hp] == 0) buildHorizonList(hp, node, hp == 1 ? horizonInCheck : -1);
+      if (h.horizonMoveIndex[hp] == 0) {
+        buildHorizonList(hp, node);
+        if (hp == 1) horizonInCheck = candidates_.inCheck;
+      }
       const int k = h.horizonMoveIndex[hp];
       const bool moved = k >= 1 && k <= h.horizonMoveCount[hp];
       if (h.horizonMoveIndex[hp] == 0 || hp == horizonLimit) {
@@ -107,13 +111,13 @@ std::int16_t Engine::horizonSearch(int ply, const Position& leaf) {
   return static_cast<std::int16_t>(score);
 }
 
-void Engine::buildHorizonList(int horizonPly, Position& node, int inCheck) {
+void Engine::buildHorizonList(int horizonPly, Position& node) {
   HorizonTables& h = horizon_;
   const int side = sideAtPly(state_.searchDepth + horizonPly);
-  generateHorizonCandidates(node, side, candidates_, inCheck);
+  generateHorizonCandidates(node, side, candidates_);
+  const std::uint64_t occupied = candidates_.occupancy.white | candidates_.occupancy.black;
   if (candidates_.legalCount == 0) {
-    const bool attacked = inCheck >= 0 ? inCheck == 1 : kingAttacked(node, side);
-    const std::int16_t flag = attacked ? kCheckmated : kStalemated;
+    const std::int16_t flag = candidates_.inCheck ? kCheckmated : kStalemated;
     (side == kBlack ? eval_.blackNoMoves : eval_.whiteNoMoves) = flag;
   }
   const bool onlyMove = candidates_.legalCount == 1;
@@ -134,12 +138,13 @@ void Engine::buildHorizonList(int horizonPly, Position& node, int inCheck) {
       keep = false;
     } else if (capturedValue >= moverValue) {
       keep = true;
-    } else if (!squareAttackedFor(b, side, e.toX, e.toY)) {
+    } else if (!squareAttackedFor(b, occupied, side, e.toX, e.toY)) {
       keep = true;
     } else if (horizonPly < 3) {
       // Attacked, but covered by another piece of the mover's side?
+      const std::uint64_t moverBit = std::uint64_t{1} << squareBit(e.fromX, e.fromY);
       b(e.fromX, e.fromY) = 0;
-      keep = squareAttackedFor(b, otherSide(side), e.toX, e.toY);
+      keep = squareAttackedFor(b, occupied & ~moverBit, otherSide(side), e.toX, e.toY);
       b(e.fromX, e.fromY) = static_cast<std::int16_t>(mover);
     } else {
       keep = false;

@@ -99,6 +99,24 @@ TYPED_TEST(MainWalk, AMateAtTheSecondPlyScoresTheMateValueAndEndsTheSearch) {
   EXPECT_EQ(result.score, 19514);
 }
 
+TYPED_TEST(MainWalk, ProgressLinesNameTheNextRootMoveThenTheSlotPastTheEnd) {
+  this->think(test::requestFor(kStartFen, 2));
+  const auto progress = this->observer.eventsOf("progress");
+  ASSERT_EQ(progress.size(), 20u);
+  EXPECT_EQ(progress[0].rfind("progress 2 of 20 ", 0), 0u);
+  // After the last root move the line names entry 21, which holds nothing.
+  EXPECT_EQ(progress.back(), "progress 21 of 20 0000");
+}
+
+TYPED_TEST(MainWalk, EveryLegalMoveHasItsPlaceInTheLists) {
+  // 218 legal moves for white, many of them mates: depth 1 scores them all.
+  const SearchResult result =
+      this->think(test::requestFor("R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - - 0 1", 1));
+  EXPECT_EQ(this->engine->walk().plyMoveCount[1], 218);
+  EXPECT_EQ(result.score, 19000);
+  EXPECT_EQ(this->observer.eventsOf("depth").back().rfind("depth 2 of 218 ", 0), 0u);
+}
+
 TYPED_TEST(MainWalk, TheEngineMatedOrStalematedHasNoMove) {
   for (const char* fen : {"rnb1kbnr/pppp1ppp/8/4p3/5PPq/8/PPPPP2P/RNBQKBNR w KQkq - 1 3",
                           "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1"}) {
@@ -107,6 +125,29 @@ TYPED_TEST(MainWalk, TheEngineMatedOrStalematedHasNoMove) {
     EXPECT_EQ(result.nodeCount, 0u);
   }
   EXPECT_TRUE(this->observer.events.empty());
+}
+
+TEST(Engines, TwoEnginesRunSideBySideWithoutSharingAnything) {
+  const auto events = [](Engine& engine, const SearchRequest& request) {
+    test::ScriptedHost host;
+    test::RecordingObserver observer;
+    engine.think(request, host, observer);
+    return observer.events;
+  };
+  const SearchRequest start = test::requestFor(kStartFen, 3);
+  const SearchRequest ending = test::requestFor("8/3k4/2n5/8/3PB3/4K3/8/8 w - - 0 1", 4);
+  auto a = std::make_unique<Engine>();
+  auto b = std::make_unique<Engine>();
+  const auto aFirst = events(*a, start);
+  const auto bFirst = events(*b, ending);
+  // Each engine's second search follows only its own first one.
+  const auto aSecond = events(*a, ending);
+  auto fresh = std::make_unique<Engine>();
+  events(*fresh, start);
+  EXPECT_EQ(events(*fresh, ending), aSecond);
+  auto freshB = std::make_unique<Engine>();
+  EXPECT_EQ(events(*freshB, ending), bFirst);
+  EXPECT_FALSE(aFirst.empty());
 }
 
 // The steps of the walk on tables set up by hand (the literal engine).

@@ -48,6 +48,9 @@ struct SquareTables {
   // bits (y - 1) * 8 + (x - 1); and the cell of each bit.
   std::array<std::array<std::uint64_t, 8>, 100> rayBits{};
   std::array<std::uint8_t, 64> cellOfBit{};
+  // The square and its eight neighbours (a king's zone), as bits, by cell.
+  std::array<std::uint64_t, 100> zoneBits{};
+
   // The file and row of each cell.
   std::array<std::uint8_t, 100> x{};
   std::array<std::uint8_t, 100> y{};
@@ -67,6 +70,11 @@ inline constexpr SquareTables makeSquareTables() {
     for (int x = 1; x <= 8; ++x) {
       const int from = cellOf(x, y);
       t.cellOfBit[(y - 1) * 8 + (x - 1)] = static_cast<std::uint8_t>(from);
+      for (int zy = y - 1; zy <= y + 1; ++zy) {
+        for (int zx = x - 1; zx <= x + 1; ++zx) {
+          if (onBoard(zx, zy)) t.zoneBits[from] |= std::uint64_t{1} << ((zy - 1) * 8 + (zx - 1));
+        }
+      }
       for (int d = 0; d < 8; ++d) {
         Ray& r = t.rays[from][d];
         int tx = x + kQueenSteps[d].dx;
@@ -101,6 +109,14 @@ inline constexpr SquareTables kTables = makeSquareTables();
 // highest bit of a set, the others' the lowest.
 inline constexpr bool towardLowerBits(int direction) {
   return direction == 0 || direction == 1 || direction == 4 || direction == 7;
+}
+
+// The number of set bits (without relying on a popcount instruction).
+inline constexpr int bitCount(std::uint64_t v) {
+  v = v - ((v >> 1) & 0x5555555555555555ull);
+  v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
+  v = (v + (v >> 4)) & 0x0f0f0f0f0f0f0f0full;
+  return static_cast<int>((v * 0x0101010101010101ull) >> 56);
 }
 
 }  // namespace qv::squares
