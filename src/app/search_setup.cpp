@@ -7,7 +7,7 @@
 #include "board/attacks.h"
 #include "board/fen.h"
 #include "board/movegen.h"
-#include "platform/steady_clock.h"
+#include "platform/clock.h"
 
 namespace qv {
 
@@ -75,7 +75,8 @@ std::optional<SearchToolArgs> parseSearchToolArgs(const Args& args, bool needDep
 }
 
 double ToolSearchHost::clock() {
-  return steadyClockSeconds();
+  SystemClock system;
+  return system.monotonicSeconds();
 }
 
 }  // namespace qv
