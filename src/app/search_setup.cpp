@@ -4,7 +4,9 @@
 
 #include "app/cli_support.h"
 
+#include "board/attacks.h"
 #include "board/fen.h"
+#include "board/movegen.h"
 #include "platform/steady_clock.h"
 
 namespace qv {

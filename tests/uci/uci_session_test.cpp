@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <thread>
 
 #include "uci/uci_search.h"
+#include "uci/uci_tokens.h"
 #include "uci_session_fixture.h"
 
 namespace qv::uci {
@@ -24,6 +24,31 @@ bool isLegal(const std::string& move, std::string_view positionArguments) {
   return std::find(legal.begin(), legal.end(), move) != legal.end();
 }
 
+bool isNumber(std::string_view word, bool sign) {
+  if (sign && word.starts_with('-')) word.remove_prefix(1);
+  return !word.empty() && word.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+bool isMoveText(std::string_view w) {
+  return (w.size() == 4 || (w.size() == 5 && std::string_view("qrbn").find(w[4]) != w.npos)) &&
+         w[0] >= 'a' && w[0] <= 'h' && w[1] >= '1' && w[1] <= '8' && w[2] >= 'a' && w[2] <= 'h' &&
+         w[3] >= '1' && w[3] <= '8';
+}
+
+// "info depth D score cp|mate S nodes N nps R time T [pv M...]".
+bool isInfoLine(std::string_view line) {
+  const auto w = splitWords(line);
+  if (w.size() < 12 || w[0] != "info" || w[1] != "depth" || !isNumber(w[2], false) ||
+      w[3] != "score" || (w[4] != "cp" && w[4] != "mate") || !isNumber(w[5], true) ||
+      w[6] != "nodes" || !isNumber(w[7], false) || w[8] != "nps" || !isNumber(w[9], false) ||
+      w[10] != "time" || !isNumber(w[11], false)) {
+    return false;
+  }
+  if (w.size() == 12) return true;
+  return w[12] == "pv" && w.size() > 13 &&
+         std::all_of(w.begin() + 13, w.end(), [](std::string_view m) { return isMoveText(m); });
+}
+
 // Checks that the session answered exactly once, with a final info line just
 // before, and that every info line has the protocol's form; the move.
 std::string answerOf(SessionFixture& s, std::size_t from = 0) {
@@ -34,12 +59,9 @@ std::string answerOf(SessionFixture& s, std::size_t from = 0) {
   const auto lines = s.out().lines();
   EXPECT_EQ(s.linesStarting("bestmove", from).size(), 1u);
   EXPECT_TRUE(lines[static_cast<std::size_t>(at) - 1].starts_with("info ")) << lines[at - 1];
-  static const std::regex kInfo(
-      "info depth \\d+ score (cp|mate) -?\\d+ nodes \\d+ nps \\d+ time \\d+"
-      "( pv( [a-h][1-8][a-h][1-8][qrbn]?)+)?");
   for (std::size_t i = from; i < lines.size(); ++i) {
     if (lines[i].starts_with("info depth") && !lines[i].starts_with("info depth 0 ")) {
-      EXPECT_TRUE(std::regex_match(lines[i], kInfo)) << lines[i];
+      EXPECT_TRUE(isInfoLine(lines[i])) << lines[i];
     }
   }
   return lines[static_cast<std::size_t>(at)].substr(9);
