@@ -2,7 +2,9 @@
 // (for example Debian's fairymax) at a fixed time per move, refereed with our
 // board library: checkmate, stalemate, threefold repetition, the 50-move
 // rule, bare kings (or a king and one minor piece) and a move cap end a game;
-// an illegal move, a resignation or a silent engine loses it.
+// an illegal move, a resignation or a silent engine loses it. Game pairs
+// start from the same opening line with the colours swapped, so that the
+// games differ even when both engines would always play alike.
 //
 // usage: qv_uci_match --uci PATH --xboard PATH [--games N] [--seconds S]
 //                     [--max-plies N] [--jobs J]
@@ -201,6 +203,20 @@ class XboardPlayer : public Player {
   std::size_t told_ = 0;
 };
 
+// The opening lines the game pairs start from, in turn.
+constexpr const char* kOpenings[] = {
+    "e2e4 e7e5 g1f3 b8c6", "e2e4 c7c5 g1f3 d7d6", "d2d4 d7d5 c2c4 e7e6", "d2d4 g8f6 c2c4 g7g6",
+    "e2e4 e7e6 d2d4 d7d5", "c2c4 e7e5 b1c3 g8f6", "e2e4 c7c6 d2d4 d7d5", "g1f3 d7d5 g2g3 g8f6",
+    "d2d4 g8f6 c2c4 e7e6", "e2e4 d7d6 d2d4 g8f6",
+};
+
+std::vector<std::string> openingMoves(int pair) {
+  std::istringstream words(kOpenings[pair % std::size(kOpenings)]);
+  std::vector<std::string> moves;
+  for (std::string m; words >> m;) moves.push_back(m);
+  return moves;
+}
+
 struct GameResult {
   double uciPoints = 0;  // 1, 0.5 or 0 for the UCI engine
   std::string reason;
@@ -225,7 +241,8 @@ std::string repetitionKey(const qv::Position& pos, int side) {
   return fen.substr(0, fen.rfind(' ', fen.rfind(' ') - 1));
 }
 
-GameResult playGame(Player& white, Player& black, bool uciIsWhite, int maxPlies) {
+GameResult playGame(Player& white, Player& black, bool uciIsWhite, int maxPlies,
+                    const std::vector<std::string>& opening) {
   auto setup = qv::positionFromFen(qv::kStartFen);
   qv::Position pos = setup->position;
   int side = qv::kWhite;
@@ -258,7 +275,8 @@ GameResult playGame(Player& white, Player& black, bool uciIsWhite, int maxPlies)
     }
     Player& mover = side == qv::kWhite ? white : black;
     std::string why;
-    const std::string text = mover.move(result.moves, why);
+    const std::size_t ply = result.moves.size();
+    const std::string text = ply < opening.size() ? opening[ply] : mover.move(result.moves, why);
     const auto move = qv::findUciMove(legal, text);
     if (!move) {
       result.uciPoints = score(qv::otherSide(side));
@@ -332,7 +350,8 @@ int main(int argc, char** argv) {
       XboardPlayer theirs(settings.xboard, settings.seconds);
       Player& white = uciIsWhite ? static_cast<Player&>(ours) : theirs;
       Player& black = uciIsWhite ? static_cast<Player&>(theirs) : ours;
-      const GameResult r = playGame(white, black, uciIsWhite, settings.maxPlies);
+      const GameResult r =
+          playGame(white, black, uciIsWhite, settings.maxPlies, openingMoves(game / 2));
       const std::lock_guard lock(report);
       points += r.uciPoints;
       (r.uciPoints == 1 ? wins : r.uciPoints == 0 ? losses : draws) += 1;

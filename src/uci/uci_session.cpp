@@ -24,6 +24,18 @@ bool isCommand(std::string_view word) {
   return std::find(std::begin(kCommands), std::end(kCommands), word) != std::end(kCommands);
 }
 
+// Notes echo what the GUI sent: control characters (a CR would end the line
+// for some GUIs) become '?', and a long text is cut.
+std::string printable(std::string_view text) {
+  constexpr std::size_t kLongest = 200;
+  std::string shown(text.substr(0, kLongest));
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  if (text.size() > kLongest) shown += "...";
+  return shown;
+}
+
 // The first legal move, for a search that failed.
 std::string anyLegalMove(const UciPosition& position) {
   Position pos = position.position;
@@ -47,7 +59,7 @@ void UciSession::send(const std::string& line) {
 }
 
 void UciSession::sendInfo(const std::string& text) {
-  send("info string " + text);
+  send("info string " + printable(text));
 }
 
 void UciSession::sendInfos(const std::vector<std::string>& texts) {

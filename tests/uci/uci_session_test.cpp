@@ -269,6 +269,8 @@ TEST(UciSession, LinesThatAreNotCommandsNeverEndTheSession) {
       {"", 0},
       {" \t \r", 0},
       {"xyzzy", 1},
+      {"xy\rzzy", 1},     // echoed with the CR shown as '?'
+      {"stop\rquit", 0},  // a CR inside a line is a blank: stop (idle), with a word it ignores
       {longLine, 1},
       {std::string("\x00\xff\x01 \x7f", 6), 1},
       {"debug on", 0},
@@ -291,6 +293,13 @@ TEST(UciSession, LinesThatAreNotCommandsNeverEndTheSession) {
     ASSERT_TRUE(s.send({c.line})) << c.line.substr(0, 40);
     s.session().waitForSearch();
     EXPECT_EQ(s.linesStarting("info string", mark).size(), c.notes) << c.line.substr(0, 40);
+  }
+  // Every note is one printable line of modest length, whatever it echoes.
+  for (const std::string& line : s.out().lines()) {
+    EXPECT_LT(line.size(), 300u);
+    EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0x20;
+    })) << line;
   }
   // Unknown words before a command are skipped, the command carried out.
   const std::size_t mark = s.out().lines().size();
