@@ -45,5 +45,9 @@ expect_exit_within() {
 # True when $1 is a legal move of the FEN $2, as quorvantel perft lists them
 # ($quorvantel is the program).
 is_legal_move() {
-  "$quorvantel" perft 1 "$2" | grep -q "^$1: "
+  # The whole list first: grep -q would close the pipe early, and the
+  # writer's SIGPIPE would fail the pipeline under pipefail.
+  local moves
+  moves=$("$quorvantel" perft 1 "$2") || fail "quorvantel perft failed"
+  grep -q "^$1: " <<<"$moves"
 }
