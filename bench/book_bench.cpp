@@ -6,20 +6,10 @@
 #include "board/movegen.h"
 #include "book/book_layout.h"
 #include "book/book_move.h"
+#include "platform/discarding_screen.h"
 #include "platform/disk_files.h"
 
 namespace {
-
-class DiscardingScreen : public qv::TextScreen {
- public:
-  void locate(int, int) override {}
-  void setTextColor(int color) override { color_ = color; }
-  int textColor() const override { return color_; }
-  void print(std::string_view, bool) override {}
-
- private:
-  int color_ = 7;
-};
 
 class FixedRandom : public qv::RandomSource {
  public:
@@ -65,7 +55,7 @@ void BM_ChooseBookMoveAfterE4(benchmark::State& state) {
   qv::MoveList legal;
   qv::generateBlackMoves(pos, legal);
   qv::BookState book;
-  DiscardingScreen screen;
+  qv::DiscardingScreen screen;
   FixedRandom random;
   for (auto _ : state) {
     const qv::BookMoveChoice choice =
@@ -82,7 +72,7 @@ void BM_ChooseBookMoveOutOfBook(benchmark::State& state) {
   qv::MoveList legal;
   qv::generateBlackMoves(pos, legal);
   qv::BookState book;
-  DiscardingScreen screen;
+  qv::DiscardingScreen screen;
   FixedRandom random;
   for (auto _ : state) {
     const qv::BookMoveChoice choice =

@@ -28,4 +28,7 @@ BenchTotals runBench(std::ostream& out);
 // README.md).
 int runPlayCommand(const Args& args, std::istream& in, std::ostream& err);
 
+// The UCI protocol on `in` and `out`, until quit or the end of the input.
+int runUciCommand(const Args& args, std::istream& in, std::ostream& out, std::ostream& err);
+
 }  // namespace qv

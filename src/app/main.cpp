@@ -13,6 +13,10 @@ struct Subcommand {
   int (*run)(const qv::Args&, std::ostream&, std::ostream&);
 };
 
+int runUciOnStandardInput(const qv::Args& args, std::ostream& out, std::ostream& err) {
+  return qv::runUciCommand(args, std::cin, out, err);
+}
+
 constexpr Subcommand kSubcommands[] = {
     {"perft", "count the leaf positions below a position (move generator check)",
      qv::runPerftCommand},
@@ -20,6 +24,7 @@ constexpr Subcommand kSubcommands[] = {
     {"eval", "the evaluation of a position, term by term", qv::runEvalCommand},
     {"bench", "search fixed positions; the node total is the engine's signature",
      qv::runBenchCommand},
+    {"uci", "the engine for chess GUIs: the UCI protocol on stdin/stdout", runUciOnStandardInput},
 };
 
 void printUsage(std::ostream& out) {

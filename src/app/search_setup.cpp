@@ -15,20 +15,7 @@ std::optional<SearchRequest> searchRequestFromFen(std::string_view fen, int maxD
                                                   std::string* error) {
   auto setup = positionFromFen(fen, error);
   if (!setup) return std::nullopt;
-  Position pos = setup->position;
-  MoveList whiteMoves;
-  MoveList blackMoves;
-  findKings(pos);
-  generateBlackMoves(pos, blackMoves);
-  generateWhiteMoves(pos, whiteMoves);
-  SearchRequest request;
-  request.savedBoard = pos.board;
-  request.userSide = otherSide(setup->sideToMove);
-  request.whiteMoveCount = whiteMoves.count;
-  request.blackMoveCount = blackMoves.count;
-  request.limits.maxDepth = maxDepth;
-  request.limits.timeBudget = 0.0;
-  return request;
+  return searchRequestForSideToMove(setup->position, setup->sideToMove, maxDepth);
 }
 
 std::optional<SearchToolArgs> parseSearchToolArgs(const Args& args, bool needDepth,

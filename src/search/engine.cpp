@@ -29,6 +29,7 @@ SearchResult Engine::think(const SearchRequest& request, SearchHost& host,
   state_.userSide = request.userSide;
   state_.searchStartTime = request.searchStartTime;
   state_.timeBudget = request.limits.timeBudget;
+  state_.hardTimeLimit = request.limits.hardTimeLimit;
   savedBoard_ = request.savedBoard;
 
   resetWalk();
@@ -75,12 +76,14 @@ SearchResult Engine::think(const SearchRequest& request, SearchHost& host,
 }
 
 bool Engine::stopRuleFires() {
-  if (state_.searchDepth > 1 && state_.timeBudget != 0.0) {
+  if (state_.searchDepth > 1 && (state_.timeBudget != 0.0 || state_.hardTimeLimit > 0.0)) {
     const double elapsed = host_->clock() - state_.searchStartTime;
-    if (timeRuleStops(state_.timeRule, elapsed, state_.timeBudget, state_.searchDepth,
-                      walk_.nodeScore[1])) {
+    if (state_.timeBudget != 0.0 && timeRuleStops(state_.timeRule, elapsed, state_.timeBudget,
+                                                  state_.searchDepth, walk_.nodeScore[1])) {
       return true;
     }
+    // The hard limit caps whatever extension the time rule has granted.
+    if (state_.hardTimeLimit > 0.0 && elapsed > state_.hardTimeLimit) return true;
   }
   if (walk_.plyMoveIndex[1] > 1 && walk_.nodeScore[1] > kMateThreshold) return true;
   // A space counts once depth 1 is complete, however early it was pressed.

@@ -26,6 +26,7 @@ struct SearchState {
   int userSide = kWhite;
   double searchStartTime = 0.0;
   double timeBudget = 0.0;
+  double hardTimeLimit = 0.0;  // 0 = none
   TimeRuleState timeRule;
   bool stopPending = false;  // a space seen before depth 1 was complete
 };

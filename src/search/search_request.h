@@ -11,6 +11,10 @@ namespace qv {
 struct SearchLimits {
   int maxDepth = 10;        // the last depth that may start (1..kMaxSearchDepth)
   double timeBudget = 0.0;  // seconds; 0 = no time limit
+  // Seconds after searchStartTime past which no sweep starts, whatever the
+  // time rule grants (from depth 2 on, like the time rule); 0 = none. A
+  // protocol's game clock sets it so that no extension runs past the clock.
+  double hardTimeLimit = 0.0;
 };
 
 // One engine move to think about.
@@ -24,6 +28,11 @@ struct SearchRequest {
   double searchStartTime = 0.0;  // host clock when the engine's turn began
   SearchLimits limits;
 };
+
+// The request for the side to move of `position` (the engine plays it, so
+// userSide is the other colour), both move lists counted as the game-end test
+// leaves them, with `maxDepth` and no time limit; searchStartTime is left 0.
+SearchRequest searchRequestForSideToMove(const Position& position, int sideToMove, int maxDepth);
 
 struct SearchResult {
   std::optional<Move> move;  // root entry 1 after the final reordering; none without a legal move

@@ -67,18 +67,7 @@ SearchRequest requestFor(std::string_view fen, int maxDepth, double timeBudget) 
     ADD_FAILURE() << "FEN refused: " << fen << ": " << error;
     return {};
   }
-  Position pos = setup->position;
-  MoveList whiteMoves;
-  MoveList blackMoves;
-  findKings(pos);
-  generateBlackMoves(pos, blackMoves);
-  generateWhiteMoves(pos, whiteMoves);
-  SearchRequest request;
-  request.savedBoard = pos.board;
-  request.userSide = otherSide(setup->sideToMove);
-  request.whiteMoveCount = whiteMoves.count;
-  request.blackMoveCount = blackMoves.count;
-  request.limits.maxDepth = maxDepth;
+  SearchRequest request = searchRequestForSideToMove(setup->position, setup->sideToMove, maxDepth);
   request.limits.timeBudget = timeBudget;
   return request;
 }

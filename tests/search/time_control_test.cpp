@@ -165,5 +165,60 @@ TYPED_TEST(StopRules, OneLegalMoveSearchesDepthOneOnly) {
   EXPECT_EQ(this->observer.eventsOf("depth"), std::vector<std::string>{"depth 2 of 1 first h8g7"});
 }
 
+// The hard limit of a protocol's game clock; the game never sets one.
+TEST(HardTimeLimit, CapsTheExtensionTheTimeRuleGrants) {
+  // Kiwipete with a 400 s budget and a clock 1 s later at every reading: the
+  // root score drops by more than 80 during depth 4, so the time rule grants
+  // ten times the budget and runs to 4400 s.
+  constexpr std::string_view kKiwipete =
+      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
+  auto uncapped = std::make_unique<Engine>();
+  test::ScriptedHost uncappedHost(1.0);
+  test::RecordingObserver observer;
+  const SearchResult unlimited =
+      uncapped->think(test::requestFor(kKiwipete, 10, 400), uncappedHost, observer);
+  ASSERT_EQ(uncapped->state().timeRule.timeExtension, 4000.0);
+  ASSERT_GT(uncappedHost.clockReads, 4400);
+
+  auto capped = std::make_unique<Engine>();
+  test::ScriptedHost host(1.0);
+  SearchRequest request = test::requestFor(kKiwipete, 10, 400);
+  request.limits.hardTimeLimit = 1000;
+  const SearchResult result = capped->think(request, host, observer);
+  EXPECT_EQ(capped->state().timeRule.timeExtension, 4000.0);
+  // Stopped by the first stop test that read more than 1000 s (the best-line
+  // display reads the clock too, once at most in between).
+  EXPECT_GE(host.clockReads, 1002);
+  EXPECT_LE(host.clockReads, 1003);
+  EXPECT_LT(result.nodeCount, unlimited.nodeCount);
+  EXPECT_TRUE(result.move.has_value());
+}
+
+TEST(HardTimeLimit, AloneItStopsFromDepthTwoOnButNeverDuringDepthOne) {
+  test::RecordingObserver observer;
+  {
+    // Already past the limit when depth 1 ends: depth 1 is played.
+    auto engine = std::make_unique<Engine>();
+    test::ScriptedHost host(1000.0);
+    SearchRequest request = test::requestFor(kStartFen, 10);
+    request.limits.hardTimeLimit = 1;
+    const SearchResult result = engine->think(request, host, observer);
+    EXPECT_EQ(uciMoveText(*result.move), "d2d4");
+    EXPECT_EQ(result.searchDepth, 2);
+    EXPECT_EQ(result.nodeCount, 40u);
+  }
+  {
+    // No time budget: the limit alone ends a search that would go to depth 10.
+    auto engine = std::make_unique<Engine>();
+    test::ScriptedHost host(1.0);
+    SearchRequest request = test::requestFor(kStartFen, 10);
+    request.limits.hardTimeLimit = 300;
+    const SearchResult result = engine->think(request, host, observer);
+    EXPECT_LE(host.clockReads, 303);
+    EXPECT_GE(host.clockReads, 302);
+    EXPECT_LT(result.searchDepth, 10);
+  }
+}
+
 }  // namespace
 }  // namespace qv

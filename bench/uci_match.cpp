@@ -1,0 +1,371 @@
+// qv_uci_match: a short match of a UCI engine (ours) against an xboard engine
+// (for example Debian's fairymax) at a fixed time per move, refereed with our
+// board library: checkmate, stalemate, threefold repetition, the 50-move
+// rule, bare kings (or a king and one minor piece) and a move cap end a game;
+// an illegal move, a resignation or a silent engine loses it. Game pairs
+// start from the same opening line with the colours swapped, so that the
+// games differ even when both engines would always play alike.
+//
+// usage: qv_uci_match --uci PATH --xboard PATH [--games N] [--seconds S]
+//                     [--max-plies N] [--jobs J]
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "board/attacks.h"
+#include "board/fen.h"
+#include "board/make_move.h"
+#include "board/movegen.h"
+#include "board/notation.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A child process with its standard input and output on pipes.
+class Peer {
+ public:
+  explicit Peer(const std::string& path) {
+    int toChild[2];
+    int fromChild[2];
+    if (pipe(toChild) != 0 || pipe(fromChild) != 0) throw std::runtime_error("pipe failed");
+    pid_ = fork();
+    if (pid_ < 0) throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+      dup2(toChild[0], 0);
+      dup2(fromChild[1], 1);
+      const int devnull = open("/dev/null", O_WRONLY);
+      if (devnull >= 0) dup2(devnull, 2);
+      close(toChild[1]);
+      close(fromChild[0]);
+      execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(toChild[0]);
+    close(fromChild[1]);
+    in_ = toChild[1];
+    out_ = fromChild[0];
+  }
+  ~Peer() {
+    send("quit");
+    close(in_);
+    for (int i = 0; i < 20 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i) usleep(50000);
+    if (waitpid(pid_, nullptr, WNOHANG) == 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(out_);
+  }
+  Peer(const Peer&) = delete;
+  Peer& operator=(const Peer&) = delete;
+
+  void send(const std::string& line) {
+    const std::string text = line + "\n";
+    if (write(in_, text.data(), text.size()) < 0) {
+      // The peer is gone; the next read reports it.
+    }
+  }
+
+  // The next line, or nothing when none comes before the deadline.
+  std::optional<std::string> readLine(Clock::time_point deadline) {
+    for (;;) {
+      if (const auto end = buffer_.find('\n'); end != std::string::npos) {
+        std::string line = buffer_.substr(0, end);
+        buffer_.erase(0, end + 1);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        return line;
+      }
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      if (left <= 0) return std::nullopt;
+      pollfd p{out_, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
+      char chunk[4096];
+      const ssize_t n = read(out_, chunk, sizeof chunk);
+      if (n <= 0) return std::nullopt;
+      buffer_.append(chunk, static_cast<std::size_t>(n));
+    }
+  }
+
+  // Reads until a line starts with `prefix`; that line, or nothing.
+  std::optional<std::string> waitFor(const std::string& prefix, Clock::time_point deadline) {
+    while (auto line = readLine(deadline)) {
+      if (line->rfind(prefix, 0) == 0) return line;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int in_ = -1;
+  int out_ = -1;
+  std::string buffer_;
+};
+
+// One side of a game: told the moves so far, asked for its move.
+class Player {
+ public:
+  virtual ~Player() = default;
+  virtual void newGame() = 0;
+  // The move for the position after `moves`, or "" (with `why`) for none.
+  virtual std::string move(const std::vector<std::string>& moves, std::string& why) = 0;
+};
+
+class UciPlayer : public Player {
+ public:
+  UciPlayer(const std::string& path, int seconds) : peer_(path), seconds_(seconds) {
+    peer_.send("uci");
+    if (!peer_.waitFor("uciok", Clock::now() + std::chrono::seconds(10)))
+      throw std::runtime_error("no uciok from " + path);
+  }
+  void newGame() override {
+    peer_.send("ucinewgame");
+    peer_.send("isready");
+    peer_.waitFor("readyok", Clock::now() + std::chrono::seconds(10));
+  }
+  std::string move(const std::vector<std::string>& moves, std::string& why) override {
+    std::string position = "position startpos";
+    if (!moves.empty()) position += " moves";
+    for (const std::string& m : moves) position += " " + m;
+    peer_.send(position);
+    peer_.send("go movetime " + std::to_string(seconds_ * 1000));
+    const auto line = peer_.waitFor("bestmove ", deadline());
+    if (!line) {
+      why = "no bestmove in time";
+      return {};
+    }
+    std::istringstream words(line->substr(9));
+    std::string m;
+    words >> m;
+    return m;
+  }
+
+ private:
+  Clock::time_point deadline() const {
+    return Clock::now() + std::chrono::seconds(seconds_ * 5 + 5);
+  }
+  Peer peer_;
+  int seconds_;
+};
+
+class XboardPlayer : public Player {
+ public:
+  XboardPlayer(const std::string& path, int seconds) : peer_(path), seconds_(seconds) {
+    peer_.send("xboard");
+    peer_.send("protover 2");
+    peer_.waitFor("feature done=1", Clock::now() + std::chrono::seconds(5));
+  }
+  void newGame() override {
+    peer_.send("new");
+    peer_.send("force");
+    peer_.send("st " + std::to_string(seconds_));
+    peer_.send("easy");
+    peer_.send("nopost");
+    told_ = 0;
+  }
+  std::string move(const std::vector<std::string>& moves, std::string& why) override {
+    peer_.send("force");
+    for (; told_ < moves.size(); ++told_) peer_.send(moves[told_]);
+    peer_.send("go");
+    const auto deadline = Clock::now() + std::chrono::seconds(seconds_ * 5 + 5);
+    while (auto line = peer_.readLine(deadline)) {
+      if (line->rfind("move ", 0) == 0) {
+        ++told_;  // its own move is on its board
+        return line->substr(5);
+      }
+      if (line->rfind("resign", 0) == 0 || line->find(" resign") != std::string::npos) {
+        why = "resigned";
+        return {};
+      }
+    }
+    why = "no move in time";
+    return {};
+  }
+
+ private:
+  Peer peer_;
+  int seconds_;
+  std::size_t told_ = 0;
+};
+
+// The opening lines the game pairs start from, in turn.
+constexpr const char* kOpenings[] = {
+    "e2e4 e7e5 g1f3 b8c6", "e2e4 c7c5 g1f3 d7d6", "d2d4 d7d5 c2c4 e7e6", "d2d4 g8f6 c2c4 g7g6",
+    "e2e4 e7e6 d2d4 d7d5", "c2c4 e7e5 b1c3 g8f6", "e2e4 c7c6 d2d4 d7d5", "g1f3 d7d5 g2g3 g8f6",
+    "d2d4 g8f6 c2c4 e7e6", "e2e4 d7d6 d2d4 g8f6",
+};
+
+std::vector<std::string> openingMoves(int pair) {
+  std::istringstream words(kOpenings[pair % std::size(kOpenings)]);
+  std::vector<std::string> moves;
+  for (std::string m; words >> m;) moves.push_back(m);
+  return moves;
+}
+
+struct GameResult {
+  double uciPoints = 0;  // 1, 0.5 or 0 for the UCI engine
+  std::string reason;
+  std::vector<std::string> moves;
+};
+
+bool bareMaterial(const qv::Board& b) {
+  int minors = 0;
+  for (int y = 1; y <= 8; ++y) {
+    for (int x = 1; x <= 8; ++x) {
+      const int type = std::abs(b(x, y));
+      if (type == qv::kPawn || type == qv::kRook || type == qv::kQueen) return false;
+      if (type == qv::kKnight || type == qv::kBishop) ++minors;
+    }
+  }
+  return minors <= 1;
+}
+
+// The FEN without its counters: what a repetition compares.
+std::string repetitionKey(const qv::Position& pos, int side) {
+  const std::string fen = qv::positionToFen(pos, side);
+  return fen.substr(0, fen.rfind(' ', fen.rfind(' ') - 1));
+}
+
+GameResult playGame(Player& white, Player& black, bool uciIsWhite, int maxPlies,
+                    const std::vector<std::string>& opening) {
+  auto setup = qv::positionFromFen(qv::kStartFen);
+  qv::Position pos = setup->position;
+  int side = qv::kWhite;
+  int quietPlies = 0;
+  std::map<std::string, int> seen;
+  GameResult result;
+  const auto score = [&](int winner) {  // kWhite, kBlack, or -1 for a draw
+    if (winner < 0) return 0.5;
+    return (winner == qv::kWhite) == uciIsWhite ? 1.0 : 0.0;
+  };
+  white.newGame();
+  black.newGame();
+  ++seen[repetitionKey(pos, side)];
+  for (;;) {
+    qv::MoveList legal;
+    qv::generateMoves(pos, side, legal);
+    if (legal.count == 0) {
+      const bool mate = qv::isKingAttacked(pos, side);
+      result.uciPoints = score(mate ? qv::otherSide(side) : -1);
+      result.reason = mate ? "checkmate" : "stalemate";
+      return result;
+    }
+    if (quietPlies >= 100 || bareMaterial(pos.board) ||
+        static_cast<int>(result.moves.size()) >= maxPlies) {
+      result.uciPoints = 0.5;
+      result.reason = quietPlies >= 100         ? "50-move rule"
+                      : bareMaterial(pos.board) ? "insufficient material"
+                                                : "move cap";
+      return result;
+    }
+    Player& mover = side == qv::kWhite ? white : black;
+    std::string why;
+    const std::size_t ply = result.moves.size();
+    const std::string text = ply < opening.size() ? opening[ply] : mover.move(result.moves, why);
+    const auto move = qv::findUciMove(legal, text);
+    if (!move) {
+      result.uciPoints = score(qv::otherSide(side));
+      result.reason = (side == qv::kWhite ? "white " : "black ") +
+                      (why.empty() ? "played the illegal move '" + text + "'" : why);
+      return result;
+    }
+    const bool pawnMove = std::abs(pos.board(move->fromX, move->fromY)) == qv::kPawn;
+    quietPlies = pawnMove || move->captured != 0 ? 0 : quietPlies + 1;
+    qv::makeMove(pos, move->move());
+    side = qv::otherSide(side);
+    result.moves.push_back(qv::uciMoveText(move->move()));
+    if (++seen[repetitionKey(pos, side)] >= 3) {
+      result.uciPoints = 0.5;
+      result.reason = "threefold repetition";
+      return result;
+    }
+  }
+}
+
+struct Settings {
+  std::string uci;
+  std::string xboard;
+  int games = 10;
+  int seconds = 1;
+  int maxPlies = 300;
+  int jobs = 1;
+};
+
+int usage() {
+  std::cerr << "usage: qv_uci_match --uci PATH --xboard PATH [--games N] [--seconds S]\n"
+               "                    [--max-plies N] [--jobs J]\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Settings settings;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (i + 1 >= argc) return usage();
+    const std::string value = argv[++i];
+    if (arg == "--uci") {
+      settings.uci = value;
+    } else if (arg == "--xboard") {
+      settings.xboard = value;
+    } else if (arg == "--games") {
+      settings.games = std::stoi(value);
+    } else if (arg == "--seconds") {
+      settings.seconds = std::stoi(value);
+    } else if (arg == "--max-plies") {
+      settings.maxPlies = std::stoi(value);
+    } else if (arg == "--jobs") {
+      settings.jobs = std::max(1, std::stoi(value));
+    } else {
+      return usage();
+    }
+  }
+  if (settings.uci.empty() || settings.xboard.empty() || settings.games < 1) return usage();
+  signal(SIGPIPE, SIG_IGN);
+
+  std::mutex report;
+  std::atomic<int> next{0};
+  double points = 0;
+  int wins = 0, losses = 0, draws = 0;
+  const auto worker = [&] {
+    for (int game = next++; game < settings.games; game = next++) {
+      const bool uciIsWhite = game % 2 == 0;
+      UciPlayer ours(settings.uci, settings.seconds);
+      XboardPlayer theirs(settings.xboard, settings.seconds);
+      Player& white = uciIsWhite ? static_cast<Player&>(ours) : theirs;
+      Player& black = uciIsWhite ? static_cast<Player&>(theirs) : ours;
+      const GameResult r =
+          playGame(white, black, uciIsWhite, settings.maxPlies, openingMoves(game / 2));
+      const std::lock_guard lock(report);
+      points += r.uciPoints;
+      (r.uciPoints == 1 ? wins : r.uciPoints == 0 ? losses : draws) += 1;
+      std::cout << "game " << game + 1 << ": UCI engine " << (uciIsWhite ? "white" : "black")
+                << ", scores " << r.uciPoints << " (" << r.reason << ", " << r.moves.size()
+                << " plies):";
+      for (const std::string& m : r.moves) std::cout << ' ' << m;
+      std::cout << "\n" << std::flush;
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int j = 0; j < std::min(settings.jobs, settings.games); ++j) threads.emplace_back(worker);
+  for (std::thread& t : threads) t.join();
+  std::cout << "UCI engine: +" << wins << " -" << losses << " =" << draws << ", " << points << "/"
+            << settings.games << " at " << settings.seconds << " s per move\n";
+  return 0;
+}

@@ -1,0 +1,25 @@
+// The engine's options: their declarations for the uci answer and setoption.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv::uci {
+
+struct UciOptions {
+  bool ownBook = true;   // OwnBook: answer from the opening book first
+  std::string bookPath;  // BookPath: the folder of BOOK.*; empty = the usual data folders
+};
+
+// The "option name ..." lines of the uci answer.
+std::vector<std::string> optionLines();
+
+// Applies the text after "setoption": "name NAME [value VALUE]" (the name may
+// hold blanks and is matched without regard to case; the value is the rest
+// of the line as it stands). The text of an info string when the option is
+// unknown or the value does not fit it (the option is then left alone);
+// empty when applied.
+std::string applySetOption(UciOptions& options, std::string_view text);
+
+}  // namespace qv::uci

@@ -1,0 +1,52 @@
+// One go: the book, the search with its info lines, the final figures.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "book/book_database.h"
+#include "search/engine.h"
+#include "search/time_control.h"
+#include "uci/uci_channel.h"
+#include "uci/uci_go.h"
+#include "uci/uci_options.h"
+#include "uci/uci_position.h"
+
+namespace qv::uci {
+
+struct SearchJob {
+  UciPosition position;
+  SearchPlan plan;
+  UciOptions options;
+  double startTime = 0.0;  // the clock's monotonic seconds when go arrived
+};
+
+// The engine as one player of the protocol: the Engine with its best-line
+// memory, the book's search state and the game's hourly time account, kept
+// from one go to the next until newGame.
+class UciSearcher {
+ public:
+  explicit UciSearcher(UciServices& services);
+
+  // A fresh Engine (its best-line memory at 0), book state and time account.
+  void newGame();
+
+  // Runs `job` on the caller's thread: with OwnBook (and not infinite) a book
+  // move is answered at once after an info string naming it; otherwise the
+  // search, an info line at every completed iteration and best-line change,
+  // and one final info line. With go infinite it returns only once stop has
+  // arrived. Returns the move of the bestmove line ("0000" without a legal
+  // move).
+  std::string search(const SearchJob& job, SearchChannel& channel);
+
+  const TimeAccount& timeAccount() const { return account_; }
+  const Engine& engine() const { return *engine_; }
+
+ private:
+  UciServices& services_;
+  std::unique_ptr<Engine> engine_;
+  BookState book_;
+  TimeAccount account_;
+};
+
+}  // namespace qv::uci

@@ -1,0 +1,351 @@
+// Scripted sessions: the handshake, positions, each go form, stop, isready
+// and quit during a search, the book, and lines that are not commands.
+#include "uci/uci_session.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "uci/uci_search.h"
+#include "uci/uci_tokens.h"
+#include "uci_session_fixture.h"
+
+namespace qv::uci {
+namespace {
+
+using test::legalMovesAfter;
+using test::SessionFixture;
+
+constexpr std::string_view kMateInOne = "fen 7k/5Q2/6K1/8/8/8/8/8 w - - 0 1";
+
+bool isLegal(const std::string& move, std::string_view positionArguments) {
+  const auto legal = legalMovesAfter(positionArguments);
+  return std::find(legal.begin(), legal.end(), move) != legal.end();
+}
+
+bool isNumber(std::string_view word, bool sign) {
+  if (sign && word.starts_with('-')) word.remove_prefix(1);
+  return !word.empty() && word.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+bool isMoveText(std::string_view w) {
+  return (w.size() == 4 || (w.size() == 5 && std::string_view("qrbn").find(w[4]) != w.npos)) &&
+         w[0] >= 'a' && w[0] <= 'h' && w[1] >= '1' && w[1] <= '8' && w[2] >= 'a' && w[2] <= 'h' &&
+         w[3] >= '1' && w[3] <= '8';
+}
+
+// "info depth D score cp|mate S nodes N nps R time T [pv M...]".
+bool isInfoLine(std::string_view line) {
+  const auto w = splitWords(line);
+  if (w.size() < 12 || w[0] != "info" || w[1] != "depth" || !isNumber(w[2], false) ||
+      w[3] != "score" || (w[4] != "cp" && w[4] != "mate") || !isNumber(w[5], true) ||
+      w[6] != "nodes" || !isNumber(w[7], false) || w[8] != "nps" || !isNumber(w[9], false) ||
+      w[10] != "time" || !isNumber(w[11], false)) {
+    return false;
+  }
+  if (w.size() == 12) return true;
+  return w[12] == "pv" && w.size() > 13 &&
+         std::all_of(w.begin() + 13, w.end(), [](std::string_view m) { return isMoveText(m); });
+}
+
+// Checks that the session answered exactly once, with a final info line just
+// before, and that every info line has the protocol's form; the move.
+std::string answerOf(SessionFixture& s, std::size_t from = 0) {
+  const int at = s.out().waitFor("bestmove ", from);
+  EXPECT_GE(at, 1) << "no bestmove";
+  if (at < 1) return {};
+  s.session().waitForSearch();
+  const auto lines = s.out().lines();
+  EXPECT_EQ(s.linesStarting("bestmove", from).size(), 1u);
+  EXPECT_TRUE(lines[static_cast<std::size_t>(at) - 1].starts_with("info ")) << lines[at - 1];
+  for (std::size_t i = from; i < lines.size(); ++i) {
+    if (lines[i].starts_with("info depth") && !lines[i].starts_with("info depth 0 ")) {
+      EXPECT_TRUE(isInfoLine(lines[i])) << lines[i];
+    }
+  }
+  return lines[static_cast<std::size_t>(at)].substr(9);
+}
+
+TEST(UciSession, Handshake) {
+  SessionFixture s;
+  EXPECT_TRUE(s.send({"uci", "isready"}));
+  EXPECT_EQ(s.out().lines(), (std::vector<std::string>{
+                                 "id name Quorvantel " QV_TEST_VERSION,
+                                 "id author the Quorvantel developers",
+                                 "option name OwnBook type check default true",
+                                 "option name BookPath type string default <empty>",
+                                 "uciok",
+                                 "readyok",
+                             }));
+}
+
+TEST(UciSession, EachGoFormAnswersOnceWithALegalMove) {
+  struct Case {
+    std::string_view position;
+    std::string_view go;
+  };
+  const Case cases[] = {
+      {"startpos", "go depth 3"},
+      {"startpos moves e2e4 c7c5 g1f3", "go depth 2"},
+      {"fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+       "go movetime 50"},
+      {"startpos moves d2d4", "go wtime 3000 btime 2000 winc 20 binc 20"},
+      {"startpos moves d2d4 d7d5", "go wtime 300 btime 300 movestogo 1"},
+      // Nothing to go by: the game's hourly account; the mate ends it at once.
+      {kMateInOne, "go"},
+  };
+  for (const Case& c : cases) {
+    SessionFixture s;
+    const std::string position = "position " + std::string(c.position);
+    s.send({"setoption name OwnBook value false", position, c.go});
+    const std::string move = answerOf(s);
+    EXPECT_TRUE(isLegal(move, c.position)) << c.go << ": " << move;
+    EXPECT_TRUE(s.linesStarting("info string").empty()) << c.go;
+  }
+}
+
+TEST(UciSession, GoDepthSearchesToThatDepthAndReportsIt) {
+  SessionFixture s;
+  s.send({"setoption name OwnBook value false", "position startpos", "go depth 3"});
+  answerOf(s);
+  EXPECT_FALSE(s.linesStarting("info depth 3").empty());
+  EXPECT_TRUE(s.linesStarting("info depth 4").empty());
+  // A depth beyond the search's tables is capped, with a word about it.
+  const std::size_t mark = s.out().lines().size();
+  s.send({"position " + std::string(kMateInOne), "go depth 40"});
+  EXPECT_EQ(answerOf(s, mark).size(), 4u);
+  const auto notes = s.linesStarting("info string", mark);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_NE(notes[0].find("searching to 20"), std::string::npos) << notes[0];
+}
+
+TEST(UciSession, MateScoresAndNoLegalMove) {
+  SessionFixture s;
+  s.send({"position " + std::string(kMateInOne), "go depth 3"});
+  const std::string move = answerOf(s);
+  EXPECT_TRUE(move == "f7g7" || move == "f7f8" || move == "f7e8") << move;
+  EXPECT_FALSE(s.linesStarting("info depth 1 score mate 1").empty());
+
+  struct Case {
+    std::string_view position;
+    std::string_view finalInfo;
+  };
+  const Case ends[] = {
+      {"fen R6k/6pp/8/8/8/8/8/6K1 b - - 0 1", "info depth 0 score mate 0"},  // checkmated
+      {"fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "info depth 0 score cp 0"},     // stalemated
+  };
+  for (const Case& c : ends) {
+    SessionFixture t;
+    t.send({"position " + std::string(c.position), "go movetime 100"});
+    EXPECT_EQ(answerOf(t), "0000");
+    EXPECT_EQ(t.out().lines(),
+              (std::vector<std::string>{std::string(c.finalInfo), "bestmove 0000"}));
+  }
+}
+
+TEST(UciSession, GoInfiniteAnswersOnlyAfterStopEvenWhenTheSearchHasEnded) {
+  const std::string_view cases[] = {
+      kMateInOne,  // the mate ends the search at depth 2
+      "startpos",  // with depth 1 the depth limit ends it
+  };
+  for (std::string_view position : cases) {
+    SessionFixture s;
+    s.send({"position " + std::string(position),
+            position == "startpos" ? "go infinite depth 1" : "go infinite"});
+    ASSERT_GE(s.out().waitFor("info depth 1"), 0);
+    // Time for a wrong answer to show.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(s.linesStarting("bestmove").empty()) << position;
+    EXPECT_TRUE(s.session().searching());
+    s.send({"isready"});
+    EXPECT_EQ(s.out().lines().back(), "readyok");
+    s.send({"stop"});
+    EXPECT_TRUE(isLegal(answerOf(s), position));
+  }
+}
+
+TEST(UciSession, StopAndIsreadyDuringALongSearch) {
+  SessionFixture s;
+  s.send({"position startpos moves e2e4", "go infinite"});
+  ASSERT_GE(s.out().waitFor("info depth 3"), 0);
+  s.send({"isready"});
+  ASSERT_GE(s.out().waitFor("readyok"), 0);
+  EXPECT_TRUE(s.session().searching());
+  s.send({"stop"});
+  EXPECT_TRUE(isLegal(answerOf(s), "startpos moves e2e4"));
+  // No book at go infinite: the search ran.
+  EXPECT_TRUE(s.linesStarting("info string").empty());
+}
+
+TEST(UciSession, CommandsDuringASearchAndStopWhenIdle) {
+  SessionFixture s;
+  s.send({"position startpos", "go infinite"});
+  ASSERT_GE(s.out().waitFor("info depth 2"), 0);
+  // A second go is refused; position and options wait for the next go.
+  s.send({"go depth 1", "position startpos moves e2e4", "setoption name OwnBook value false"});
+  const auto refused = s.linesStarting("info string");
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_NE(refused[0].find("go ignored"), std::string::npos);
+  s.send({"stop"});
+  EXPECT_TRUE(isLegal(answerOf(s), "startpos"));  // the running search's position
+
+  const std::size_t mark = s.out().lines().size();
+  s.send({"stop", "stop"});
+  EXPECT_EQ(s.out().lines().size(), mark);  // nothing to stop: no answer
+  s.send({"go depth 2"});
+  EXPECT_TRUE(isLegal(answerOf(s, mark), "startpos moves e2e4"));
+  EXPECT_TRUE(s.linesStarting("info string", mark).empty());  // no book: the option applied
+}
+
+TEST(UciSession, QuitAndUcinewgameDuringASearchAnswerItFirst) {
+  {
+    SessionFixture s;
+    s.send({"position startpos", "go infinite"});
+    ASSERT_GE(s.out().waitFor("info depth 2"), 0);
+    EXPECT_FALSE(s.send({"quit"}));
+    EXPECT_FALSE(s.session().searching());
+    EXPECT_EQ(s.linesStarting("bestmove").size(), 1u);
+  }
+  {
+    SessionFixture s;
+    s.send({"position startpos moves e2e4", "go infinite"});
+    ASSERT_GE(s.out().waitFor("info depth 2"), 0);
+    s.send({"ucinewgame"});
+    EXPECT_FALSE(s.session().searching());
+    ASSERT_EQ(s.linesStarting("bestmove").size(), 1u);
+    EXPECT_TRUE(isLegal(s.linesStarting("bestmove")[0].substr(9), "startpos moves e2e4"));
+    // The position is the start position again.
+    const std::size_t mark = s.out().lines().size();
+    s.send({"setoption name OwnBook value false", "go depth 1"});
+    EXPECT_TRUE(isLegal(answerOf(s, mark), "startpos"));
+  }
+}
+
+TEST(UciSession, AnIllegalMoveKeepsThePositionUpToIt) {
+  SessionFixture s;
+  s.send({"setoption name OwnBook value false", "position startpos moves e2e4 e7e5 e1e3 d2d4",
+          "go depth 1"});
+  const auto notes = s.linesStarting("info string");
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_NE(notes[0].find("'e1e3'"), std::string::npos) << notes[0];
+  EXPECT_TRUE(isLegal(answerOf(s), "startpos moves e2e4 e7e5"));
+}
+
+TEST(UciSession, TheOpeningBook) {
+  {
+    // The book the build makes, in the fixture's data folder.
+    SessionFixture s;
+    s.send({"position startpos moves e2e4", "go wtime 60000 btime 60000"});
+    const std::string move = answerOf(s);
+    EXPECT_TRUE(isLegal(move, "startpos moves e2e4"));
+    EXPECT_EQ(s.out().lines(),
+              (std::vector<std::string>{"info string book move " + move, "bestmove " + move}));
+  }
+  {
+    // A folder without a book: said once per go, and the engine searches.
+    SessionFixture s;
+    s.send({"setoption name BookPath value /nonexistent/book folder", "position startpos",
+            "go depth 2"});
+    EXPECT_TRUE(isLegal(answerOf(s), "startpos"));
+    const auto notes = s.linesStarting("info string");
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0],
+              "info string no opening book (BOOK.REC: File not found); searching instead");
+    EXPECT_FALSE(s.linesStarting("info depth 2").empty());
+  }
+}
+
+TEST(UciSession, LinesThatAreNotCommandsNeverEndTheSession) {
+  SessionFixture s;
+  const std::string longLine(100000, 'a');
+  std::string shuffle = "position startpos moves";
+  for (int i = 0; i < 300; ++i) shuffle += " g1f3 g8f6 f3g1 f6g8";
+  struct Case {
+    std::string line;
+    std::size_t notes;  // info strings it gets
+  };
+  const Case cases[] = {
+      {"", 0},
+      {" \t \r", 0},
+      {"xyzzy", 1},
+      {"xy\rzzy", 1},     // echoed with the CR shown as '?'
+      {"stop\rquit", 0},  // a CR inside a line is a blank: stop (idle), with a word it ignores
+      {longLine, 1},
+      {std::string("\x00\xff\x01 \x7f", 6), 1},
+      {"debug on", 0},
+      {"register later", 0},
+      {"ponderhit", 1},
+      {"position", 1},
+      {"position fen", 1},
+      {"position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1 moves e2e4 e9e10", 1},
+      {"setoption", 1},
+      {"setoption name", 1},
+      {"setoption name OwnBook value perhaps", 1},
+      // The position is in the book: each go adds the book move's note.
+      {"go depth", 2},
+      {"go depth -3 wtime abc", 4},  // raised to 1; abc; abc again as a word
+      {shuffle, 0},
+      {"position startpos moves e2e4 e7e5 e4e5", 1},
+  };
+  for (const Case& c : cases) {
+    const std::size_t mark = s.out().lines().size();
+    ASSERT_TRUE(s.send({c.line})) << c.line.substr(0, 40);
+    s.session().waitForSearch();
+    EXPECT_EQ(s.linesStarting("info string", mark).size(), c.notes) << c.line.substr(0, 40);
+  }
+  // Every note is one printable line of modest length, whatever it echoes.
+  for (const std::string& line : s.out().lines()) {
+    EXPECT_LT(line.size(), 300u);
+    EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0x20;
+    })) << line;
+  }
+  // Unknown words before a command are skipped, the command carried out.
+  const std::size_t mark = s.out().lines().size();
+  s.send({"joho isready"});
+  EXPECT_EQ(s.out().lines().size(), mark + 2);
+  EXPECT_EQ(s.out().lines().back(), "readyok");
+  // The position from the long list of moves is searched.
+  s.send({shuffle, "setoption name OwnBook value false", "go depth 2"});
+  EXPECT_TRUE(isLegal(answerOf(s, mark + 2), "startpos"));
+}
+
+// The searcher's state across games: the hourly account and the best-line
+// memory start again with ucinewgame.
+class SilentChannel : public SearchChannel {
+ public:
+  void send(const std::string&) override {}
+  bool stopRequested() override { return false; }
+  void waitForStop() override {}
+};
+
+TEST(UciSearcher, NewGameStartsTheTimeAccountAndTheEngineAfresh) {
+  SystemClock clock;
+  ClockSeededRandom random(clock);
+  UciServices services{clock, random, nullptr};
+  UciSearcher searcher(services);
+  SilentChannel channel;
+  std::vector<std::string> words;
+  SearchJob job;
+  std::vector<std::string> messages;
+  job.position = *readPositionCommand(
+      std::vector<std::string_view>{"fen", "7k/5Q2/6K1/8/8/8/8/8", "w", "-", "-", "0", "1"},
+      messages);
+  job.plan = planSearch(GoParameters{}, kWhite, messages);
+  job.options.ownBook = false;
+  job.startTime = clock.monotonicSeconds();
+  ASSERT_TRUE(job.plan.useTimeAccount);
+  EXPECT_EQ(searcher.search(job, channel).substr(0, 2), "f7");
+  EXPECT_EQ(searcher.timeAccount().engineMoveCount, 1);
+  EXPECT_GT(searcher.timeAccount().engineTimeUsed, 0.0f);
+  EXPECT_NE(searcher.engine().bestLineMemory().lastShownDepth, 0);
+  searcher.newGame();
+  EXPECT_EQ(searcher.timeAccount().engineMoveCount, 0);
+  EXPECT_EQ(searcher.timeAccount().engineTimeUsed, 0.0f);
+  EXPECT_EQ(searcher.timeAccount().timePerMove, 10);
+  EXPECT_EQ(searcher.engine().bestLineMemory().lastShownDepth, 0);
+}
+
+}  // namespace
+}  // namespace qv::uci
