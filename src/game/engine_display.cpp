@@ -14,9 +14,9 @@ constexpr int kProgressRow = 7;
 constexpr int kBestRow = 9;
 constexpr int kMateScore = 18000;
 
-// The progress text of root entry `index`: "<n>OF<count>(<move>)  ".
-std::string rootMoveText(std::string_view number, int count, const Move& move) {
-  return std::string(number) + "OF" + numberText(count) + "(" + moveText(move) + ")  ";
+// "<count>(<move>)  ", the end of both forms of the progress text.
+std::string countAndMove(int count, const Move& move) {
+  return numberText(count) + "(" + moveText(move) + ")  ";
 }
 
 }  // namespace
@@ -36,13 +36,13 @@ void EngineDisplay::depthStarted(int depth, int rootMoveCount, const Move& first
   screen_.print("DEPTH=" + numberText(depth));
   screen_.setTextColor(color::kLightGreen);
   screen_.locate(kProgressRow, 60);
-  screen_.print(rootMoveText(" 1 ", rootMoveCount, firstRootMove));
+  screen_.print(" 1 OF " + countAndMove(rootMoveCount, firstRootMove));
 }
 
 void EngineDisplay::rootMoveFinished(int nextIndex, int rootMoveCount, const Move& nextMove) {
   screen_.setTextColor(color::kLightGreen);
   screen_.locate(kProgressRow, 60);
-  screen_.print(rootMoveText(numberText(nextIndex), rootMoveCount, nextMove));
+  screen_.print(numberText(nextIndex) + "OF" + countAndMove(rootMoveCount, nextMove));
 }
 
 void EngineDisplay::bestLineChanged(const BestLineReport& report) {
