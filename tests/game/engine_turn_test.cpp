@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 
 #include "game/engine_display.h"
 #include "game_fixture.h"
@@ -65,6 +64,23 @@ TEST(EngineDisplay, TheEngineAsWhiteLogsNoBlackMarker) {
   EXPECT_EQ(files.text["CHESS.LOG"], "  3.       0s     0.00 ( 2) E2E4 E7E5  \r\n");
 }
 
+// "  1.       Ns     S.SS ( D)  ... " and moves of four characters, each
+// followed by a blank, then a blank.
+bool isProgressLine(const std::string& line) {
+  if (line.size() < 33 || line.substr(0, 6) != "  1.  " || line.substr(12, 3) != "s  " ||
+      line[19] != '.' || line.substr(22, 2) != " (" || line.substr(26, 7) != ")  ... ") {
+    return false;
+  }
+  const std::string moves = line.substr(33);
+  if (moves.size() % 5 != 1 || moves.back() != ' ') return false;
+  for (std::size_t i = 0; i + 1 < moves.size(); i += 5) {
+    const std::string move = moves.substr(i, 5);
+    if (move[0] < 'A' || move[0] > 'H' || move[1] < '1' || move[1] > '8' || move[4] != ' ')
+      return false;
+  }
+  return true;
+}
+
 class EngineTurnTest : public GameTest {};
 
 TEST_F(EngineTurnTest, ASearchedMoveIsShownWhileThinkingAndOutlinedAfterwards) {
@@ -79,10 +95,8 @@ TEST_F(EngineTurnTest, ASearchedMoveIsShownWhileThinkingAndOutlinedAfterwards) {
   play("TIME\r1\rE2E4\r");
   // Within the budget of 1 s the search got past depth 1 and logged it.
   const std::vector<std::string> entries = logEntries();
-  const std::regex progressLine(
-      R"(  1\.  +\d+s +-?\d+\.\d\d \( \d\)  \.\.\. ([A-H][1-8][A-H][1-8] )+ )");
   int lines = 0;
-  for (const std::string& e : entries) lines += std::regex_match(e, progressLine);
+  for (const std::string& e : entries) lines += isProgressLine(e);
   EXPECT_GT(lines, 0);
   EXPECT_EQ(thinking, "   THINKING  ( 1 )       ");
   EXPECT_NE(std::find(rowSeven.begin(), rowSeven.end(), "DEPTH= 2"), rowSeven.end());

@@ -38,12 +38,15 @@ class MemoryRecordFile : public RecordFile {
   int recordLength_;
 };
 
-// PIECES.EGA as the build made it, read once.
+// A file the build put beside the program.
+std::vector<std::uint8_t> programFile(const std::string& name) {
+  std::ifstream in(std::string(QV_PROGRAM_DIR) + "/" + name, std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
 const std::vector<std::uint8_t>& pieceImageFile() {
-  static const std::vector<std::uint8_t> bytes = [] {
-    std::ifstream in(std::string(QV_PROGRAM_DIR) + "/PIECES.EGA", std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-  }();
+  static const std::vector<std::uint8_t> bytes = programFile("PIECES.EGA");
   return bytes;
 }
 
@@ -105,6 +108,19 @@ void MemoryFiles::setBook(const std::vector<BookEntry>& entries) {
   binary["BOOK.DBA"] = book.data;
 }
 
+void MemoryFiles::useBuiltBook() {
+  static const std::vector<std::uint8_t> rec = programFile("BOOK.REC");
+  static const std::vector<std::uint8_t> index = programFile("BOOK.IDX");
+  static const std::vector<std::uint8_t> data = programFile("BOOK.DBA");
+  text["BOOK.REC"] = std::string(rec.begin(), rec.end());
+  binary["BOOK.IDX"] = index;
+  binary["BOOK.DBA"] = data;
+}
+
+void MemoryFiles::addPieceImages() {
+  binary["PIECES.EGA"] = pieceImageFile();
+}
+
 std::string TestPlatform::readKeyDuringSearch() {
   if (whileSearching) whileSearching();
   std::string key = HeadlessPlatform::readKeyDuringSearch();
@@ -133,7 +149,7 @@ BookEntry bookEntry(const std::vector<std::string>& movesBefore, std::string_vie
 }
 
 GameTest::GameTest() : files_(new MemoryFiles), platform_(std::unique_ptr<FileService>(files_)) {
-  files_->binary["PIECES.EGA"] = pieceImageFile();
+  files_->addPieceImages();
   files_->setBook({});
 }
 

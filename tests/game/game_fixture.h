@@ -38,6 +38,10 @@ class MemoryFiles : public FileService {
   // BOOK.REC, BOOK.IDX and BOOK.DBA of a book with these moves (no moves: a
   // book that knows no position).
   void setBook(const std::vector<BookEntry>& entries);
+  // The book the build made from our repertoire.
+  void useBuiltBook();
+  // PIECES.EGA as the build made it.
+  void addPieceImages();
 };
 
 // The headless platform whose search key is a space whenever the test has

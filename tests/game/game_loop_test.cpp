@@ -221,5 +221,20 @@ TEST_F(GameTest, TheLogOfAShortGameWithABookReplyAndASearchedOne) {
                        " \r\n  2.  ... D8H4\r\n \r\n");
 }
 
+TEST_F(GameTest, MoveNumberOneThousandIsLoggedAfterAPercentSign) {
+  // A stalemate: each SWAP is a pass without a move in which the engine, on
+  // the stalemated side, has none either. Blank piece images keep it quick.
+  files_->binary["PIECES.EGA"] = std::vector<std::uint8_t>(7, 0);
+  files_->text["FEN.IN"] = "k7/2Q5/1K6/8/8/8/8/8 b - - 0 1\n";
+  std::string keys = "FEN\r";
+  for (int i = 0; i < 1000; ++i) keys += "SWAP\r";
+  play(keys);
+  EXPECT_EQ(game().control().moveNumber, 1000);
+  const std::vector<std::string> entries = logEntries();
+  ASSERT_EQ(entries.size(), 3000u);
+  EXPECT_EQ(entries[2995], "999. ");
+  EXPECT_EQ(entries[2998], "%1000. ");
+}
+
 }  // namespace
 }  // namespace qv::test
