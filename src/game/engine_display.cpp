@@ -33,7 +33,11 @@ std::string mateText(int searchDepth) {
 void EngineDisplay::depthStarted(int depth, int rootMoveCount, const Move& firstRootMove) {
   screen_.setTextColor(color::kLightRed);
   screen_.locate(kProgressRow, 52);
-  screen_.print("DEPTH=" + numberText(depth));
+  // Two digits would run into column 60, which the root move's text
+  // overwrites: they go without the number's leading blank.
+  std::string number = numberText(depth);
+  if (depth >= 10) number.erase(0, 1);
+  screen_.print("DEPTH=" + number);
   screen_.setTextColor(color::kLightGreen);
   screen_.locate(kProgressRow, 60);
   screen_.print(" 1 OF " + countAndMove(rootMoveCount, firstRootMove));

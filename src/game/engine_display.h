@@ -26,8 +26,10 @@ class EngineDisplay : public SearchObserver {
   EngineDisplay(TextScreen& screen, GameLog* log, int moveNumber, int userSide)
       : screen_(screen), log_(log), moveNumber_(moveNumber), userSide_(userSide) {}
 
-  // Row 7: "DEPTH=" and the depth in light red from column 52, then the first
-  // root move in light green from column 60 (" 1 OF " and the count).
+  // Row 7: "DEPTH=" and the depth in light red from column 52 (depths of
+  // two digits without the leading blank, so that they stay left of column
+  // 60), then the first root move in light green from column 60 (" 1 OF "
+  // and the count).
   void depthStarted(int depth, int rootMoveCount, const Move& firstRootMove) override;
   // Row 7 from column 60: the next root move's number, "OF", the count and
   // the move.

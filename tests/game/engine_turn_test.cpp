@@ -23,6 +23,8 @@ TEST(EngineDisplay, TheDepthAndProgressLinesOnRowSeven) {
   EXPECT_EQ(page.rowText(7).substr(51, 27), "DEPTH= 2 1 OF  20 (E7E5)   ");
   EXPECT_EQ(page.cell(7, 52).color, 12);
   EXPECT_EQ(page.cell(7, 61).color, 10);
+  display.depthStarted(10, 20, kE7E5);
+  EXPECT_EQ(page.rowText(7).substr(51, 27), "DEPTH=10 1 OF  20 (E7E5)   ");
   display.rootMoveFinished(2, 20, kG1F3);
   EXPECT_EQ(page.rowText(7).substr(59, 17), " 2 OF 20 (G1F3)  ");
   EXPECT_EQ(thinkingLine(12), "   THINKING  ( 12 )");
