@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
 
 #include "board/board.h"
 #include "book/book_database.h"
@@ -12,6 +15,7 @@
 #include "game/game_flow.h"
 #include "game/game_log.h"
 #include "game/history.h"
+#include "game/line_editor.h"
 #include "game/typed_move.h"
 #include "platform/platform.h"
 #include "search/engine.h"
@@ -54,6 +58,10 @@ class Game {
   void readUserMove();
   void askPromotion();
   void responseTimeDialogue();
+  // A question on rows 15 and 16 of the blanked panel, answered in `field`
+  // until `accept` takes the answer (700 Hz for each refused one).
+  std::string askOnPanel(std::string_view question, std::string_view prompt, InputField field,
+                         const std::function<bool(const std::string&)>& accept);
 
   // The commands that replace the position.
   bool importPosition();  // position_import.cpp; false when FEN.IN could not be read

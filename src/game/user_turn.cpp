@@ -89,37 +89,39 @@ void Game::readUserMove() {
 }
 
 void Game::askPromotion() {
-  Page& page = platform_.page();
-  clearPanel(page, 5, 20, 24);
-  writeAt(page, 15, 56, "Promote pawn to...");
-  writeAt(page, 16, 56, "Q,R,B or N:");
-  for (;;) {
-    control_.inputLine = editLine(platform_, kPromotionField);
-    promotionChoice_ = static_cast<std::int16_t>(promotionCodeFor(control_.inputLine));
-    if (promotionChoice_ != 0) break;
-    platform_.tone(kRefusedAnswerFrequency, kRefusedAnswerTicks);
-  }
-  clearPanel(page, 5, 20, 24);
+  control_.inputLine = askOnPanel(
+      "Promote pawn to...", "Q,R,B or N:", kPromotionField, [this](const std::string& answer) {
+        promotionChoice_ = static_cast<std::int16_t>(promotionCodeFor(answer));
+        return promotionChoice_ != 0;
+      });
 }
 
 void Game::responseTimeDialogue() {
-  Page& page = platform_.page();
-  clearPanel(page, 5, 20, 24);
-  writeAt(page, 15, 56, "PLEASE ENTER AVERAGE");
-  writeAt(page, 16, 56, "RESPONSE TIME:");
-  for (;;) {
-    control_.inputLine = editLine(platform_, kResponseTimeField);
-    if (const auto seconds = responseTimeFor(leadingNumber(control_.inputLine))) {
-      control_.time.timePerMove = *seconds;
-      break;
-    }
-    platform_.tone(kRefusedAnswerFrequency, kRefusedAnswerTicks);
-  }
-  clearPanel(page, 5, 20, 24);
+  control_.inputLine = askOnPanel("PLEASE ENTER AVERAGE", "RESPONSE TIME:", kResponseTimeField,
+                                  [this](const std::string& answer) {
+                                    const auto seconds = responseTimeFor(leadingNumber(answer));
+                                    if (seconds) control_.time.timePerMove = *seconds;
+                                    return seconds.has_value();
+                                  });
   control_.applyMove = 0;
   if (control_.time.timePerMove != 0) {
     control_.time.movesPerHour = movesPerHourFor(control_.time.timePerMove);
   }
+}
+
+std::string Game::askOnPanel(std::string_view question, std::string_view prompt, InputField field,
+                             const std::function<bool(const std::string&)>& accept) {
+  Page& page = platform_.page();
+  clearPanel(page, 5, 20, 24);
+  writeAt(page, 15, 56, question);
+  writeAt(page, 16, 56, prompt);
+  std::string answer = editLine(platform_, field);
+  while (!accept(answer)) {
+    platform_.tone(kRefusedAnswerFrequency, kRefusedAnswerTicks);
+    answer = editLine(platform_, field);
+  }
+  clearPanel(page, 5, 20, 24);
+  return answer;
 }
 
 }  // namespace qv
