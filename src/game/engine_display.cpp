@@ -62,7 +62,10 @@ void EngineDisplay::bestLineChanged(const BestLineReport& report) {
     screen_.locate(kBestRow, 55);
     screen_.print(mateText(report.depth), false);
   }
-  screen_.print("(" + numberText(static_cast<double>(report.elapsedSeconds)) + ") ");
+  std::string seconds = "(";
+  seconds += numberText(static_cast<double>(report.elapsedSeconds));
+  seconds += ") ";
+  screen_.print(seconds);
   screen_.setTextColor(color::kLightBlue);
   std::vector<std::string> line;
   for (std::size_t k = 0; k < report.line.size(); ++k) {
