@@ -76,15 +76,16 @@ void Game::gameLoop() {
       control_.userSide = static_cast<std::int16_t>(otherSide(control_.userSide));
     if (control_.applyMove != 1) continue;
 
-    std::string moveText;
+    // SWAP, GO and AUTO make no move: the entry has no move text.
+    std::string madeMove;
     if (control_.chosenMoveIndex > 0) {
       applyListMove();
       appendHistory(history_, currentMove_);
-      moveText = qv::moveText(currentMove_);
+      madeMove = moveText(currentMove_);
     }
     ++control_.moveNumber;
     if (control_.logEnabled == 1) {
-      log_.logMoveEntry(control_.moveNumber, control_.userSide == kBlack, moveText, false);
+      log_.logMoveEntry(control_.moveNumber, control_.userSide == kBlack, madeMove, false);
     }
     saveBoard();
     drawBoard();
