@@ -16,12 +16,22 @@
 namespace qv::test {
 namespace {
 
+// FEN.IN in the sessions: real positions, and lines the import takes
+// without checking them (no kings, pawns on the last ranks, short lines that
+// leave the old pieces where they stand).
 constexpr const char* kFenFiles[] = {
     "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\n",
     "r3k2r/pPpppppp/8/8/3pP3/8/P1PPPPpP/R3K2R b KQkq e3 0 1\n",
     "k7/8/1K6/8/8/8/8/2Q5 w - - 0 1\n",
     "7k/P7/8/8/8/8/p7/K7 w - - 0 1\n",
     "kr6/nrN2K2/8/6q1/6b1/5B2/8/5r2 b - - 0 1\n",
+    "4k3/3 w\n",
+    "PPPPPPPP/pppppppp/8/8/8/8/8/8 b\n",
+    "8/8/8/8/8/8/8/8 w\n",
+    "QQQQQQQQ/8/8/8/8/8/8/qqqqkqqq w\n",
+    "8/8/8/8/8/8/8/K7 b\n",
+    "p7/8/8/8/8/8/8/7P w\n",
+    "KKKK/kkkk b\n",
 };
 
 // Types what a user might: legal moves, commands, stray keys. Every key
