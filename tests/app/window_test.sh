@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The game in a real window: starts the program under Xvfb, types keys into
 # the window, takes screenshots of the screen, and checks that the board's
-# squares and the title stand where they should at two window sizes, that the
-# keys arrived, and that closing ends the program with status 0.
+# squares and the title stand where they should at two window sizes, that a
+# move typed into it is made, shown and answered, and that closing ends the
+# program with status 0.
 #
 #   window_test.sh PROGRAM
 #
@@ -163,23 +164,31 @@ check_board "$work/wide.png"
 ((page_x > win_x)) || fail "the wide window has no bars (${win_w}x${win_h})"
 echo "window ${win_w}x${win_h}: board and title in place, letterboxed"
 
-xdotool key --window "$window" e 2 F1 Up Return BackSpace Escape
-# The keys are listed on row 25 ("KEYS:e2<0,59><0,72><13><8><27>" ends in
-# column 30) once the program has read them all.
-for _ in $(seq 50); do
-  import -window root "$work/keys.png" || fail "no screenshot"
-  has_colour "$work/keys.png" 232 336 8 14 55FF55 && break
+# A move typed into the window: the pawn goes from e2 to e4, the move is
+# logged and the engine answers (from its book or by search).
+xdotool key --window "$window" e 2 e 4 Return
+for _ in $(seq 150); do
+  grep -Eq '^  1\.  \.\.\. [A-H][1-8][A-H][1-8]' "$work/CHESS.LOG" 2>/dev/null && break
   sleep 0.2
 done
+tr -d '\r' <"$work/CHESS.LOG" >"$work/log.txt" 2>/dev/null
+grep -qx '  1\. E2E4' "$work/log.txt" || fail "E2E4 not in CHESS.LOG: $(cat "$work/log.txt")"
+grep -Eq '^  1\.  \.\.\. [A-H][1-8][A-H][1-8]' "$work/log.txt" ||
+  fail "the engine did not answer E2E4: $(cat "$work/log.txt")"
+# The board shows it: a white piece on e4 (display square 5, 5), none on e2.
+screenshot "$work/moved.png"
+has_colour "$work/moved.png" 193 183 44 37 FFFFFF || fail "no white pawn on e4"
+has_colour "$work/moved.png" 193 259 44 37 FFFFFF && fail "a white piece is still on e2"
+echo "E2E4 made, shown and answered: $(grep -E '^  1\.  \.\.\.' "$work/log.txt")"
 
 # Closing the window ends the program with status 0 (SDL turns SIGTERM
-# into a window close).
+# into a window close), at the prompt for white's second move.
 kill -TERM "$program_pid"
 wait "$program_pid"
 status=$?
 program_pid=
 [ "$status" -eq 0 ] || fail "exit status $status after closing the window"
-grep -q "KEYS:e2<0,59><0,72><13><8><27>" "$work/screen.txt" ||
-  fail "keys not read as expected: $(tail -n1 "$work/screen.txt")"
-echo "keys read, window closed"
+sed -n 23p "$work/screen.txt" | grep -q 'YOUR MOVE:' ||
+  fail "no prompt on row 23: $(sed -n 23p "$work/screen.txt")"
+echo "window closed at the prompt"
 echo "1 passed, 0 failed"

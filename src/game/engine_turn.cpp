@@ -1,0 +1,92 @@
+// The engine's turn: a book move when the book has one, otherwise a search
+// under the time budget; the move made, recorded, drawn with its target
+// square outlined, and logged.
+#include "board/make_move.h"
+#include "board/notation.h"
+#include "book/book_move.h"
+#include "game/engine_display.h"
+#include "game/game.h"
+#include "game/game_search_host.h"
+#include "platform/ega_palette.h"
+#include "platform/page.h"
+#include "ui/board_drawing.h"
+#include "ui/screen_layout.h"
+
+namespace qv {
+
+void Game::engineTurn() {
+  Page& page = platform_.page();
+  clearPanel(page, 5, 20, 23);
+  const double searchStartTime = platform_.monotonicSeconds();
+  const int engineSide = otherSide(control_.userSide);
+  nodeCount_ = 0;
+
+  const BookMoveChoice book = chooseBookMove(book_, platform_.files(), page, platform_.random(),
+                                             board_.board, control_.userSide, listOf(engineSide));
+  if (book.bookMoveCount > 0) return playBookMove(book.move, searchStartTime);
+
+  page.setTextColor(color::kLightGreen);
+  page.locate(23, 55);
+  page.print(thinkingLine(control_.moveNumber));
+  computeMoveBudget(control_.time);
+
+  SearchRequest request;
+  request.savedBoard = savedBoard_;
+  request.userSide = control_.userSide;
+  request.whiteMoveCount = whiteMoves_.count;
+  request.blackMoveCount = blackMoves_.count;
+  request.searchStartTime = searchStartTime;
+  request.limits.maxDepth = 10;
+  request.limits.timeBudget = control_.time.timePerMove;
+  EngineDisplay display(page, control_.logEnabled == 1 ? &log_ : nullptr, control_.moveNumber,
+                        control_.userSide);
+  GameSearchHost host(platform_);
+  const SearchResult result = engine_.think(request, host, display);
+  nodeCount_ = result.nodeCount;
+  if (result.move) return playSearchedMove(*result.move, searchStartTime);
+
+  // The engine's colour has no legal move (a stalemate; a mate ends the game
+  // before the engine's turn). Nothing is played, and the user takes over the
+  // side to move, which can only use commands, so that no colour moves twice.
+  control_.userSide = static_cast<std::int16_t>(engineSide);
+  control_.autoPlay = 0;
+}
+
+void Game::playSearchedMove(const Move& move, double searchStartTime) {
+  Page& page = platform_.page();
+  restoreBoard();
+  currentMove_ = move;
+  appendHistory(history_, currentMove_);
+  makeMove(board_, currentMove_);
+  chargeSearchedMove(control_.time, platform_.monotonicSeconds() - searchStartTime);
+  saveBoard();
+  drawBoard();
+  page.setTextColor(color::kLightRed);
+  outlineSquare(page, currentMove_.toX, currentMove_.toY, control_.boardFlipped);
+  if (control_.logEnabled == 1) {
+    log_.logMoveEntry(control_.moveNumber, control_.userSide == kWhite, moveText(currentMove_),
+                      false);
+  }
+  for (int row = 5; row <= 7; ++row) {
+    page.locate(row, kPanelColumn);
+    page.print(std::string(25, ' '));
+  }
+}
+
+void Game::playBookMove(const Move& move, double searchStartTime) {
+  Page& page = platform_.page();
+  currentMove_ = move;
+  appendHistory(history_, currentMove_);
+  makeMove(board_, currentMove_);
+  chargeBookMove(control_.time, platform_.monotonicSeconds() - searchStartTime);
+  if (control_.logEnabled == 1) {
+    log_.logMoveEntry(control_.moveNumber, control_.userSide == kWhite, moveText(currentMove_),
+                      true);
+  }
+  saveBoard();
+  drawBoard();
+  page.setTextColor(color::kLightRed);
+  outlineSquare(page, currentMove_.toX, currentMove_.toY, control_.boardFlipped);
+}
+
+}  // namespace qv

@@ -1,0 +1,131 @@
+#include "game/game.h"
+
+#include <memory>
+
+#include "board/make_move.h"
+#include "board/notation.h"
+#include "game/game_end.h"
+#include "platform/ega_palette.h"
+#include "platform/page.h"
+#include "ui/board_drawing.h"
+#include "ui/piece_images.h"
+#include "ui/screen_layout.h"
+
+namespace qv {
+
+Game::Game(Platform& platform) : platform_(platform), log_(platform.files()) {}
+
+GameExit Game::run() {
+  try {
+    startUp();
+    for (;;) {
+      try {
+        newGame();
+        gameLoop();
+        return GameExit::Finished;
+      } catch (const GameInterrupt& interrupt) {
+        if (interrupt.kind != GameInterrupt::Kind::NewGame) throw;
+      }
+    }
+  } catch (const GameInterrupt& interrupt) {
+    return interrupt.kind == GameInterrupt::Kind::Restart ? GameExit::Restart : GameExit::Quit;
+  }
+}
+
+void Game::startUp() {
+  log_.writeHeader(platform_.dateText(), platform_.timeText());
+  control_.userSide = kWhite;
+  control_.logEnabled = 1;
+  control_.boardFlipped = 0;
+  platform_.page().clear();
+  loadPieceImages(platform_.files(), ui_);
+  control_.time.timePerMove = 10;
+  control_.time.movesPerHour = 3600 / 10;
+}
+
+void Game::newGame() {
+  Page& page = platform_.page();
+  page.setTextColor(color::kLightGrey);
+  clearPanel(page, 5, 20, 24);
+  savedBoard_ = startBoard();
+  control_.moveNumber = 0;
+  control_.userSide = kWhite;
+  control_.time.engineTimeUsed = 0.0f;
+  control_.time.engineMoveCount = 0;
+  restoreBoard();
+  startHistory(history_, board_.board);
+  drawBoard();
+}
+
+void Game::gameLoop() {
+  for (;;) {
+    platform_.tone(1500, 2);
+    restoreBoard();
+    testGameEnd();
+    if (control_.gameOver == 1) return finalWait();
+    platform_.random().reseed();
+    control_.chosenMoveIndex = 0;
+    control_.applyMove = 1;
+    if (control_.autoPlay == 0) {
+      readUserMove();
+      // TEST can end the game with the benchmark's move.
+      if (control_.gameOver == 1) return finalWait();
+    }
+    if (control_.inputLine == "FEN" || control_.inputLine == "BACK") control_.applyMove = 0;
+    if (control_.autoPlay == 1)
+      control_.userSide = static_cast<std::int16_t>(otherSide(control_.userSide));
+    if (control_.applyMove != 1) continue;
+
+    // SWAP, GO and AUTO make no move: the entry has no move text.
+    std::string madeMove;
+    if (control_.chosenMoveIndex > 0) {
+      applyListMove();
+      appendHistory(history_, currentMove_);
+      madeMove = moveText(currentMove_);
+    }
+    ++control_.moveNumber;
+    if (control_.logEnabled == 1) {
+      log_.logMoveEntry(control_.moveNumber, control_.userSide == kBlack, madeMove, false);
+    }
+    saveBoard();
+    drawBoard();
+    testGameEnd();
+    if (control_.gameOver == 1) return finalWait();
+    engineTurn();
+  }
+}
+
+void Game::applyListMove() {
+  const MoveRecord& entry = listOf(control_.userSide)[control_.chosenMoveIndex];
+  currentMove_ = entry.move();
+  makeMove(board_, currentMove_);
+}
+
+void Game::drawBoard() {
+  qv::drawBoard(platform_.page(), ui_, savedBoard_, control_.boardFlipped);
+}
+
+void Game::testGameEnd() {
+  const GameEndVerdict verdict = judgeGameEnd(board_, whiteMoves_, blackMoves_);
+  control_.gameOver = verdict.gameOver ? 1.0f : 0.0f;
+  announceGameEnd(platform_, verdict);
+}
+
+void Game::finalWait() {
+  // No prompt, but no stale "THINKING" either: the engine is done.
+  Page& page = platform_.page();
+  page.setTextColor(color::kLightGrey);
+  page.locate(23, 55);
+  page.print(std::string(20, ' '));
+  while (platform_.readKey().empty()) {
+  }
+}
+
+int runGame(Platform& platform) {
+  for (;;) {
+    const auto game = std::make_unique<Game>(platform);
+    if (game->run() != GameExit::Restart) return 0;
+  }
+}
+
+}  // namespace qv

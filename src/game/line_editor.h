@@ -1,0 +1,33 @@
+// The one-line input field every text entry of the game uses.
+#pragma once
+
+#include <string>
+
+#include "platform/platform.h"
+
+namespace qv {
+
+// A field's first character cell and the number of characters it holds.
+struct InputField {
+  int row;
+  int column;
+  int width;
+};
+
+inline constexpr InputField kMoveField{23, 66, 4};
+inline constexpr InputField kResponseTimeField{17, 57, 5};
+inline constexpr InputField kPromotionField{16, 68, 1};
+
+// Shows the field ("[" and "]" in white around it, the text and the "_"
+// cursor in light green) and reads keys until Enter; returns the text typed,
+// letters in upper case. A comma, a key past the field's width and Backspace
+// at its start beep and change nothing. A function or cursor key (two
+// characters) is taken whole as one key and shown as "?"; Backspace removes
+// the last key. Esc throws GameInterrupt Restart.
+std::string editLine(Platform& platform, InputField field);
+
+// What the field shows for a key: the key itself when it is one printable
+// character, "?" otherwise.
+char keyGlyph(const std::string& key);
+
+}  // namespace qv

@@ -1,0 +1,30 @@
+#include "game/notice_line.h"
+
+#include <string>
+
+#include "platform/ega_palette.h"
+#include "ui/screen_layout.h"
+
+namespace qv {
+namespace {
+
+constexpr std::size_t kNoticeWidth = TextScreen::kColumns - kPanelColumn + 1;
+
+}  // namespace
+
+void showNotice(TextScreen& screen, std::string_view text) {
+  std::string line(text.substr(0, kNoticeWidth));
+  line.resize(kNoticeWidth, ' ');
+  const int colour = screen.textColor();
+  screen.setTextColor(color::kLightRed);
+  screen.locate(kNoticeRow, kPanelColumn);
+  screen.print(line, false);
+  screen.setTextColor(colour);
+}
+
+void clearNotice(TextScreen& screen) {
+  screen.locate(kNoticeRow, kPanelColumn);
+  screen.print(std::string(kNoticeWidth, ' '), false);
+}
+
+}  // namespace qv

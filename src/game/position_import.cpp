@@ -1,0 +1,35 @@
+// FEN: the position of FEN.IN's longest line becomes the game's, the start
+// of a new take-back history, with the user to move.
+#include <string>
+#include <vector>
+
+#include "board/attacks.h"
+#include "game/fen_import.h"
+#include "game/game.h"
+#include "game/notice_line.h"
+#include "platform/page.h"
+#include "platform/service_error.h"
+
+namespace qv {
+
+bool Game::importPosition() {
+  std::vector<std::string> lines;
+  try {
+    lines = platform_.files().readTextLines(kFenFileName, FileKind::Working);
+  } catch (const ServiceError& error) {
+    // The game in progress stays: the command is refused like a wrong move,
+    // with the reason on the panel.
+    platform_.tone(500, 5);
+    showNotice(platform_.page(), error.what());
+    noticeShown_ = true;
+    return false;
+  }
+  control_.userSide = static_cast<std::int16_t>(importFenLine(longestLine(lines), board_.board));
+  findKings(board_);
+  saveBoard();
+  drawBoard();
+  startHistory(history_, board_.board);
+  return true;
+}
+
+}  // namespace qv

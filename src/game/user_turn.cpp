@@ -1,0 +1,127 @@
+// The user's side of a pass: the prompt, the commands, the typed move and
+// its match, the promotion question and the TIME dialogue.
+#include "game/game.h"
+#include "game/game_end.h"
+#include "game/line_editor.h"
+#include "game/notice_line.h"
+#include "game/response_time.h"
+#include "platform/ega_palette.h"
+#include "platform/page.h"
+#include "ui/screen_layout.h"
+
+namespace qv {
+namespace {
+
+constexpr int kRefusedMoveFrequency = 500;
+constexpr double kRefusedMoveTicks = 5;
+constexpr int kRefusedAnswerFrequency = 700;
+constexpr double kRefusedAnswerTicks = 2;
+
+void writeAt(TextScreen& screen, int row, int column, std::string_view text) {
+  screen.locate(row, column);
+  screen.print(text);
+}
+
+}  // namespace
+
+void Game::readUserMove() {
+  Page& page = platform_.page();
+  for (;;) {
+    page.setTextColor(color::kLightGrey);
+    writeAt(page, 23, 55, std::string(20, ' '));
+    writeAt(page, 23, 55, "YOUR MOVE:");
+    control_.inputLine = editLine(platform_, kMoveField);
+    if (noticeShown_) {
+      clearNotice(page);
+      noticeShown_ = false;
+    }
+    control_.chosenMoveIndex = 0;
+    const std::string text = control_.inputLine;
+
+    if (text == "QUIT") throw GameInterrupt{GameInterrupt::Kind::Quit};
+    if (text == "TEST") {
+      runBenchmark();
+      // The benchmark's move may give check or mate: judged like any move.
+      testGameEnd();
+      if (control_.gameOver == 1) {
+        control_.applyMove = 0;
+        return;
+      }
+      continue;
+    }
+    if (text == "FEN") {
+      if (importPosition()) return;
+      continue;
+    }
+    if (text == "BACK") return takeBack();
+    if (text == "SWAP" || text == "GO") {
+      control_.userSide = static_cast<std::int16_t>(otherSide(control_.userSide));
+      return;
+    }
+    if (text == "NEW") {
+      control_.userSide = kWhite;
+      throw GameInterrupt{GameInterrupt::Kind::NewGame};
+    }
+    if (text == "FLIP") {
+      control_.boardFlipped = static_cast<std::int16_t>(1 - control_.boardFlipped);
+      drawBoard();
+      control_.applyMove = 0;
+      return;
+    }
+    if (text == "AUTO") {
+      control_.autoPlay = static_cast<std::int16_t>(1 - control_.autoPlay);
+      return;
+    }
+    if (text == "TIME") {
+      responseTimeDialogue();
+      control_.applyMove = 0;
+      return;
+    }
+
+    parseTypedMove(text, typed_);
+    promotionChoice_ = 0;
+    if (asksPromotion(typed_, board_.board, control_.userSide)) askPromotion();
+    control_.chosenMoveIndex = static_cast<std::int16_t>(
+        matchTypedMove(listOf(control_.userSide), typed_, promotionChoice_));
+    if (control_.chosenMoveIndex != 0) return;
+    platform_.tone(kRefusedMoveFrequency, kRefusedMoveTicks);
+  }
+}
+
+void Game::askPromotion() {
+  control_.inputLine = askOnPanel(
+      "Promote pawn to...", "Q,R,B or N:", kPromotionField, [this](const std::string& answer) {
+        promotionChoice_ = static_cast<std::int16_t>(promotionCodeFor(answer));
+        return promotionChoice_ != 0;
+      });
+}
+
+void Game::responseTimeDialogue() {
+  control_.inputLine = askOnPanel("PLEASE ENTER AVERAGE", "RESPONSE TIME:", kResponseTimeField,
+                                  [this](const std::string& answer) {
+                                    const auto seconds = responseTimeFor(leadingNumber(answer));
+                                    if (seconds) control_.time.timePerMove = *seconds;
+                                    return seconds.has_value();
+                                  });
+  control_.applyMove = 0;
+  if (control_.time.timePerMove != 0) {
+    control_.time.movesPerHour = movesPerHourFor(control_.time.timePerMove);
+  }
+}
+
+std::string Game::askOnPanel(std::string_view question, std::string_view prompt, InputField field,
+                             const std::function<bool(const std::string&)>& accept) {
+  Page& page = platform_.page();
+  clearPanel(page, 5, 20, 24);
+  writeAt(page, 15, 56, question);
+  writeAt(page, 16, 56, prompt);
+  std::string answer = editLine(platform_, field);
+  while (!accept(answer)) {
+    platform_.tone(kRefusedAnswerFrequency, kRefusedAnswerTicks);
+    answer = editLine(platform_, field);
+  }
+  clearPanel(page, 5, 20, 24);
+  return answer;
+}
+
+}  // namespace qv

@@ -1,0 +1,96 @@
+// FEN at the prompt: the position of FEN.IN becomes the game's, with the
+// user to move, the start of a new history; a missing FEN.IN leaves the
+// game as it was.
+#include <gtest/gtest.h>
+
+#include "board/fen.h"
+#include "game_fixture.h"
+
+namespace qv::test {
+namespace {
+
+const std::string kStartPlacement = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR";
+
+TEST_F(GameTest, FenImportsTheLongestLineWithTheSideToMove) {
+  struct Case {
+    std::string file;
+    std::string placement;
+    int userSide;
+  };
+  for (const Case& c : {
+           Case{std::string(kStartFen) + "\r\n", kStartPlacement, kWhite},
+           Case{"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1\r\n", kStartPlacement,
+                kBlack},
+           Case{"4k3/8/8/8/8/8/8/4K3 b\n" + std::string(kStartFen) + "\n", kStartPlacement, kWhite},
+           Case{"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR\n",
+                "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR", kWhite},
+           // Short and long ranks, more than eight squares of a digit run,
+           // fewer than eight ranks: squares the line does not reach keep
+           // their pieces (here those of the start position).
+           Case{"4k3/3/8/8/8/8/8/4K3 w\n", "4k3/3ppppp/8/8/8/8/8/4K3", kWhite},
+           Case{"4k3/ppppppppp/8/8/8/8/4K3 b\n", "4k3/pppppppp/p7/8/8/8/8/4K3", kBlack},
+           Case{"4k4/8/8/8/8/8/8/4K3 b\n", "4k3/8/8/8/8/8/8/4K3", kBlack},
+           Case{"4k3/8/8/4K3 b KQkq\n", "4k3/8/8/4K3/bKQkq3/8/PPPPPPPP/RNBQKBNR", kWhite},
+       }) {
+    SCOPED_TRACE(c.file);
+    files_->text["FEN.IN"] = c.file;
+    play("FEN\r");
+    EXPECT_EQ(placementOf(savedBoard()), c.placement);
+    EXPECT_EQ(game().control().userSide, c.userSide);
+    EXPECT_EQ(game().history().historyCount(), 0);
+    EXPECT_EQ(promptTones(), 2);
+    platform_.clearTones();
+  }
+}
+
+TEST_F(GameTest, FenSetsTheStateRowFromTheLine) {
+  files_->text["FEN.IN"] = "rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b Kq e3 0 1\n";
+  play("FEN\r");
+  const Board& b = savedBoard();
+  EXPECT_EQ(b.stateCell(state::whiteKingSideCastle), 1);
+  EXPECT_EQ(b.stateCell(state::whiteQueenSideCastle), 0);
+  EXPECT_EQ(b.stateCell(state::blackKingSideCastle), 0);
+  EXPECT_EQ(b.stateCell(state::blackQueenSideCastle), 1);
+  // e2-e4 was the last move: d4xe3 en passant is there for the user.
+  play("FEN\rD4E3\r");
+  EXPECT_EQ(game().history().moveHistory.at(0), (Move{4, 5, 5, 6, kEnPassant}));
+}
+
+TEST_F(GameTest, AnImportKeepsTheMoveNumberAndWritesNoLogEntry) {
+  files_->text["FEN.IN"] = std::string(kStartFen) + "\n";
+  play("E2E4\rFEN\rBACK\r");
+  EXPECT_EQ(game().control().moveNumber, 1);
+  EXPECT_EQ(logEntries().size(), 6u);
+  // BACK after the import has nothing to take back.
+  EXPECT_EQ(tonesWithoutPrompts(), (std::vector<ToneRecord>{{kBeepFrequency, kBeepTicks, true}}));
+  EXPECT_EQ(savedBoard(), startBoard());
+}
+
+TEST_F(GameTest, AnEmptyFenInChangesNoSquareAndGivesWhiteTheMove) {
+  files_->text["FEN.IN"] = "";
+  play("SWAP\rFEN\r");
+  ASSERT_EQ(game().history().historyCount(), 0);
+  EXPECT_EQ(game().control().userSide, kWhite);
+  EXPECT_NE(placementOf(savedBoard()), kStartPlacement);  // the engine's move stays
+}
+
+TEST_F(GameTest, AMissingFenInIsRefusedAndTheGameGoesOn) {
+  play("E2E4\r");
+  const Board before = savedBoard();
+  const std::string logBefore = log();
+  platform_.clearTones();
+  play("E2E4\rFEN\r");
+  EXPECT_EQ(tonesWithoutPrompts(), (std::vector<ToneRecord>{{500, 5, false}}));
+  EXPECT_EQ(text(21, 52, 22), "FEN.IN: File not found");
+  EXPECT_EQ(colourAt(21, 52), 12);
+  EXPECT_EQ(savedBoard(), before);
+  EXPECT_EQ(game().history().historyCount(), 2);
+  EXPECT_EQ(log(), logBefore);
+  EXPECT_EQ(text(23, 55, 17), "YOUR MOVE:[_    ]");
+  // The next entry clears the notice.
+  play("E2E4\rFEN\rFLIP\r");
+  EXPECT_EQ(text(21, 52, 29), std::string(29, ' '));
+}
+
+}  // namespace
+}  // namespace qv::test
