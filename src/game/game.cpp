@@ -112,11 +112,7 @@ void Game::testGameEnd() {
 }
 
 void Game::finalWait() {
-  // No prompt, but no stale "THINKING" either: the engine is done.
-  Page& page = platform_.page();
-  page.setTextColor(color::kLightGrey);
-  page.locate(23, 55);
-  page.print(std::string(20, ' '));
+  // No prompt: the checkmate message stays on the screen until a key.
   while (platform_.readKey().empty()) {
   }
 }

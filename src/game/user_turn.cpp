@@ -1,5 +1,6 @@
 // The user's side of a pass: the prompt, the commands, the typed move and
 // its match, the promotion question and the TIME dialogue.
+#include "board/movegen.h"
 #include "game/game.h"
 #include "game/game_end.h"
 #include "game/line_editor.h"
@@ -41,12 +42,8 @@ void Game::readUserMove() {
     if (text == "QUIT") throw GameInterrupt{GameInterrupt::Kind::Quit};
     if (text == "TEST") {
       runBenchmark();
-      // The benchmark's move may give check or mate: judged like any move.
-      testGameEnd();
-      if (control_.gameOver == 1) {
-        control_.applyMove = 0;
-        return;
-      }
+      generateMoves(board_, control_.userSide,
+                    control_.userSide == kWhite ? whiteMoves_ : blackMoves_);
       continue;
     }
     if (text == "FEN") {

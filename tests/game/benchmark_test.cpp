@@ -86,17 +86,18 @@ TEST_F(GameTest, AfterTestTheUserPlaysWhiteInThePositionAfterBlacksMove) {
   EXPECT_EQ(entries[1].substr(0, 9), "  0.  ...");
 }
 
-TEST_F(GameTest, TheBenchmarksMoveIsJudgedLikeAnyOther) {
+TEST_F(GameTest, AfterTheBenchmarkTheUserMovesInThePositionItLeft) {
   // Searched in full, the engine finds the mate in two that starts with a
-  // queen sacrifice on a2: white is in check when the game goes on.
+  // queen sacrifice on a2. The prompt follows at once: the user's list is
+  // made for the new position (only Kxa2 answers the check), and no game-end
+  // message is shown for it.
   platform_.stopEverySearch = false;
   play("TEST\rX");
   EXPECT_EQ(game().history().moveHistory.at(0), (Move{1, 6, 1, 7, 0}));
-  EXPECT_EQ(text(7, 58, 6), "CHECK!");
-  EXPECT_EQ(tonesWithoutPrompts(),
-            (std::vector<ToneRecord>{
-                {1400, 2, false}, {1000, 2, false}, {800, 2, false}, {1000, 2, false}}));
+  EXPECT_EQ(text(7, 58, 6), "      ");
+  EXPECT_EQ(tonesWithoutPrompts(), (std::vector<ToneRecord>{{1400, 2, false}}));
   EXPECT_EQ(text(23, 55, 17), "YOUR MOVE:[_    ]");
+  EXPECT_EQ(game().whiteMoves().count, 1);
 }
 
 TEST_F(GameTest, BackAfterTestReturnsToTheBenchmarkPosition) {

@@ -82,8 +82,8 @@ TEST_F(GameTest, FoolsMateEndsInCheckmateTheRisingTonesAndTheFinalWait) {
   for (int f = 100; f <= 2000; f += 100) rising.push_back({f, 1, false});
   EXPECT_EQ(tonesWithoutPrompts(), rising);
   EXPECT_EQ(promptTones(), 3);
-  // No prompt after the mate, and row 23 is blanked.
-  EXPECT_EQ(text(23, 55, 20), std::string(20, ' '));
+  // No prompt after the mate: row 23 still shows the last entry.
+  EXPECT_EQ(text(23, 55, 20), "YOUR MOVE: G2G4     ");
   EXPECT_EQ(log(), kHeader +
                        " \r\n  1. F2F3\r\n \r\n \r\n  1.  ... E7E5 (BOOK)\r\n \r\n"
                        " \r\n  2. G2G4\r\n \r\n \r\n  2.  ... D8H4 (BOOK)\r\n \r\n");
