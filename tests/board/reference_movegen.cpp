@@ -127,6 +127,9 @@ void appendMove(Position& pos, MoveList& list, int fromX, int fromY, int toX, in
                static_cast<std::int16_t>(toX), static_cast<std::int16_t>(toY),
                static_cast<std::int16_t>(code)};
   if (!tryMove<Side>(pos, m)) return;
+  // A move that takes the king is never listed (only an illegal position,
+  // with the side not to move in check, could offer one).
+  if (pos.board(toX, toY) == -Colour<Side>::sign * kKing) return;
   if (list.count >= MoveList::kCapacity) return;
   MoveRecord& r = list[list.count + 1];
   r.fromX = m.fromX;
