@@ -35,7 +35,11 @@ void checkAccepted(const FenPosition& setup, Choices& choices) {
   QV_FUZZ_CHECK(positionToFen(again->position, again->sideToMove) == fen,
                 "the FEN changes when written again: " + fen);
 
-  checkGeneration(pos, otherSide(setup.sideToMove), "the side not to move");
+  // A full list may have dropped moves: perft and the engine would be wrong.
+  for (const int side : {kWhite, kBlack}) {
+    QV_FUZZ_CHECK(checkGeneration(pos, side, "setup").count < MoveList::kCapacity,
+                  "the move list is full: " + describe(pos));
+  }
   playRandomMoves(pos, setup.sideToMove, 12, choices);
 }
 
