@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The whole test suite: installs what is missing, then builds twice (Release,
 # and Debug with AddressSanitizer and UndefinedBehaviorSanitizer, where any
-# report fails the run) and runs every test in both builds.
+# report fails the run) and runs every test in both builds; then builds the
+# libFuzzer targets with clang and runs each for a short bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -22,4 +23,6 @@ echo "== Release build"
 run_build build/release -DCMAKE_BUILD_TYPE=Release
 echo "== Sanitizer build (ASan + UBSan)"
 run_build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG="-g -O1"
-echo "All tests passed in both builds."
+echo "== Fuzz targets (libFuzzer, ${QV_FUZZ_SECONDS:-20} s each)"
+scripts/fuzz.sh "${QV_FUZZ_SECONDS:-20}"
+echo "All tests passed in both builds, and the fuzz targets found nothing."

@@ -1,6 +1,9 @@
 #include "board/fen.h"
 
+#include <algorithm>
+#include <array>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "board/attacks.h"
@@ -90,6 +93,32 @@ bool readCastling(std::string_view field, Board& b, std::string* error) {
 bool readEnPassant(std::string_view field, int side, Board& b, std::string* error) {
   if (field == "-" || setLastMoveFromEnPassantSquare(field, side, b)) return true;
   return fail(error, "the en passant field is not a square on the third or sixth rank");
+}
+
+// Why the pieces of one colour (sign 1 white, -1 black) are more than a game
+// can give it, or nothing: at most eight pawns, and no more queens, rooks,
+// bishops and knights beyond the first one, two, two and two than there are
+// pawns missing (each promoted from one). So no side has more moves than a
+// move list holds.
+std::optional<std::string> materialProblem(const Board& b, int sign) {
+  std::array<int, 7> count{};
+  for (int y = 1; y <= 8; ++y) {
+    for (int x = 1; x <= 8; ++x) {
+      const int p = b(x, y) * sign;
+      if (p > 0 && p <= kKing) ++count[static_cast<std::size_t>(p)];
+    }
+  }
+  const char* colour = sign > 0 ? "white" : "black";
+  if (count[kPawn] > 8) return std::string(colour) + " has more than eight pawns";
+  int promoted = 0;
+  for (const auto& [type, original] :
+       {std::pair{kKnight, 2}, std::pair{kBishop, 2}, std::pair{kRook, 2}, std::pair{kQueen, 1}}) {
+    promoted += std::max(0, count[static_cast<std::size_t>(type)] - original);
+  }
+  if (promoted > 8 - count[kPawn]) {
+    return std::string(colour) + " has more pieces than promotions of its missing pawns can give";
+  }
+  return std::nullopt;
 }
 
 bool isNumber(std::string_view s) {
@@ -191,6 +220,12 @@ std::optional<FenPosition> positionFromFen(std::string_view fen, std::string* er
   if (whiteKings != 1 || blackKings != 1) {
     fail(error, "the position must have exactly one king of each colour");
     return std::nullopt;
+  }
+  for (const int sign : {1, -1}) {
+    if (const auto problem = materialProblem(b, sign)) {
+      fail(error, *problem);
+      return std::nullopt;
+    }
   }
   Position& pos = result.position;
   findKings(pos);

@@ -20,7 +20,10 @@ struct FenPosition {
 // the en passant field (the double step it implies; 0 for "-"). The move
 // counters are optional and not used. Refuses, with a reason in `error`, a
 // text that is not a FEN, a position without exactly one king per colour,
-// pawns on the first or last rank, and a side not to move that is in check.
+// pawns on the first or last rank, more pieces of a colour than a game can
+// give it (more than eight pawns, or more queens, rooks, bishops and knights
+// beyond the first one, two, two and two than it has pawns missing), and a
+// side not to move that is in check.
 std::optional<FenPosition> positionFromFen(std::string_view fen, std::string* error = nullptr);
 
 // Sets the castling state of one right of a FEN castling field (K, Q, k or

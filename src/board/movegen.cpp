@@ -8,6 +8,7 @@
 // test. Boards outside that reasoning (king squares not pointing at the
 // mover's king, a second king of the mover's colour) are generated the
 // literal way, trial by trial, side effects on the king squares included.
+// Neither way records a move onto the enemy king.
 #include "board/movegen.h"
 
 #include <bit>
@@ -163,10 +164,14 @@ class Generator {
 
  private:
   void record(int from, int to, int code) {
-    if (count_ >= MoveList::kCapacity) return;
+    const std::int16_t target = c_[static_cast<unsigned>(to)];
+    // Taking the king is never a move. No legal position offers it; an
+    // imported one with the side not to move in check would, and the board
+    // would lose its king.
+    if (target == -C::sign * kKing || count_ >= MoveList::kCapacity) return;
     ++count_;
-    const std::int16_t captured = code == kEnPassant ? static_cast<std::int16_t>(-C::sign * kPawn)
-                                                     : c_[static_cast<unsigned>(to)];
+    const std::int16_t captured =
+        code == kEnPassant ? static_cast<std::int16_t>(-C::sign * kPawn) : target;
     MoveRecord& r = list_[count_];
     if constexpr (std::endian::native == std::endian::little) {
       // fromX, fromY, toX, toY, captured, specialCode in three 32-bit words.

@@ -12,6 +12,8 @@ namespace qv {
 // side first), single step (promotions queen, rook, bishop, knight) and the
 // two captures, and the king on e1 adds king-side then queen-side castling.
 // The board and king squares are left as they were; whiteKingAttacked is 0.
+// A move that would take the black king is never listed: only a position
+// with black in check and white to move (an imported one) could offer it.
 // (King squares that did not point at the king come back pointing at the
 // king that was tried last, as the trial leaves them. A square holding a code
 // that is not a piece code, beyond 6 or -6, gives no moves.)

@@ -11,8 +11,9 @@ namespace qv {
 inline constexpr std::string_view kPieceImageFile = "PIECES.EGA";
 
 // Loads PIECES.EGA (a data file) into ui.pieceImages. A missing file, a file
-// shorter than its header says, or more data than the table holds is a
-// ServiceError naming the file.
+// shorter than its header says, more data than the table holds, or a block
+// whose image needs more than the block's 400 words (it could never be put)
+// is a ServiceError naming the file; the table is then left as it was.
 void loadPieceImages(FileService& files, UiState& ui);
 
 }  // namespace qv

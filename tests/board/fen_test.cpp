@@ -64,5 +64,31 @@ TEST(FenSetup, RefusesWhatIsNotAPosition) {
   }
 }
 
+// More pieces than a game can give a colour made lists that do not hold
+// every move (the first position has more than 255 white moves), so perft
+// and the engine were silently wrong; such material is refused. Promoted
+// pieces up to the number of missing pawns are fine.
+TEST(FenSetup, MaterialNoGameCanReachIsRefused) {
+  struct Case {
+    const char* fen;
+    const char* error;  // empty: accepted
+  };
+  for (const Case& c : {
+           Case{"knQQQQ2/nn4QQ/QQ5Q/Q6Q/Q6Q/Q6Q/Q6Q/QQQQQQQK w - - 0 1",
+                "white has more pieces than promotions of its missing pawns can give"},
+           Case{"4k3/pppppppp/p7/8/8/8/8/4K3 w - - 0 1", "black has more than eight pawns"},
+           Case{"4k3/8/8/8/8/8/PPPPPPPP/QQ2K3 w - - 0 1",
+                "white has more pieces than promotions of its missing pawns can give"},
+           Case{"4k3/8/8/8/8/8/PPPPPP2/QQ2K1NN w - - 0 1", ""},  // two pawns gone, two made
+           Case{"R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - - 0 1", ""},  // 218 moves
+           Case{"nnnk4/bbb5/rrr5/8/8/8/8/4K3 w - - 0 1", ""},
+       }) {
+    std::string error;
+    const auto setup = positionFromFen(c.fen, &error);
+    EXPECT_EQ(setup.has_value(), *c.error == 0) << c.fen;
+    EXPECT_EQ(error, c.error) << c.fen;
+  }
+}
+
 }  // namespace
 }  // namespace qv

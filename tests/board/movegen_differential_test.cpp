@@ -258,6 +258,7 @@ TEST(DifferentialGeneration, OddBoards) {
       {"pinned pieces", "4k3/4r3/8/b7/1P6/2B1Q2q/8/r1N1K2r"},
       {"double check", "4k3/8/8/8/1b6/8/3n4/4K3"},
       {"en passant pin on the rank", "8/8/8/KPp4r/8/8/8/7k"},
+      {"both kings in check", "3qk3/4R3/8/8/8/8/8/3QK2r"},
   };
   Random random(3);
   for (const Odd& o : odd) {

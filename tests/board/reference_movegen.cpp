@@ -122,11 +122,16 @@ bool tryMove(Position& pos, const Move& m) {
 }
 
 template <int Side>
-void appendMove(Position& pos, MoveList& list, int fromX, int fromY, int toX, int toY, int code) {
+void appendMove(Position& pos, MoveList& list, int fromX, int fromY, int toX, int toY, int code,
+                KingCaptures kingCaptures) {
   const Move m{static_cast<std::int16_t>(fromX), static_cast<std::int16_t>(fromY),
                static_cast<std::int16_t>(toX), static_cast<std::int16_t>(toY),
                static_cast<std::int16_t>(code)};
   if (!tryMove<Side>(pos, m)) return;
+  // A move that takes the king is listed only on request (only a position
+  // whose side not to move is in check offers one).
+  if (kingCaptures == KingCaptures::kRefused && pos.board(toX, toY) == -Colour<Side>::sign * kKing)
+    return;
   if (list.count >= MoveList::kCapacity) return;
   MoveRecord& r = list[list.count + 1];
   r.fromX = m.fromX;
@@ -140,13 +145,14 @@ void appendMove(Position& pos, MoveList& list, int fromX, int fromY, int toX, in
 }
 
 template <int Side>
-void appendPawnMove(Position& pos, MoveList& list, int fromX, int fromY, int toX, int toY) {
+void appendPawnMove(Position& pos, MoveList& list, int fromX, int fromY, int toX, int toY,
+                    KingCaptures kingCaptures) {
   if (toY == Colour<Side>::promotionRow) {
     for (int code = kPromoteQueen; code >= kPromoteKnight; --code) {
-      appendMove<Side>(pos, list, fromX, fromY, toX, toY, code);
+      appendMove<Side>(pos, list, fromX, fromY, toX, toY, code, kingCaptures);
     }
   } else {
-    appendMove<Side>(pos, list, fromX, fromY, toX, toY, kOrdinaryMove);
+    appendMove<Side>(pos, list, fromX, fromY, toX, toY, kOrdinaryMove, kingCaptures);
   }
 }
 
@@ -167,7 +173,7 @@ bool castlingPathSafe(Position& pos, int x1, int x2, int x3) {
 }
 
 template <int Side>
-void pieceMoves(Position& pos, MoveList& list, int fromX, int fromY) {
+void pieceMoves(Position& pos, MoveList& list, int fromX, int fromY, KingCaptures kingCaptures) {
   using C = Colour<Side>;
   Board& b = pos.board;
   const RayTables& r = rayTables();
@@ -182,7 +188,7 @@ void pieceMoves(Position& pos, MoveList& list, int fromX, int fromY) {
         const int toY = fromY + dy;
         if (!onBoard(toX, toY)) break;
         const int c = b(toX, toY) * C::sign;  // positive: own piece
-        if (c < 1) appendMove<Side>(pos, list, fromX, fromY, toX, toY, kOrdinaryMove);
+        if (c < 1) appendMove<Side>(pos, list, fromX, fromY, toX, toY, kOrdinaryMove, kingCaptures);
         if (c != 0) break;
       }
     }
@@ -194,7 +200,7 @@ void pieceMoves(Position& pos, MoveList& list, int fromX, int fromY) {
     // move: its step would leave the board.
     if (!onBoard(fromX, fromY + f)) return;
     if (fromY == C::doubleFrom && b(fromX, fromY + 2 * f) == 0 && b(fromX, fromY + f) == 0) {
-      appendMove<Side>(pos, list, fromX, fromY, fromX, fromY + 2 * f, kOrdinaryMove);
+      appendMove<Side>(pos, list, fromX, fromY, fromX, fromY + 2 * f, kOrdinaryMove, kingCaptures);
     }
     const int lastToX = b.stateCell(state::lastToX);
     const int lastToY = b.stateCell(state::lastToY);
@@ -202,18 +208,19 @@ void pieceMoves(Position& pos, MoveList& list, int fromX, int fromY) {
     if (onBoard(lastToX, lastToY) && b(lastToX, lastToY) == -C::sign * kPawn &&
         fromY == C::passantRow && lastToY == C::passantRow) {
       if (fromX - 1 == lastToX && lastFromY == C::enemyDoubleFrom) {
-        appendMove<Side>(pos, list, fromX, fromY, fromX - 1, fromY + f, kEnPassant);
+        appendMove<Side>(pos, list, fromX, fromY, fromX - 1, fromY + f, kEnPassant, kingCaptures);
       }
       if (fromX + 1 == lastToX && lastFromY == C::enemyDoubleFrom) {
-        appendMove<Side>(pos, list, fromX, fromY, fromX + 1, fromY + f, kEnPassant);
+        appendMove<Side>(pos, list, fromX, fromY, fromX + 1, fromY + f, kEnPassant, kingCaptures);
       }
     }
-    if (b(fromX, fromY + f) == 0) appendPawnMove<Side>(pos, list, fromX, fromY, fromX, fromY + f);
+    if (b(fromX, fromY + f) == 0)
+      appendPawnMove<Side>(pos, list, fromX, fromY, fromX, fromY + f, kingCaptures);
     if (fromX - 1 > 0 && b(fromX - 1, fromY + f) * C::sign < 0) {
-      appendPawnMove<Side>(pos, list, fromX, fromY, fromX - 1, fromY + f);
+      appendPawnMove<Side>(pos, list, fromX, fromY, fromX - 1, fromY + f, kingCaptures);
     }
     if (fromX + 1 < 9 && b(fromX + 1, fromY + f) * C::sign < 0) {
-      appendPawnMove<Side>(pos, list, fromX, fromY, fromX + 1, fromY + f);
+      appendPawnMove<Side>(pos, list, fromX, fromY, fromX + 1, fromY + f, kingCaptures);
     }
     return;
   }
@@ -224,13 +231,13 @@ void pieceMoves(Position& pos, MoveList& list, int fromX, int fromY) {
   if (b.stateCell(C::kingSideCell) == 1 && b(6, home) == 0 && b(7, home) == 0 &&
       b(8, home) == rook) {
     if (castlingPathSafe<Side>(pos, 5, 6, 7)) {
-      appendMove<Side>(pos, list, 5, home, 7, home, kKingSideCastle);
+      appendMove<Side>(pos, list, 5, home, 7, home, kKingSideCastle, kingCaptures);
     }
   }
   if (b.stateCell(C::queenSideCell) == 1 && b(4, home) == 0 && b(3, home) == 0 && b(2, home) == 0 &&
       b(1, home) == rook) {
     if (castlingPathSafe<Side>(pos, 5, 4, 3)) {
-      appendMove<Side>(pos, list, 5, home, 3, home, kQueenSideCastle);
+      appendMove<Side>(pos, list, 5, home, 3, home, kQueenSideCastle, kingCaptures);
     }
   }
   C::flag(pos) = 0;
@@ -238,21 +245,21 @@ void pieceMoves(Position& pos, MoveList& list, int fromX, int fromY) {
 
 }  // namespace
 
-void generateWhiteMoves(Position& pos, MoveList& whiteMoves) {
+void generateWhiteMoves(Position& pos, MoveList& whiteMoves, KingCaptures kingCaptures) {
   whiteMoves.count = 0;
   for (int y = 1; y <= 8; ++y) {
     for (int x = 1; x <= 8; ++x) {
-      if (pos.board(x, y) > 0) pieceMoves<kWhite>(pos, whiteMoves, x, y);
+      if (pos.board(x, y) > 0) pieceMoves<kWhite>(pos, whiteMoves, x, y, kingCaptures);
     }
   }
   pos.whiteKingAttacked = 0;
 }
 
-void generateBlackMoves(Position& pos, MoveList& blackMoves) {
+void generateBlackMoves(Position& pos, MoveList& blackMoves, KingCaptures kingCaptures) {
   blackMoves.count = 0;
   for (int y = 8; y >= 1; --y) {
     for (int x = 8; x >= 1; --x) {
-      if (pos.board(x, y) < 0) pieceMoves<kBlack>(pos, blackMoves, x, y);
+      if (pos.board(x, y) < 0) pieceMoves<kBlack>(pos, blackMoves, x, y, kingCaptures);
     }
   }
   pos.blackKingAttacked = 0;

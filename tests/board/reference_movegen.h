@@ -10,14 +10,23 @@ namespace qv::reference {
 bool isWhiteKingAttacked(Position& pos);
 bool isBlackKingAttacked(Position& pos);
 
-void generateWhiteMoves(Position& pos, MoveList& whiteMoves);
-void generateBlackMoves(Position& pos, MoveList& blackMoves);
+// Whether a move that takes the enemy king is listed. The board's generators
+// never list one. The engine's walk, which goes on past a ply whose side has
+// no move and lists the other side's moves in that same position, still
+// meets and lists them; its literal reference asks for them.
+enum class KingCaptures { kRefused, kListed };
 
-inline void generateMoves(Position& pos, int side, MoveList& moves) {
+void generateWhiteMoves(Position& pos, MoveList& whiteMoves,
+                        KingCaptures kingCaptures = KingCaptures::kRefused);
+void generateBlackMoves(Position& pos, MoveList& blackMoves,
+                        KingCaptures kingCaptures = KingCaptures::kRefused);
+
+inline void generateMoves(Position& pos, int side, MoveList& moves,
+                          KingCaptures kingCaptures = KingCaptures::kRefused) {
   if (side == kWhite) {
-    reference::generateWhiteMoves(pos, moves);
+    reference::generateWhiteMoves(pos, moves, kingCaptures);
   } else {
-    reference::generateBlackMoves(pos, moves);
+    reference::generateBlackMoves(pos, moves, kingCaptures);
   }
 }
 

@@ -110,5 +110,27 @@ TEST(PgnSource, AnIllegalMoveIsReportedWithItsLineAndTheGameKeepsNoEntry) {
   EXPECT_EQ(moveTextsOf(result), std::vector<std::string>{"c2c4"});
 }
 
+// A "}" outside a comment and a "[" inside a variation made the reader loop
+// for ever; both are now skipped like the text around them.
+TEST(PgnSource, StrayBracesAndBracketsInVariationsAreSkipped) {
+  using Texts = std::vector<std::string>;
+  const Texts three = {"e2e4", "e7e5", "g1f3"};
+  const struct {
+    const char* movetext;
+    Texts moves;
+  } cases[] = {
+      {"1. e4 } e5 2. Nf3 *", three},
+      {"1. e4 e5 2. Nf3}}} *", three},
+      {"1. e4 (1. d4 [%x] d5) e5 2. Nf3 *", three},
+      {"1. e4 ([ e5 2. Nf3 *", {"e2e4"}},  // the variation never ends
+  };
+  for (const auto& c : cases) {
+    BookSourceResult result;
+    readPgnSource("games.pgn", {c.movetext}, 16, result);
+    EXPECT_TRUE(result.errors.empty()) << c.movetext;
+    EXPECT_EQ(moveTextsOf(result), c.moves) << c.movetext;
+  }
+}
+
 }  // namespace
 }  // namespace qv

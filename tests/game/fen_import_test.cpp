@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "board/attacks.h"
 #include "board/fen.h"
+#include "board/make_move.h"
+#include "board/movegen.h"
 #include "board/position_key.h"
 #include "game/fen_import.h"
 
@@ -99,6 +102,54 @@ TEST(FenImport, TheStateRowComesFromTheLineNotFromTheOldGame) {
     importFenLine(c.line, board);
     for (int cell = 1; cell <= 8; ++cell) {
       EXPECT_EQ(board.stateCell(cell), c.stateRow[cell - 1]) << c.line << " cell " << cell;
+    }
+  }
+}
+
+int kingsOf(const Board& board, int code) {
+  int kings = 0;
+  for (int y = 1; y <= 8; ++y) {
+    for (int x = 1; x <= 8; ++x) kings += board(x, y) == code;
+  }
+  return kings;
+}
+
+// FEN.IN may hold a position whose side not to move is in check. The side to
+// move then has no move that takes that king, and every move it has leaves
+// both kings on the board, also for the replies.
+TEST(FenImport, ACheckedKingOfTheSideNotToMoveIsNeverTaken) {
+  for (const char* line : {
+           "4k3/4R3/8/8/8/8/8/4K3 w",  // rook beside the king
+           "4k3/8/8/8/8/8/8/Q3K3 w",   // queen from afar on the diagonal
+           "4k3/8/3N4/8/8/8/8/4K3 w",  // knight
+           "4k3/3P4/8/8/8/8/8/4K3 w",  // pawn
+           "8/8/8/3kK3/8/8/8/8 w",     // the kings touch
+           "8/8/8/3kK3/8/8/8/8 b",     // the same, black to move
+           "4k3/8/8/8/8/8/5n2/4K3 b",  // knight against the white king
+           "2k5/8/8/8/8/8/8/4K2q b",   // queen along the first rank
+           "3b4/4K3/8/8/8/8/8/k7 b",   // a bishop on black's back rank
+       }) {
+    Board board = startBoard();
+    const int side = importFenLine(line, board);
+    Position pos;
+    pos.board = board;
+    findKings(pos);
+    MoveList moves;
+    generateMoves(pos, side, moves);
+    ASSERT_GT(moves.count, 0) << line;
+    const int enemyKing = side == kWhite ? -kKing : kKing;
+    for (int i = 1; i <= moves.count; ++i) {
+      const MoveRecord& r = moves[i];
+      EXPECT_NE(r.captured, enemyKing) << line << " move " << i;
+      Position after = pos;
+      makeMove(after, r.move());
+      EXPECT_EQ(kingsOf(after.board, kKing), 1) << line << " move " << i;
+      EXPECT_EQ(kingsOf(after.board, -kKing), 1) << line << " move " << i;
+      MoveList replies;
+      generateMoves(after, otherSide(side), replies);
+      for (int j = 1; j <= replies.count; ++j) {
+        EXPECT_NE(replies[j].captured, -enemyKing) << line << " move " << i << " reply " << j;
+      }
     }
   }
 }

@@ -11,6 +11,7 @@
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/notation.h"
+#include "board/reference_movegen.h"
 #include "search/differential_positions.h"
 #include "search/fast_attacks.h"
 #include "support/board_fixtures.h"
@@ -19,9 +20,18 @@ namespace qv {
 namespace {
 
 void expectSameAsTheBoard(const Position& original, int side, const std::string& where) {
+  // Where the side not to move is in check, the search's generators list the
+  // moves that take its king as well, which the board's generator never
+  // does; the literal one lists them on request.
   Position boardPos = original;
+  Position probe = original;
+  findKings(probe);
   MoveList expected;
-  generateMoves(boardPos, side, expected);
+  if (isKingAttacked(probe, otherSide(side))) {
+    reference::generateMoves(boardPos, side, expected, reference::KingCaptures::kListed);
+  } else {
+    generateMoves(boardPos, side, expected);
+  }
 
   Position pos = original;
   MoveList full;

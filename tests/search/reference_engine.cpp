@@ -11,6 +11,7 @@
 #include "board/attacks.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
+#include "board/reference_movegen.h"
 #include "eval/piece_values.h"
 #include "search/reference_eval.h"
 
@@ -84,7 +85,7 @@ SearchResult Engine::think(const SearchRequest& request, SearchHost& host,
   if (engineListCount == 1) state_.maxSearchDepth = 1;
 
   // Without a legal move there is nothing to search and nothing to play.
-  generateMoves(board_, engineSide, generated_);
+  qv::generateMoves(board_, engineSide, generated_);
   if (generated_.count == 0) {
     host_ = nullptr;
     observer_ = nullptr;
@@ -140,6 +141,21 @@ namespace {
 
 inline bool isOdd(int v) {
   return (v & 1) != 0;
+}
+
+// The moves of `side` for the walk and the horizon search. The walk goes on
+// past a ply whose side has no move, listing the other side's moves in the
+// same position, where the side not to move is in check: there the moves
+// that take the king are listed too, which the board's generator never
+// does, so such a position goes to the literal generator that can.
+void walkMoves(Position& pos, int side, MoveList& moves) {
+  Position probe = pos;
+  findKings(probe);
+  if (isKingAttacked(probe, otherSide(side))) {
+    reference::generateMoves(pos, side, moves, reference::KingCaptures::kListed);
+  } else {
+    qv::generateMoves(pos, side, moves);
+  }
 }
 
 inline int moveGain(const Board& b, const Move& m) {
@@ -202,7 +218,7 @@ void Engine::searchSweep() {
 void Engine::buildPlyList(int ply) {
   const int depth = state_.searchDepth;
   const int side = sideAtPly(ply);
-  generateMoves(board_, side, generated_);
+  walkMoves(board_, side, generated_);
   const int count = generated_.count;
   if (count == 0) {
     const std::int16_t flag = isKingAttacked(board_, side) ? kCheckmated : kStalemated;
@@ -435,7 +451,7 @@ std::int16_t Engine::horizonSearch(int ply) {
       }
       if (h.horizonMoveIndex[hp] == 0) {
         const int side = sideAtPly(ply + hp);
-        generateMoves(board_, side, generated_);
+        walkMoves(board_, side, generated_);
         if (generated_.count == 0) {
           const std::int16_t flag = isKingAttacked(board_, side) ? kCheckmated : kStalemated;
           (side == kBlack ? eval_.blackNoMoves : eval_.whiteNoMoves) = flag;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "board/board.h"
 #include "platform/disk_files.h"
 #include "platform/image_block.h"
 #include "platform/service_error.h"
@@ -66,6 +67,38 @@ TEST(PieceImages, MissingOrOversizedFilesAreRefusedNamingTheFile) {
   EXPECT_EQ(loadError(dir, ui),
             "PIECES.EGA: 9602 data bytes do not fit the image table of 9600 bytes");
   EXPECT_EQ(ui.pieceImages, (std::array<std::int16_t, 4800>{}));  // nothing written
+  fs::remove_all(dir);
+}
+
+// A block whose header asks for more than its 400 words could never be put:
+// the file is refused at the load, naming it and the block, not at the first
+// drawing. An image that fills its block exactly is accepted.
+TEST(PieceImages, AnImageLargerThanItsBlockIsRefusedAtTheLoad) {
+  const fs::path dir = fs::temp_directory_path() / "qv_piece_images_block_test";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const auto write = [&](int block, int width, int height) {
+    std::vector<char> bytes = {'\xFD', 0, 0, 0, 0, static_cast<char>(9600 & 0xFF), 9600 >> 8};
+    bytes.resize(7 + 9600, 0);
+    char* image = bytes.data() + 7 + 800 * block;
+    image[0] = static_cast<char>(width & 0xFF);
+    image[1] = static_cast<char>(width >> 8);
+    image[2] = static_cast<char>(height & 0xFF);
+    image[3] = static_cast<char>(height >> 8);
+    std::ofstream(dir / "PIECES.EGA", std::ios::binary).write(bytes.data(), bytes.size());
+  };
+  UiState ui;
+  write(0, 65535, 248);  // what the fuzzer found: drawing it failed
+  EXPECT_EQ(loadError(dir, ui),
+            "PIECES.EGA: the pawn's picture is 65535x248 pixels, more than its block of 400 words "
+            "holds");
+  EXPECT_EQ(ui.pieceImages, (std::array<std::int16_t, 4800>{}));  // nothing written
+  write(11, 8, 200);                                              // 804 bytes
+  EXPECT_EQ(loadError(dir, ui),
+            "PIECES.EGA: the king's mask is 8x200 pixels, more than its block of 400 words holds");
+  write(11, 8, 199);  // 800 bytes: the whole block
+  EXPECT_EQ(loadError(dir, ui), "");
+  EXPECT_EQ(ui.pieceImages[UiState::maskBlock(kKing) + 1], 199);
   fs::remove_all(dir);
 }
 

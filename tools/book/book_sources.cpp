@@ -204,6 +204,12 @@ void readPgnSource(std::string_view fileName, const std::vector<std::string>& li
         ++i;
         continue;
       }
+      // A "}" outside a comment, or a "[" inside a variation, where no tag
+      // can stand: skipped like the text around it.
+      if (c == '}' || (c == '[' && variationDepth > 0)) {
+        ++i;
+        continue;
+      }
       if (c == '[' && variationDepth == 0) {
         if (movetext) finishGame();
         const auto close = text.find(']', i);
