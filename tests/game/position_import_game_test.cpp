@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "board/fen.h"
+#include "board/position_key.h"
 #include "game_fixture.h"
+#include "platform/service_error.h"
 
 namespace qv::test {
 namespace {
@@ -90,6 +92,50 @@ TEST_F(GameTest, AMissingFenInIsRefusedAndTheGameGoesOn) {
   // The next entry clears the notice.
   play("E2E4\rFEN\rFLIP\r");
   EXPECT_EQ(text(21, 52, 29), std::string(29, ' '));
+}
+
+int kingsOf(const Board& board, int king) {
+  int n = 0;
+  for (int y = 1; y <= 8; ++y) {
+    for (int x = 1; x <= 8; ++x) n += board(x, y) == king;
+  }
+  return n;
+}
+
+// Known fault, not mended yet: the board's generators never list a move that
+// takes a king, but the search's own root list still does. FEN.IN can give a
+// position where the side not to move stands in check (or a colour two
+// kings, of which the user's move leaves one attacked), and the engine's
+// move then takes the king: after GO, SWAP or AUTO in the first position
+// below it plays F7E8. Enable this test with the mend in the search.
+TEST_F(GameTest, DISABLED_TheEngineNeverTakesAKingAfterAnImport) {
+  struct Case {
+    std::string fen;
+    std::string keys;
+  };
+  const std::string kQueenOnF7 = "rnbqkbnr/pppp1Qpp/8/4p3/8/8/PPPPPPPP/RNB1KBNR w\n";
+  for (const Case& c : {
+           Case{kQueenOnF7, "FEN\rGO\r"},
+           Case{kQueenOnF7, "FEN\rSWAP\r"},
+           Case{kQueenOnF7, "FEN\rAUTO\r"},
+           // The white king on h1 is the one the legality test guards; the
+           // rook on a2 attacks the one on a1.
+           Case{"k7/8/8/8/8/8/r7/K6K w\n", "FEN\rH1G1\r"},
+       }) {
+    SCOPED_TRACE(c.fen + c.keys);
+    files_->text["FEN.IN"] = c.fen;
+    // AUTO plays on until a checkmate: a few engine moves are enough.
+    int stopTests = 0;
+    platform_.whileSearching = [&stopTests] {
+      if (++stopTests > 200) throw ProgramExit{};
+    };
+    play(c.keys);
+    Board imported;
+    setSquaresFromKey(game().history().startPositionKey, imported);
+    ASSERT_GT(game().history().historyCount(), 0);
+    EXPECT_EQ(kingsOf(savedBoard(), kKing), kingsOf(imported, kKing));
+    EXPECT_EQ(kingsOf(savedBoard(), -kKing), kingsOf(imported, -kKing));
+  }
 }
 
 }  // namespace
