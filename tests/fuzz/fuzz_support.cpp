@@ -53,10 +53,11 @@ int countOf(const Board& board, int code) {
   return n;
 }
 
-bool tooManyOfficersToSearch(const Board& board) {
+bool tooMuchMaterialToSearch(const Board& board) {
   for (const int sign : {1, -1}) {
-    if (countOf(board, sign * kQueen) > 3 || countOf(board, sign * kRook) > 4 ||
-        countOf(board, sign * kBishop) > 4 || countOf(board, sign * kKnight) > 4) {
+    if (countOf(board, sign * kPawn) > 8 || countOf(board, sign * kQueen) > 3 ||
+        countOf(board, sign * kRook) > 4 || countOf(board, sign * kBishop) > 4 ||
+        countOf(board, sign * kKnight) > 4) {
       return true;
     }
   }

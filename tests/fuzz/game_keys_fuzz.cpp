@@ -15,8 +15,8 @@
 // generation's. At the start of every pass the position holds too, so a
 // game the engine plays alone (AUTO) is checked move by move; such a game is
 // cut short after a number of passes without a key. A session ends where
-// FEN.IN gives a colour more officers than the search's depth 1 can play
-// out in good time (tooManyOfficersToSearch).
+// FEN.IN gives a colour more pieces than the search's depth 1 can play out
+// in good time (tooMuchMaterialToSearch).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -123,7 +123,7 @@ class KeysPlatform : public HeadlessPlatform {
  private:
   void checkGame(bool atKeyRead) {
     if (!game) return;
-    if (tooManyOfficersToSearch(game->savedBoard())) throw SessionOver{};
+    if (tooMuchMaterialToSearch(game->savedBoard())) throw SessionOver{};
     std::string problem = test::acceptedPositionProblem(*game);
     if (!kEngineNeverTakesAKing &&
         problem.find(" kings where the history's start had ") != std::string::npos) {

@@ -6,12 +6,13 @@
 // A search runs on the session's own thread while the next lines arrive;
 // after each line the harness sends stop to a running search, most of the
 // time at once and otherwise after one more line, so every search is a
-// depth or two. A go is left out in a position with more officers than
-// depth 1 plays out in good time (tooManyOfficersToSearch). Checked: the session ends (quit or the
-// end of the lines); every go that started a search is answered by exactly one bestmove, legal in
-// the position the go searched (0000 when there is none), and the pv of every info line of that
-// search is legal from that position; every isready is answered by readyok; no go is ignored unless
-// a search was running.
+// depth or two. A go is left out in a position with more pieces than depth 1
+// plays out in good time (tooMuchMaterialToSearch). Checked: the session
+// ends (quit or the end of the lines); every go that started a search is
+// answered by exactly one bestmove, legal in the position the go searched
+// (0000 when there is none), and the pv of every info line of that search is
+// legal from that position; every isready is answered by readyok; no go is
+// ignored unless a search was running.
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -172,7 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const auto command = fuzz::commandOf(uci::splitWords(line), words);
       // A go in a position that depth 1 cannot play out in good time is
       // left out.
-      if (command == "go" && fuzz::tooManyOfficersToSearch(position.position.board)) continue;
+      if (command == "go" && fuzz::tooMuchMaterialToSearch(position.position.board)) continue;
       const int ignoredBefore = sink.ignoredGos();
       const bool wasSearching = session.searching();
       open = session.handleLine(line);
