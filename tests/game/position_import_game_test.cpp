@@ -3,7 +3,11 @@
 // game as it was.
 #include <gtest/gtest.h>
 
+#include "board/attacks.h"
 #include "board/fen.h"
+#include "board/make_move.h"
+#include "board/movegen.h"
+#include "board/notation.h"
 #include "board/position_key.h"
 #include "game_fixture.h"
 #include "platform/service_error.h"
@@ -135,6 +139,35 @@ TEST_F(GameTest, DISABLED_TheEngineNeverTakesAKingAfterAnImport) {
     ASSERT_GT(game().history().historyCount(), 0);
     EXPECT_EQ(kingsOf(savedBoard(), kKing), kingsOf(imported, kKing));
     EXPECT_EQ(kingsOf(savedBoard(), -kKing), kingsOf(imported, -kKing));
+  }
+}
+
+// The same fault where a colour has several kings: the search's root list
+// then holds moves the board's generator refuses (here the king on b8 goes
+// to c7, attacked by the queen on d8), or none at all, and the engine plays
+// a stale entry from an empty square, so that a piece vanishes. Enable this
+// test with the mend in the search.
+TEST_F(GameTest, DISABLED_TheEngineOnlyPlaysLegalMovesWithSeveralKings) {
+  files_->text["FEN.IN"] = "KKKqkbnr/1bpppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQk - 0 1\n";
+  int stopTests = 0;
+  platform_.whileSearching = [&stopTests] {
+    if (++stopTests > 40) throw ProgramExit{};
+  };
+  play("FEN\rAUTO\r");
+  Position pos;
+  setSquaresFromKey(game().history().startPositionKey, pos.board);
+  int side = kWhite;
+  ASSERT_GE(game().history().historyCount(), 6);
+  for (const Move& move : game().history().moveHistory) {
+    SCOPED_TRACE(moveText(move));
+    findKings(pos);
+    MoveList legal;
+    generateMoves(pos, side, legal);
+    bool found = false;
+    for (int i = 1; i <= legal.count; ++i) found = found || legal[i].move() == move;
+    ASSERT_TRUE(found);
+    makeMove(pos, move);
+    side = otherSide(side);
   }
 }
 

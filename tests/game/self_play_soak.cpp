@@ -5,8 +5,9 @@
 // Each search is stopped by the space bar after a few dozen to a few hundred
 // stop tests. A game ends at a checkmate, a stalemate or the move cap.
 //
-// At the start of every pass and at every key read: the position is legal
-// and the history replays to it (tests/support/game_checks.h), and taking
+// At the start of every pass and at every key read: the last half-move was
+// legal, the position is legal and the history replays to it
+// (tests/support/game_checks.h), and taking
 // the last half-move back rebuilds exactly the position before it; BACK
 // typed at the prompt gives that position. At the end of a game CHESS.LOG
 // holds whole entries only, and (in an AUTO game) its moves are the
@@ -143,7 +144,8 @@ class SoakPlatform : public HeadlessPlatform {
  private:
   void check(bool atKeyRead) {
     if (!game) return;
-    std::string problem = acceptedPositionProblem(*game);
+    std::string problem = lastMoveProblem(*game);
+    if (problem.empty()) problem = acceptedPositionProblem(*game);
     if (problem.empty() && atKeyRead) problem = workingBoardProblem(*game);
     if (problem.empty() && atKeyRead) problem = userMoveListProblem(*game);
     if (!problem.empty()) throw Fault{problem};

@@ -107,6 +107,28 @@ std::string acceptedPositionProblem(const Game& game) {
   return {};
 }
 
+std::string lastMoveProblem(const Game& game) {
+  const MoveHistory& history = game.history();
+  if (history.historyCount() == 0) return {};
+  const Move& last = history.moveHistory.back();
+  Position before;
+  before.board = replayHistory(history, 1);
+  findKings(before);
+  const int piece = before.board(last.fromX, last.fromY);
+  if (piece == 0) {
+    return "the last half-move " + moveText(last) + " starts on an empty square of " +
+           describe(before.board);
+  }
+  const int mover = piece > 0 ? kWhite : kBlack;
+  MoveList legal;
+  generateMoves(before, mover, legal);
+  for (int i = 1; i <= legal.count; ++i) {
+    if (legal[i].move() == last) return {};
+  }
+  return "the last half-move " + moveText(last) + " is not a legal " +
+         (mover == kWhite ? "white" : "black") + " move in " + describe(before.board);
+}
+
 std::string workingBoardProblem(const Game& game) {
   if (game.board().board == game.savedBoard()) return {};
   return "the working board " + describe(game.board().board) + " is not the accepted one " +

@@ -25,6 +25,11 @@ Board replayHistory(const MoveHistory& history, int dropped = 0);
 // last half-move, when it has one king, does not stand in check.
 std::string acceptedPositionProblem(const Game& game);
 
+// The last half-move of the history is one of the legal moves of the
+// position before it (the board's generator after a king scan, as for every
+// move the user types), for the colour whose piece made it.
+std::string lastMoveProblem(const Game& game);
+
 // The working board equals the accepted one (what every key read sees).
 std::string workingBoardProblem(const Game& game);
 
