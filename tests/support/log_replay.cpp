@@ -1,7 +1,6 @@
 #include "support/log_replay.h"
 
 #include <algorithm>
-#include <regex>
 
 #include "board/attacks.h"
 #include "board/make_move.h"
@@ -11,33 +10,108 @@
 namespace qv::test {
 namespace {
 
-// A whole number right-aligned in its places, or "%" and the number in full.
-const std::string kNumber3 = "(?:  [0-9]| [0-9]{2}|[0-9]{3}|%[0-9]+)";
-const std::string kSeconds = "(?:[ 0-9]{5}[0-9]|%[0-9]+)";
-const std::string kScore = "(?:[ \\-0-9]{3}[0-9]\\.[0-9]{2}|%-?[0-9]+\\.[0-9]{2})";
-const std::string kDepth = "(?: [0-9]|[0-9]{2}|%[0-9]+)";
-const std::string kMove = "[A-H][1-8][A-H][1-8]";
-
-const std::regex& headerDate() {
-  static const std::regex re("[0-9]{2}-[0-9]{2}-[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}");
-  return re;
-}
-const std::regex& moveLine() {
-  static const std::regex re("(" + kNumber3 + ")\\. ( \\.\\.\\. )?(" + kMove + ")?( \\(BOOK\\))?");
-  return re;
-}
-const std::regex& progressLine() {
-  static const std::regex re(kNumber3 + "\\.  " + kSeconds + "s  " + kScore + " \\(" + kDepth +
-                             "\\) ( \\.\\.\\. )?(?:" + kMove + " | )* ");
-  return re;
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
 }
 
-long numberOf(const std::string& field) {
-  std::string digits;
-  for (const char c : field) {
-    if (c >= '0' && c <= '9') digits += c;
+// Reads the fields of a line from left to right; each read is false when
+// the text there does not fit (the line is then refused as a whole).
+class Cursor {
+ public:
+  explicit Cursor(std::string_view line) : rest_(line) {}
+
+  bool atEnd() const { return rest_.empty(); }
+  bool literal(std::string_view text) {
+    if (!rest_.starts_with(text)) return false;
+    rest_.remove_prefix(text.size());
+    return true;
   }
-  return digits.empty() ? -1 : std::stol(digits);
+  // A whole number right-aligned in `width` places (an optional minus sign
+  // before its digits), or "%" and the number in full; its value.
+  bool field(int width, long& value, bool decimals = false) {
+    std::string_view text;
+    if (rest_.starts_with('%')) {
+      std::size_t n = 1;
+      while (n < rest_.size() &&
+             (isDigit(rest_[n]) || rest_[n] == '-' || (decimals && rest_[n] == '.'))) {
+        ++n;
+      }
+      text = rest_.substr(1, n - 1);
+      if (text.empty()) return false;
+      rest_.remove_prefix(n);
+    } else {
+      if (rest_.size() < static_cast<std::size_t>(width)) return false;
+      text = rest_.substr(0, static_cast<std::size_t>(width));
+      while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+      if (text.empty()) return false;
+      rest_.remove_prefix(static_cast<std::size_t>(width));
+    }
+    if (text.front() == '-') text.remove_prefix(1);
+    const auto point = text.find('.');
+    if (decimals != (point != std::string_view::npos)) return false;
+    if (decimals && text.size() - point != 3) return false;
+    value = 0;
+    std::size_t digits = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (i == point) continue;
+      if (!isDigit(text[i])) return false;
+      value = value * 10 + (text[i] - '0');
+      ++digits;
+    }
+    return digits > 0 && (!decimals || point > 0);
+  }
+  // A move of four characters, "E2E4".
+  bool move(std::string& text) {
+    if (rest_.size() < 4 || rest_[0] < 'A' || rest_[0] > 'H' || rest_[1] < '1' || rest_[1] > '8' ||
+        rest_[2] < 'A' || rest_[2] > 'H' || rest_[3] < '1' || rest_[3] > '8') {
+      return false;
+    }
+    text = std::string(rest_.substr(0, 4));
+    rest_.remove_prefix(4);
+    return true;
+  }
+
+ private:
+  std::string_view rest_;
+};
+
+bool isHeaderDate(std::string_view line) {
+  constexpr std::string_view kForm = "00-00-0000 00:00:00";
+  if (line.size() != kForm.size()) return false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (kForm[i] == '0' ? !isDigit(line[i]) : line[i] != kForm[i]) return false;
+  }
+  return true;
+}
+
+bool readMoveLine(std::string_view line, LogMoveEntry& entry) {
+  Cursor c(line);
+  if (!c.field(3, entry.moveNumber) || !c.literal(". ")) return false;
+  entry.black = c.literal(" ... ");
+  c.move(entry.move);
+  entry.fromBook = c.literal(" (BOOK)");
+  return c.atEnd();
+}
+
+// Number, seconds, score, depth, the black marker, then each move of the
+// best line followed by a blank, then a blank.
+bool isProgressLine(std::string_view line) {
+  Cursor c(line);
+  long value = 0;
+  if (!c.field(3, value) || !c.literal(".  ") || !c.field(6, value) || !c.literal("s  ") ||
+      !c.field(7, value, true) || !c.literal(" (") || !c.field(2, value) || !c.literal(") ")) {
+    return false;
+  }
+  c.literal(" ... ");
+  std::string move;
+  for (;;) {
+    if (c.literal(" ")) {
+      if (c.atEnd()) return true;
+      continue;  // an empty move of the line
+    }
+    if (!c.move(move) || !c.literal(" ")) return false;
+    if (c.atEnd()) return false;  // the closing blank is missing
+  }
 }
 
 }  // namespace
@@ -66,16 +140,15 @@ LogContents readLog(std::string_view text) {
       return log;
     }
   }
-  if (lines.size() < 3 || !std::regex_match(lines[0], headerDate()) || lines[1] != " " ||
+  if (lines.size() < 3 || !isHeaderDate(lines[0]) || lines[1] != " " ||
       lines[2] != "MOVE     TIME    SCORE DEPTH LINE") {
     fault(std::min<std::size_t>(lines.size(), 2), "not the three header lines");
     return log;
   }
   log.header = true;
   long lastNumber = 0;
-  std::smatch match;
   for (std::size_t i = 3; i < lines.size();) {
-    if (std::regex_match(lines[i], progressLine())) {
+    if (isProgressLine(lines[i])) {
       ++log.progressLines;
       ++i;
       continue;
@@ -88,7 +161,8 @@ LogContents readLog(std::string_view text) {
       fault(i, "a move entry cut short");
       return log;
     }
-    if (!std::regex_match(lines[i + 1], match, moveLine())) {
+    LogMoveEntry entry;
+    if (!readMoveLine(lines[i + 1], entry)) {
       fault(i + 1, "not a move line");
       return log;
     }
@@ -96,12 +170,7 @@ LogContents readLog(std::string_view text) {
       fault(i + 2, "a move entry not closed by a blank line");
       return log;
     }
-    LogMoveEntry entry;
     entry.line = static_cast<int>(i + 2);
-    entry.moveNumber = numberOf(match[1].str());
-    entry.black = match[2].matched;
-    entry.move = match[3].str();
-    entry.fromBook = match[4].matched;
     if (entry.fromBook && entry.move.empty()) {
       fault(i + 1, "a book entry without a move");
       return log;
