@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "eval/board_occupancy.h"
+#include "search/horizon_captures.h"
 
 #include "eval/square_tables.h"
 #include "search/fast_attacks.h"
@@ -449,6 +450,10 @@ void generateHorizonCandidates(Position& pos, int side, HorizonCandidates& out, 
   out.legalCount =
       side == kWhite ? collect<kWhite, false>(pos, out.moves, inCheck, out.occupancy, &out.inCheck)
                      : collect<kBlack, false>(pos, out.moves, inCheck, out.occupancy, &out.inCheck);
+}
+
+void generateHorizonCandidates(SearchNode& node, int side, HorizonCandidates& out) {
+  if (!quickHorizonCandidates(node, side, out)) generateHorizonCandidates(node.pos, side, out);
 }
 
 void generateLegalMoves(Position& pos, int side, MoveList& moves) {

@@ -5,6 +5,7 @@
 
 #include "board/board.h"
 #include "eval/board_occupancy.h"
+#include "search/search_node.h"
 
 namespace qv {
 
@@ -25,6 +26,9 @@ struct HorizonCandidates {
 // board and king squares are left as they were. `inCheck` is the attack test
 // of the side's king when the caller knows it (1 attacked, 0 not), else -1.
 void generateHorizonCandidates(Position& pos, int side, HorizonCandidates& out, int inCheck = -1);
+
+// The same for a search node, from its piece sets where it can.
+void generateHorizonCandidates(SearchNode& node, int side, HorizonCandidates& out);
 
 // The full legal-move list of `side`, record for record what the board's
 // generator writes (generateWhiteMoves / generateBlackMoves), found with the

@@ -5,9 +5,10 @@
 #include "board/attacks.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
+#include "board/square_bits.h"
 #include "eval/piece_values.h"
 #include "search/engine.h"
-#include "search/fast_attacks.h"
+#include "search/set_attacks.h"
 
 namespace qv {
 
@@ -22,7 +23,7 @@ inline bool isOdd(int v) {
 // Every pass starts again from the leaf and replays the moves selected at
 // the horizon plies above the one it ends at; the node of each horizon ply is
 // kept (horizonPositions_) instead of replayed.
-std::int16_t Engine::horizonSearch(int ply, const Position& leaf) {
+std::int16_t Engine::horizonSearch(int ply, const SearchNode& leaf) {
   HorizonTables& h = horizon_;
   for (int j = 1; j < kHorizonPlySlots; ++j) {
     h.horizonMoveIndex[j] = 0;
@@ -45,7 +46,7 @@ std::int16_t Engine::horizonSearch(int ply, const Position& leaf) {
     bool movedAtLimit = false;
     for (;;) {
       ++hp;
-      Position& node = horizonPositions_[hp];
+      SearchNode& node = horizonPositions_[hp];
       if (h.horizonMoveIndex[hp] == 0) {
         buildHorizonList(hp, node);
         if (hp == 1) horizonInCheck = candidates_.inCheck;
@@ -57,9 +58,9 @@ std::int16_t Engine::horizonSearch(int ply, const Position& leaf) {
         if (moved) {
           // The limit: the best-ordered entry is played and its position
           // credited to the ply above.
-          Position& after = horizonPositions_[hp + 1];
+          SearchNode& after = horizonPositions_[hp + 1];
           after = node;
-          makeMove(after, h.horizonMoves[hp][k]);
+          makeNodeMove(after, h.horizonMoves[hp][k]);
           s = evaluatePosition(after);
         } else if (hp == 1 && standPatIsStatic && eval_.whiteNoMoves == 0 &&
                    eval_.blackNoMoves == 0) {
@@ -76,9 +77,9 @@ std::int16_t Engine::horizonSearch(int ply, const Position& leaf) {
         break;
       }
       if (validHorizonPlies_ <= hp) {
-        Position& next = horizonPositions_[hp + 1];
+        SearchNode& next = horizonPositions_[hp + 1];
         next = node;
-        if (moved) makeMove(next, h.horizonMoves[hp][k]);
+        if (moved) makeNodeMove(next, h.horizonMoves[hp][k]);
         validHorizonPlies_ = hp + 1;
       }
     }
@@ -111,11 +112,10 @@ std::int16_t Engine::horizonSearch(int ply, const Position& leaf) {
   return static_cast<std::int16_t>(score);
 }
 
-void Engine::buildHorizonList(int horizonPly, Position& node) {
+void Engine::buildHorizonList(int horizonPly, SearchNode& node) {
   HorizonTables& h = horizon_;
   const int side = sideAtPly(state_.searchDepth + horizonPly);
   generateHorizonCandidates(node, side, candidates_);
-  const std::uint64_t occupied = candidates_.occupancy.white | candidates_.occupancy.black;
   if (candidates_.legalCount == 0) {
     const std::int16_t flag = candidates_.inCheck ? kCheckmated : kStalemated;
     (side == kBlack ? eval_.blackNoMoves : eval_.whiteNoMoves) = flag;
@@ -123,7 +123,9 @@ void Engine::buildHorizonList(int horizonPly, Position& node) {
   const bool onlyMove = candidates_.legalCount == 1;
   const MoveList& moves = candidates_.moves;
   PlyList& list = h.horizonMoves[horizonPly];
-  Board& b = node.board;
+  const Board& b = node.pos.board;
+  const PieceSets& sets = node.sets;
+  const std::uint64_t occupied = sets.occupied();
   int stored = 0;
   for (int i = 1; i <= moves.count; ++i) {
     const MoveRecord& e = moves[i];
@@ -131,6 +133,7 @@ void Engine::buildHorizonList(int horizonPly, Position& node) {
     const int capturedValue = pieceValueOf(e.captured);
     const int moverValue = pieceValueOf(mover);
     const int gain = capturedValue - moverValue;
+    const int to = square_bits::bitOf(e.toX, e.toY);
     bool keep = true;
     if (onlyMove || e.specialCode == kPromoteQueen) {
       keep = true;
@@ -138,14 +141,12 @@ void Engine::buildHorizonList(int horizonPly, Position& node) {
       keep = false;
     } else if (capturedValue >= moverValue) {
       keep = true;
-    } else if (!squareAttackedFor(b, occupied, side, e.toX, e.toY)) {
+    } else if (!attackedOn(sets, occupied, side, to)) {
       keep = true;
     } else if (horizonPly < 3) {
       // Attacked, but covered by another piece of the mover's side?
-      const std::uint64_t moverBit = std::uint64_t{1} << squareBit(e.fromX, e.fromY);
-      b(e.fromX, e.fromY) = 0;
-      keep = squareAttackedFor(b, occupied & ~moverBit, otherSide(side), e.toX, e.toY);
-      b(e.fromX, e.fromY) = static_cast<std::int16_t>(mover);
+      const std::uint64_t moverSquare = square_bits::setOf(square_bits::bitOf(e.fromX, e.fromY));
+      keep = attackedOn(sets, occupied & ~moverSquare, otherSide(side), to, moverSquare);
     } else {
       keep = false;
     }

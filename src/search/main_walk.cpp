@@ -41,20 +41,20 @@ void Engine::searchSweep() {
   for (int ply = 1; ply < depth; ++ply) {
     if (walk_.plyMoveIndex[ply] == 0) buildPlyList(ply);
     if (validPlies_ <= ply) {
-      Position& next = pathPositions_[ply + 1];
+      SearchNode& next = pathPositions_[ply + 1];
       next = pathPositions_[ply];
       const int k = walk_.plyMoveIndex[ply];
-      if (k <= walk_.plyMoveCount[ply]) makeMove(next, walk_.plyMoves[ply][k]);
+      if (k <= walk_.plyMoveCount[ply]) makeNodeMove(next, walk_.plyMoves[ply][k]);
       validPlies_ = ply + 1;
     }
   }
   if (walk_.plyMoveIndex[depth] == 0) buildPlyList(depth);
-  const Position& node = pathPositions_[depth];
+  const SearchNode& node = pathPositions_[depth];
   int k = 0;
   do {
     k = ++walk_.plyMoveIndex[depth];
     leaf_ = node;
-    if (k <= walk_.plyMoveCount[depth]) makeMove(leaf_, walk_.plyMoves[depth][k]);
+    if (k <= walk_.plyMoveCount[depth]) makeNodeMove(leaf_, walk_.plyMoves[depth][k]);
     const int score = horizonSearch(depth, leaf_);
     if (depth == 1) walk_.rootScores[k] = static_cast<std::int16_t>(score);
     testCutoffs(depth, score);
@@ -80,7 +80,7 @@ void Engine::searchSweep() {
 void Engine::buildPlyList(int ply) {
   const int depth = state_.searchDepth;
   const int side = sideAtPly(ply);
-  Position& node = pathPositions_[ply];
+  Position& node = pathPositions_[ply].pos;
   generateLegalMoves(node, side, generated_);
   const int count = generated_.count;
   if (count == 0) {

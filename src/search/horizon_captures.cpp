@@ -1,0 +1,304 @@
+#include "search/horizon_captures.h"
+
+#include <bit>
+
+#include "board/square_bits.h"
+#include "search/fast_attacks.h"
+#include "search/set_attacks.h"
+
+namespace qv {
+
+namespace {
+
+using square_bits::fileSet;
+using square_bits::kTables;
+using square_bits::nearest;
+using square_bits::rowSet;
+using square_bits::setOf;
+using square_bits::xOf;
+using square_bits::yOf;
+
+// What the pawns of one colour do on the bits.
+template <int Side>
+struct PawnRules;
+
+template <>
+struct PawnRules<kWhite> {
+  static constexpr int sign = 1;
+  static constexpr int farRow = 1;  // promotion row; a pawn standing there has no moves
+  static constexpr int passantRow = 4;
+  static constexpr int enemyDoubleFrom = 2;
+  static std::uint64_t ahead(std::uint64_t pawns) { return pawns >> 8; }
+  // Captures toward the a-file and toward the h-file, as target squares.
+  static std::uint64_t towardA(std::uint64_t pawns) { return (pawns & ~fileSet(1)) >> 9; }
+  static std::uint64_t towardH(std::uint64_t pawns) { return (pawns & ~fileSet(8)) >> 7; }
+  static constexpr int aheadStep = -8;
+  static constexpr int towardAStep = -9;
+  static constexpr int towardHStep = -7;
+};
+
+template <>
+struct PawnRules<kBlack> {
+  static constexpr int sign = -1;
+  static constexpr int farRow = 8;
+  static constexpr int passantRow = 5;
+  static constexpr int enemyDoubleFrom = 7;
+  static std::uint64_t ahead(std::uint64_t pawns) { return pawns << 8; }
+  static std::uint64_t towardA(std::uint64_t pawns) { return (pawns & ~fileSet(1)) << 7; }
+  static std::uint64_t towardH(std::uint64_t pawns) { return (pawns & ~fileSet(8)) << 9; }
+  static constexpr int aheadStep = 8;
+  static constexpr int towardAStep = 7;
+  static constexpr int towardHStep = 9;
+};
+
+// The order of a pawn's moves in the generator: en passant toward the a-file,
+// then toward the h-file, the single step (its promotions queen first), the
+// capture toward the a-file (queen, rook, bishop, knight), toward the h-file.
+enum PawnOrder : int {
+  kPassantTowardA = 0,
+  kPassantTowardH = 1,
+  kStepAhead = 2,
+  kCaptureTowardA = 3,
+  kCaptureTowardH = 7,
+};
+
+template <int Side>
+class QuickCandidates {
+ public:
+  QuickCandidates(SearchNode& node, HorizonCandidates& out)
+      : node_(node),
+        sets_(node.sets),
+        cells_(node.pos.board.cells.data()),
+        out_(out),
+        own_(node.sets.of[Side][0]),
+        enemy_(node.sets.of[1 - Side][0]),
+        occupied_(own_ | enemy_) {}
+
+  bool run() {
+    const Position& pos = node_.pos;
+    const int kx = Side == kWhite ? pos.whiteKingX : pos.blackKingX;
+    const int ky = Side == kWhite ? pos.whiteKingY : pos.blackKingY;
+    if (!board_cells::onBoard(kx, ky)) return false;
+    king_ = square_bits::bitOf(kx, ky);
+    // The king squares must name the side's king, and the side must not be
+    // in check; the full collector deals with the rest.
+    if ((sets_.of[Side][kKing] & setOf(king_)) == 0) return false;
+    if (attackedOn<Side>(sets_, occupied_, king_)) return false;
+    findPins();
+
+    pawnCaptures();
+    for (std::uint64_t k = sets_.of[Side][kKnight]; k != 0; k &= k - 1) {
+      knightCaptures(std::countr_zero(k));
+    }
+    for (std::uint64_t p = sets_.of[Side][kBishop]; p != 0; p &= p - 1) {
+      sliderCaptures(std::countr_zero(p), 0, 4);
+    }
+    for (std::uint64_t p = sets_.of[Side][kRook]; p != 0; p &= p - 1) {
+      sliderCaptures(std::countr_zero(p), 4, 8);
+    }
+    for (std::uint64_t p = sets_.of[Side][kQueen]; p != 0; p &= p - 1) {
+      sliderCaptures(std::countr_zero(p), 0, 8);
+    }
+    kingCaptures();
+    if (legal_ < 2 && !twoLegalMovesWithQuiet()) return false;
+
+    // The generator's order: by source square in the scan order, then each
+    // piece's own order.
+    MoveList& moves = out_.moves;
+    for (int i = 1; i < count_; ++i) {
+      const Entry e = entries_[i];
+      int j = i;
+      while (j > 0 && entries_[j - 1].key > e.key) {
+        entries_[j] = entries_[j - 1];
+        --j;
+      }
+      entries_[j] = e;
+    }
+    moves.count = static_cast<std::int16_t>(count_);
+    for (int i = 0; i < count_; ++i) moves[i + 1] = entries_[i].record;
+    out_.legalCount = 2;
+    out_.inCheck = false;
+    out_.occupancy = Occupancy{sets_.of[kWhite][0], sets_.of[kBlack][0]};
+    return true;
+  }
+
+ private:
+  using P = PawnRules<Side>;
+
+  struct Entry {
+    int key;
+    MoveRecord record;
+  };
+
+  static int scanIndex(int bit) { return Side == kWhite ? bit : 63 - bit; }
+
+  // Pieces that stand alone between their king and an enemy slider on its
+  // line: their moves are tried like the generator's.
+  void findPins() {
+    const auto& enemy = sets_.of[1 - Side];
+    const std::uint64_t diagonal = enemy[kBishop] | enemy[kQueen];
+    const std::uint64_t orthogonal = enemy[kRook] | enemy[kQueen];
+    if ((kTables.lines[king_] & (diagonal | orthogonal)) == 0) return;
+    for (int d = 0; d < 8; ++d) {
+      const std::uint64_t ray = kTables.ray[king_][d];
+      const std::uint64_t sliders = d < 4 ? diagonal : orthogonal;
+      if ((ray & sliders) == 0) continue;
+      std::uint64_t blockers = ray & occupied_;
+      const int first = nearest(blockers, d);
+      if (((own_ >> first) & 1u) == 0) continue;
+      blockers &= ~setOf(first);
+      if (blockers == 0) continue;
+      const int second = nearest(blockers, d);
+      if (((sliders >> second) & 1u) != 0) pinned_ |= setOf(first);
+    }
+  }
+
+  // A candidate of a piece other than the king.
+  void add(int from, int to, int code, int captured, int order) {
+    const MoveRecord r{static_cast<std::int16_t>(xOf(from)), static_cast<std::int16_t>(yOf(from)),
+                       static_cast<std::int16_t>(xOf(to)),   static_cast<std::int16_t>(yOf(to)),
+                       static_cast<std::int16_t>(captured),  static_cast<std::int16_t>(code)};
+    if ((((pinned_ >> from) & 1u) != 0 || code == kEnPassant) &&
+        !trialLegal(node_.pos, Side, r.move())) {
+      return;
+    }
+    entries_[count_++] = Entry{scanIndex(from) * 16 + order, r};
+    ++legal_;
+  }
+
+  int codeOn(int bit) const { return cells_[board_cells::cellOf(xOf(bit), yOf(bit))]; }
+
+  // The four promotions of a capture, or the capture itself.
+  void pawnCapture(int from, int to, int order) {
+    const int captured = codeOn(to);
+    if (yOf(to) != P::farRow) {
+      add(from, to, kOrdinaryMove, captured, order);
+      return;
+    }
+    for (int code = kPromoteQueen; code >= kPromoteKnight; --code) {
+      add(from, to, code, captured, order + kPromoteQueen - code);
+    }
+  }
+
+  void pawnCaptures() {
+    const std::uint64_t pawns = sets_.of[Side][kPawn] & ~rowSet(P::farRow);
+    if (pawns == 0) return;
+    for (std::uint64_t t = P::towardA(pawns) & enemy_; t != 0; t &= t - 1) {
+      const int to = std::countr_zero(t);
+      pawnCapture(to - P::towardAStep, to, kCaptureTowardA);
+    }
+    for (std::uint64_t t = P::towardH(pawns) & enemy_; t != 0; t &= t - 1) {
+      const int to = std::countr_zero(t);
+      pawnCapture(to - P::towardHStep, to, kCaptureTowardH);
+    }
+    // The step to the far row as a queen.
+    for (std::uint64_t t = P::ahead(pawns) & rowSet(P::farRow) & ~occupied_; t != 0; t &= t - 1) {
+      const int to = std::countr_zero(t);
+      add(to - P::aheadStep, to, kPromoteQueen, 0, kStepAhead);
+    }
+    // En passant: the last move a double step of an enemy pawn onto the
+    // pawn's row, beside it.
+    const Board& b = node_.pos.board;
+    const int lastToX = b.stateCell(state::lastToX);
+    const int lastToY = b.stateCell(state::lastToY);
+    if (lastToY != P::passantRow || b.stateCell(state::lastFromY) != P::enemyDoubleFrom ||
+        !board_cells::onBoard(lastToX, lastToY) || b(lastToX, lastToY) != -P::sign * kPawn) {
+      return;
+    }
+    const int victim = square_bits::bitOf(lastToX, lastToY);
+    const int taken = -P::sign * kPawn;
+    if (lastToX < 8 && ((pawns >> (victim + 1)) & 1u) != 0) {
+      add(victim + 1, victim + P::aheadStep, kEnPassant, taken, kPassantTowardA);
+    }
+    if (lastToX > 1 && ((pawns >> (victim - 1)) & 1u) != 0) {
+      add(victim - 1, victim + P::aheadStep, kEnPassant, taken, kPassantTowardH);
+    }
+  }
+
+  void knightCaptures(int from) {
+    for (std::uint64_t t = kTables.knight[from] & enemy_; t != 0; t &= t - 1) {
+      const int to = std::countr_zero(t);
+      add(from, to, kOrdinaryMove, codeOn(to), kTables.knightJump[from][to]);
+    }
+  }
+
+  void sliderCaptures(int from, int firstDirection, int endDirection) {
+    const auto& rays = kTables.ray[from];
+    for (int d = firstDirection; d < endDirection; ++d) {
+      if ((rays[d] & enemy_) == 0) continue;
+      const int first = nearest(rays[d] & occupied_, d);
+      if (((enemy_ >> first) & 1u) != 0) add(from, first, kOrdinaryMove, codeOn(first), d);
+    }
+  }
+
+  // The king's captures, legal when the target is not attacked with the king
+  // gone from its square.
+  void kingCaptures() {
+    const std::uint64_t without = occupied_ & ~setOf(king_);
+    for (std::uint64_t t = kTables.king[king_] & enemy_; t != 0; t &= t - 1) {
+      const int to = std::countr_zero(t);
+      if (attackedOn<Side>(sets_, without, to)) continue;
+      const MoveRecord r{
+          static_cast<std::int16_t>(xOf(king_)), static_cast<std::int16_t>(yOf(king_)),
+          static_cast<std::int16_t>(xOf(to)),    static_cast<std::int16_t>(yOf(to)),
+          static_cast<std::int16_t>(codeOn(to)), kOrdinaryMove};
+      entries_[count_++] = Entry{scanIndex(king_) * 16 + kTables.lineDirection[king_][to], r};
+      ++legal_;
+    }
+  }
+
+  // Out of check, every move of a piece that is neither the king nor pinned
+  // is legal: enough quiet ones of those, or of the king, make two legal
+  // moves with the candidates. (Castling is not counted; a position that
+  // needs it goes to the full collector.)
+  bool twoLegalMovesWithQuiet() {
+    const int needed = 2 - legal_;
+    const std::uint64_t empty = ~occupied_;
+    const std::uint64_t free = ~pinned_;
+    int quiet =
+        square_bits::count(P::ahead(sets_.of[Side][kPawn] & free & ~rowSet(P::farRow)) & empty);
+    if (quiet >= needed) return true;
+    for (std::uint64_t k = sets_.of[Side][kKnight] & free; k != 0; k &= k - 1) {
+      quiet += square_bits::count(kTables.knight[std::countr_zero(k)] & empty);
+      if (quiet >= needed) return true;
+    }
+    const auto& mine = sets_.of[Side];
+    for (std::uint64_t p = (mine[kBishop] | mine[kQueen]) & free; p != 0; p &= p - 1) {
+      quiet +=
+          square_bits::count(square_bits::diagonalReach(std::countr_zero(p), occupied_) & empty);
+      if (quiet >= needed) return true;
+    }
+    for (std::uint64_t p = (mine[kRook] | mine[kQueen]) & free; p != 0; p &= p - 1) {
+      quiet +=
+          square_bits::count(square_bits::orthogonalReach(std::countr_zero(p), occupied_) & empty);
+      if (quiet >= needed) return true;
+    }
+    const std::uint64_t without = occupied_ & ~setOf(king_);
+    for (std::uint64_t t = kTables.king[king_] & empty; t != 0; t &= t - 1) {
+      if (!attackedOn<Side>(sets_, without, std::countr_zero(t)) && ++quiet >= needed) return true;
+    }
+    return false;
+  }
+
+  SearchNode& node_;
+  const PieceSets& sets_;
+  const std::int16_t* cells_;
+  HorizonCandidates& out_;
+  const std::uint64_t own_;
+  const std::uint64_t enemy_;
+  const std::uint64_t occupied_;
+  int king_ = 0;
+  std::uint64_t pinned_ = 0;
+  int legal_ = 0;
+  int count_ = 0;
+  Entry entries_[MoveList::kCapacity];
+};
+
+}  // namespace
+
+bool quickHorizonCandidates(SearchNode& node, int side, HorizonCandidates& out) {
+  if (side == kWhite) return QuickCandidates<kWhite>(node, out).run();
+  return QuickCandidates<kBlack>(node, out).run();
+}
+
+}  // namespace qv
