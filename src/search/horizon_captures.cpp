@@ -80,11 +80,10 @@ class QuickCandidates {
     const int ky = Side == kWhite ? pos.whiteKingY : pos.blackKingY;
     if (!board_cells::onBoard(kx, ky)) return false;
     king_ = square_bits::bitOf(kx, ky);
-    // The king squares must name the side's king, and the side must not be
-    // in check; the full collector deals with the rest.
+    // The king squares must name the side's king; the full collector deals
+    // with the rest.
     if ((sets_.of[Side][kKing] & setOf(king_)) == 0) return false;
-    if (attackedOn<Side>(sets_, occupied_, king_)) return false;
-    findPins();
+    lookFromTheKing();
 
     pawnCaptures();
     for (std::uint64_t k = sets_.of[Side][kKnight]; k != 0; k &= k - 1) {
@@ -115,9 +114,12 @@ class QuickCandidates {
       entries_[j] = e;
     }
     moves.count = static_cast<std::int16_t>(count_);
-    for (int i = 0; i < count_; ++i) moves[i + 1] = entries_[i].record;
+    for (int i = 0; i < count_; ++i) {
+      const Entry& e = entries_[i];
+      moves[i + 1] = MoveRecord{e.fromX, e.fromY, e.toX, e.toY, e.captured, e.specialCode};
+    }
     out_.legalCount = 2;
-    out_.inCheck = false;
+    out_.inCheck = inCheck_;
     out_.occupancy = Occupancy{sets_.of[kWhite][0], sets_.of[kBlack][0]};
     return true;
   }
@@ -125,32 +127,51 @@ class QuickCandidates {
  private:
   using P = PawnRules<Side>;
 
+  // A legal candidate and its place in the generator's order. (Plain
+  // fields: the buffer is left uninitialised.)
   struct Entry {
     int key;
-    MoveRecord record;
+    std::int16_t fromX, fromY, toX, toY, captured, specialCode;
   };
 
   static int scanIndex(int bit) { return Side == kWhite ? bit : 63 - bit; }
 
-  // Pieces that stand alone between their king and an enemy slider on its
-  // line: their moves are tried like the generator's.
-  void findPins() {
+  // One look from the king square: the enemy pieces attacking it (as the
+  // attack test finds them), and the pieces of the side that stand alone
+  // between the king and an enemy slider on its line (pinned: their moves are
+  // tried like the generator's). In check, a move of another piece that is
+  // not pinned is legal exactly when it takes the only checking piece or
+  // steps between it and the king (two checks leave no such move).
+  void lookFromTheKing() {
     const auto& enemy = sets_.of[1 - Side];
+    std::uint64_t checkers = (kTables.knight[king_] & enemy[kKnight]) |
+                             (kTables.pawnAttackers[Side][king_] & enemy[kPawn]) |
+                             (kTables.king[king_] & enemy[kKing]);
     const std::uint64_t diagonal = enemy[kBishop] | enemy[kQueen];
     const std::uint64_t orthogonal = enemy[kRook] | enemy[kQueen];
-    if ((kTables.lines[king_] & (diagonal | orthogonal)) == 0) return;
-    for (int d = 0; d < 8; ++d) {
-      const std::uint64_t ray = kTables.ray[king_][d];
-      const std::uint64_t sliders = d < 4 ? diagonal : orthogonal;
-      if ((ray & sliders) == 0) continue;
-      std::uint64_t blockers = ray & occupied_;
-      const int first = nearest(blockers, d);
-      if (((own_ >> first) & 1u) == 0) continue;
-      blockers &= ~setOf(first);
-      if (blockers == 0) continue;
-      const int second = nearest(blockers, d);
-      if (((sliders >> second) & 1u) != 0) pinned_ |= setOf(first);
+    std::uint64_t blocks = 0;  // squares between the king and a checking slider
+    if ((kTables.lines[king_] & (diagonal | orthogonal)) != 0) {
+      for (int d = 0; d < 8; ++d) {
+        const std::uint64_t ray = kTables.ray[king_][d];
+        const std::uint64_t sliders = d < 4 ? diagonal : orthogonal;
+        if ((ray & sliders) == 0) continue;
+        std::uint64_t blockers = ray & occupied_;
+        const int first = nearest(blockers, d);
+        if (((sliders >> first) & 1u) != 0) {
+          checkers |= setOf(first);
+          blocks |= ray & ~kTables.ray[first][d] & ~setOf(first);
+          continue;
+        }
+        if (((own_ >> first) & 1u) == 0) continue;
+        blockers &= ~setOf(first);
+        if (blockers == 0) continue;
+        const int second = nearest(blockers, d);
+        if (((sliders >> second) & 1u) != 0) pinned_ |= setOf(first);
+      }
     }
+    if (checkers == 0) return;
+    inCheck_ = true;
+    evasions_ = (checkers & (checkers - 1)) == 0 ? checkers | blocks : 0;
   }
 
   // A candidate of a piece other than the king.
@@ -158,11 +179,13 @@ class QuickCandidates {
     const MoveRecord r{static_cast<std::int16_t>(xOf(from)), static_cast<std::int16_t>(yOf(from)),
                        static_cast<std::int16_t>(xOf(to)),   static_cast<std::int16_t>(yOf(to)),
                        static_cast<std::int16_t>(captured),  static_cast<std::int16_t>(code)};
-    if ((((pinned_ >> from) & 1u) != 0 || code == kEnPassant) &&
-        !trialLegal(node_.pos, Side, r.move())) {
+    if (((pinned_ >> from) & 1u) != 0 || code == kEnPassant) {
+      if (!trialLegal(node_.pos, Side, r.move())) return;
+    } else if (((evasions_ >> to) & 1u) == 0) {
       return;
     }
-    entries_[count_++] = Entry{scanIndex(from) * 16 + order, r};
+    entries_[count_++] = Entry{
+        scanIndex(from) * 16 + order, r.fromX, r.fromY, r.toX, r.toY, r.captured, r.specialCode};
     ++legal_;
   }
 
@@ -242,18 +265,25 @@ class QuickCandidates {
           static_cast<std::int16_t>(xOf(king_)), static_cast<std::int16_t>(yOf(king_)),
           static_cast<std::int16_t>(xOf(to)),    static_cast<std::int16_t>(yOf(to)),
           static_cast<std::int16_t>(codeOn(to)), kOrdinaryMove};
-      entries_[count_++] = Entry{scanIndex(king_) * 16 + kTables.lineDirection[king_][to], r};
+      entries_[count_++] = Entry{scanIndex(king_) * 16 + kTables.lineDirection[king_][to],
+                                 r.fromX,
+                                 r.fromY,
+                                 r.toX,
+                                 r.toY,
+                                 r.captured,
+                                 r.specialCode};
       ++legal_;
     }
   }
 
-  // Out of check, every move of a piece that is neither the king nor pinned
-  // is legal: enough quiet ones of those, or of the king, make two legal
-  // moves with the candidates. (Castling is not counted; a position that
-  // needs it goes to the full collector.)
+  // A move of a piece that is neither the king nor pinned is legal when its
+  // target is one of the evasions: enough quiet ones of those, or of the
+  // king, make two legal moves with the candidates. (Castling is not counted;
+  // a position that needs it goes to the full collector.)
   bool twoLegalMovesWithQuiet() {
     const int needed = 2 - legal_;
-    const std::uint64_t empty = ~occupied_;
+    const std::uint64_t empty = ~occupied_ & evasions_;
+    const std::uint64_t kingTargets = kTables.king[king_] & ~occupied_;
     const std::uint64_t free = ~pinned_;
     int quiet =
         square_bits::count(P::ahead(sets_.of[Side][kPawn] & free & ~rowSet(P::farRow)) & empty);
@@ -274,7 +304,7 @@ class QuickCandidates {
       if (quiet >= needed) return true;
     }
     const std::uint64_t without = occupied_ & ~setOf(king_);
-    for (std::uint64_t t = kTables.king[king_] & empty; t != 0; t &= t - 1) {
+    for (std::uint64_t t = kingTargets; t != 0; t &= t - 1) {
       if (!attackedOn<Side>(sets_, without, std::countr_zero(t)) && ++quiet >= needed) return true;
     }
     return false;
@@ -289,6 +319,8 @@ class QuickCandidates {
   const std::uint64_t occupied_;
   int king_ = 0;
   std::uint64_t pinned_ = 0;
+  bool inCheck_ = false;
+  std::uint64_t evasions_ = ~std::uint64_t{0};  // targets that answer every check
   int legal_ = 0;
   int count_ = 0;
   Entry entries_[MoveList::kCapacity];

@@ -1,6 +1,6 @@
 // The horizon's candidates found from the piece sets, for the usual node: the
-// side to move not in check, its king squares naming its king, and two legal
-// moves or more. The captures are found per piece from the sets and put in
+// side to move with its king squares naming its king, and two legal moves or
+// more. The captures are found per piece from the sets and put in
 // the generator's record order afterwards.
 #pragma once
 

@@ -30,20 +30,33 @@ void expectSameAsTheBoard(const Position& original, int side, const std::string&
   for (int i = 1; i <= full.count; ++i) ASSERT_EQ(full[i], expected[i]) << where << " entry " << i;
   EXPECT_EQ(pos.board, original.board) << where;
 
-  HorizonCandidates candidates;
-  generateHorizonCandidates(pos, side, candidates);
-  EXPECT_EQ(pos.board, original.board) << where;
-  EXPECT_EQ(candidates.legalCount, expected.count < 2 ? expected.count : 2) << where;
   std::vector<MoveRecord> wanted;
   for (int i = 1; i <= expected.count; ++i) {
     const MoveRecord& r = expected[i];
     const bool captures = side == kWhite ? r.captured < 0 : r.captured > 0;
     if (captures || expected.count == 1 || r.specialCode == kPromoteQueen) wanted.push_back(r);
   }
-  ASSERT_EQ(candidates.moves.count, static_cast<int>(wanted.size())) << where;
-  for (int i = 1; i <= candidates.moves.count; ++i) {
-    ASSERT_EQ(candidates.moves[i], wanted[static_cast<std::size_t>(i - 1)])
-        << where << " candidate " << i;
+  Position forKing = original;
+  const bool inCheck = isKingAttacked(forKing, side);
+  // From the board, and from a search node's piece sets.
+  SearchNode node = searchNodeOf(original);
+  for (bool fromSets : {false, true}) {
+    HorizonCandidates candidates;
+    if (fromSets) {
+      generateHorizonCandidates(node, side, candidates);
+      EXPECT_EQ(node.pos, original) << where;
+    } else {
+      generateHorizonCandidates(pos, side, candidates);
+      EXPECT_EQ(pos.board, original.board) << where;
+    }
+    const std::string what = where + (fromSets ? " (sets)" : "");
+    EXPECT_EQ(candidates.legalCount, expected.count < 2 ? expected.count : 2) << what;
+    EXPECT_EQ(candidates.inCheck, inCheck) << what;
+    ASSERT_EQ(candidates.moves.count, static_cast<int>(wanted.size())) << what;
+    for (int i = 1; i <= candidates.moves.count; ++i) {
+      ASSERT_EQ(candidates.moves[i], wanted[static_cast<std::size_t>(i - 1)])
+          << what << " candidate " << i;
+    }
   }
   // The attack test of each king, as the board's.
   for (int s : {kWhite, kBlack}) {
@@ -69,15 +82,22 @@ TEST(SearchGenerators, AgreeWithTheBoardOnTreesAndPlayouts) {
       expectSameAsTheBoard(a, otherSide(side), fen + " " + uciMoveText(first[i].move()));
       ++positions;
     }
-    // Random playouts.
+    // Random playouts, with a search node following the board.
     for (int game = 0; game < 4; ++game) {
       Position g = root;
+      SearchNode node = searchNodeOf(root);
       int mover = side;
       for (int ply = 0; ply < 60; ++ply) {
         MoveList moves;
         generateMoves(g, mover, moves);
         if (moves.count == 0) break;
-        makeMove(g, moves[static_cast<int>(random() % moves.count) + 1].move());
+        const Move move = moves[static_cast<int>(random() % moves.count) + 1].move();
+        makeMove(g, move);
+        makeNodeMove(node, move);
+        const SearchNode fresh = searchNodeOf(g);
+        ASSERT_EQ(node.pos, g) << fen << " " << uciMoveText(move);
+        ASSERT_EQ(node.sets, fresh.sets) << fen << " " << uciMoveText(move);
+        ASSERT_EQ(node.material, fresh.material) << fen << " " << uciMoveText(move);
         mover = otherSide(mover);
         expectSameAsTheBoard(g, mover, fen + " playout");
         ++positions;
