@@ -1,6 +1,7 @@
 #include "search/search_node.h"
 
-#include "board/make_move.h"
+#include <array>
+
 #include "board/square_bits.h"
 #include "eval/piece_values.h"
 
@@ -8,11 +9,57 @@ namespace qv {
 
 namespace {
 
-// A piece's value from black's point of view.
+// A piece's value from black's point of view, by code + 6 (codes beyond the
+// six types count nothing).
+constexpr std::array<int, 13> kBlackView = {pieceValue[6],
+                                            pieceValue[5],
+                                            pieceValue[4],
+                                            pieceValue[3],
+                                            pieceValue[2],
+                                            pieceValue[1],
+                                            0,
+                                            -pieceValue[1],
+                                            -pieceValue[2],
+                                            -pieceValue[3],
+                                            -pieceValue[4],
+                                            -pieceValue[5],
+                                            -pieceValue[6]};
+
 inline int blackView(int code) {
-  if (code == 0 || code < -kKing || code > kKing) return 0;
-  return code < 0 ? pieceValue[static_cast<unsigned>(-code)]
-                  : -pieceValue[static_cast<unsigned>(code)];
+  const unsigned slot = static_cast<unsigned>(code + kKing);
+  return slot < kBlackView.size() ? kBlackView[slot] : 0;
+}
+
+// Writes codes on the board of a node, the sets and the material following.
+class NodeWriter {
+ public:
+  explicit NodeWriter(SearchNode& node) : node_(node), cells_(node.pos.board.cells.data()) {}
+
+  int at(int x, int y) const { return cells_[y * 10 + x]; }
+
+  void put(int x, int y, int code) {
+    std::int16_t& cell = cells_[y * 10 + x];
+    const int before = cell;
+    cell = static_cast<std::int16_t>(code);
+    if (before == code || !board_cells::onBoard(x, y)) return;
+    node_.sets.change(square_bits::bitOf(x, y), before, code);
+    node_.material += blackView(code) - blackView(before);
+  }
+
+  std::int16_t& stateCell(int cell) { return cells_[state::kRow * 10 + cell]; }
+
+ private:
+  SearchNode& node_;
+  std::int16_t* cells_;
+};
+
+// The castling state cell of a corner square, or 0 for other squares.
+inline int cornerCell(int x, int y) {
+  if (y == 8)
+    return x == 1 ? state::whiteQueenSideCastle : (x == 8 ? state::whiteKingSideCastle : 0);
+  if (y == 1)
+    return x == 1 ? state::blackQueenSideCastle : (x == 8 ? state::blackKingSideCastle : 0);
+  return 0;
 }
 
 }  // namespace
@@ -27,52 +74,90 @@ SearchNode searchNodeOf(const Position& pos) {
   return node;
 }
 
+// makeMove's steps, each write of a square made through the writer.
 void makeNodeMove(SearchNode& node, const Move& move) {
-  Board& b = node.pos.board;
-  // The squares makeMove can change: the move's own two, the squares beside
-  // an en passant target where the pawn taken may stand, and the squares the
-  // castling rook of either colour leaves and reaches. They are distinct
-  // for every move a generator lists.
-  int xs[6];
-  int ys[6];
-  int n = 0;
-  const auto add = [&](int x, int y) {
-    xs[n] = x;
-    ys[n] = y;
-    ++n;
-  };
-  add(move.fromX, move.fromY);
-  add(move.toX, move.toY);
+  NodeWriter w(node);
+  Position& pos = node.pos;
+  const int fromX = move.fromX;
+  const int fromY = move.fromY;
+  const int toX = move.toX;
+  const int toY = move.toY;
+  const int m = w.at(fromX, fromY);
+  const int taken = w.at(toX, toY);
+  w.put(toX, toY, m);
+  w.put(fromX, fromY, 0);
+
+  const int placed = w.at(toX, toY);
+  if (placed == -kKing) {
+    pos.blackKingX = move.toX;
+    pos.blackKingY = move.toY;
+  }
+  if (placed == kKing) {
+    pos.whiteKingX = move.toX;
+    pos.whiteKingY = move.toY;
+  }
+
+  w.stateCell(state::lastFromX) = move.fromX;
+  w.stateCell(state::lastFromY) = move.fromY;
+  w.stateCell(state::lastToX) = move.toX;
+  w.stateCell(state::lastToY) = move.toY;
+
+  if (m == -kKing) {
+    w.stateCell(state::blackKingSideCastle) = 0;
+    w.stateCell(state::blackQueenSideCastle) = 0;
+  }
+  if (m == kKing) {
+    w.stateCell(state::whiteKingSideCastle) = 0;
+    w.stateCell(state::whiteQueenSideCastle) = 0;
+  }
+  if (m == -kRook || m == kRook) {
+    const int corner = cornerCell(fromX, fromY);
+    // A rook leaving its own colour's corner.
+    if (corner != 0 && (fromY == 8) == (m > 0)) w.stateCell(corner) = 0;
+  }
+  // A capture on a corner takes the rook that gave that corner's right.
+  if (taken != 0) {
+    const int corner = cornerCell(toX, toY);
+    if (corner != 0 && w.stateCell(corner) == 1) w.stateCell(corner) = 0;
+  }
+
   switch (move.specialCode) {
     case kEnPassant:
-      add(move.toX, move.toY - 1);
-      add(move.toX, move.toY + 1);
+      if (m < 0) w.put(toX, toY - 1, 0);
+      if (m > 0) w.put(toX, toY + 1, 0);
       break;
     case kKingSideCastle:
-      add(8, 1);
-      add(6, 1);
-      add(8, 8);
-      add(6, 8);
+      if (m < 0) {
+        w.put(8, 1, 0);
+        w.put(6, 1, -kRook);
+        w.stateCell(state::blackKingSideCastle) = 2;
+      } else if (m > 0) {
+        w.put(8, 8, 0);
+        w.put(6, 8, kRook);
+        w.stateCell(state::whiteKingSideCastle) = 2;
+      }
       break;
     case kQueenSideCastle:
-      add(1, 1);
-      add(4, 1);
-      add(1, 8);
-      add(4, 8);
+      if (m < 0) {
+        w.put(1, 1, 0);
+        w.put(4, 1, -kRook);
+        w.stateCell(state::blackQueenSideCastle) = 2;
+      } else if (m > 0) {
+        w.put(1, 8, 0);
+        w.put(4, 8, kRook);
+        w.stateCell(state::whiteQueenSideCastle) = 2;
+      }
       break;
+    case kPromoteKnight:
+    case kPromoteBishop:
+    case kPromoteRook:
+    case kPromoteQueen: {
+      const int type = move.specialCode - 1;
+      w.put(toX, toY, m < 0 ? -type : (m > 0 ? type : 0));
+      break;
+    }
     default:
       break;
-  }
-  std::int16_t before[6];
-  for (int i = 0; i < n; ++i) before[i] = b(xs[i], ys[i]);
-  makeMove(node.pos, move);
-  for (int i = 0; i < n; ++i) {
-    const int x = xs[i];
-    const int y = ys[i];
-    const int after = b(x, y);
-    if (after == before[i] || !board_cells::onBoard(x, y)) continue;
-    node.sets.change(square_bits::bitOf(x, y), before[i], after);
-    node.material += blackView(after) - blackView(before[i]);
   }
 }
 
