@@ -80,9 +80,9 @@ class QuickCandidates {
     const int ky = Side == kWhite ? pos.whiteKingY : pos.blackKingY;
     if (!board_cells::onBoard(kx, ky)) return false;
     king_ = square_bits::bitOf(kx, ky);
-    // The king squares must name the side's king; the full collector deals
-    // with the rest.
-    if ((sets_.of[Side][kKing] & setOf(king_)) == 0) return false;
+    // One king, named by the king squares; the full collector deals with
+    // the rest.
+    if (sets_.of[Side][kKing] != setOf(king_)) return false;
     lookFromTheKing();
 
     pawnCaptures();

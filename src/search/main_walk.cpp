@@ -6,6 +6,7 @@
 #include "eval/piece_values.h"
 #include "search/engine.h"
 #include "search/horizon_moves.h"
+#include "search/legal_moves.h"
 
 namespace qv {
 
@@ -15,8 +16,44 @@ inline bool isOdd(int v) {
   return (v & 1) != 0;
 }
 
-inline int moveGain(const Board& b, const Move& m) {
-  return pieceValueOf(b(m.toX, m.toY)) - pieceValueOf(b(m.fromX, m.fromY));
+// The capture order's key, gain = pieceValue(target) - pieceValue(mover), as
+// a rank among all the gains there are (0 the highest), by target type 0..6
+// and mover type 0..6: equal gains share a rank.
+struct GainRanks {
+  static constexpr int kCount = 49;
+  std::uint8_t rank[7][7] = {};
+};
+
+constexpr GainRanks makeGainRanks() {
+  // The distinct gains, highest first.
+  int gains[GainRanks::kCount] = {};
+  int distinct = 0;
+  for (int t = 0; t < 7; ++t) {
+    for (int m = 0; m < 7; ++m) {
+      const int gain = pieceValue[t] - pieceValue[m];
+      int j = 0;
+      while (j < distinct && gains[j] > gain) ++j;
+      if (j < distinct && gains[j] == gain) continue;
+      for (int k = distinct; k > j; --k) gains[k] = gains[k - 1];
+      gains[j] = gain;
+      ++distinct;
+    }
+  }
+  GainRanks r;
+  for (int t = 0; t < 7; ++t) {
+    for (int m = 0; m < 7; ++m) {
+      int j = 0;
+      while (gains[j] != pieceValue[t] - pieceValue[m]) ++j;
+      r.rank[t][m] = static_cast<std::uint8_t>(j);
+    }
+  }
+  return r;
+}
+
+constexpr GainRanks kGainRanks = makeGainRanks();
+
+inline int pieceType(int code) {
+  return code < 0 ? -code : code;
 }
 
 inline bool sameSquares(const Move& a, const Move& b) {
@@ -80,8 +117,8 @@ void Engine::searchSweep() {
 void Engine::buildPlyList(int ply) {
   const int depth = state_.searchDepth;
   const int side = sideAtPly(ply);
+  generateLegalMoves(pathPositions_[ply], side, generated_);
   Position& node = pathPositions_[ply].pos;
-  generateLegalMoves(node, side, generated_);
   const int count = generated_.count;
   if (count == 0) {
     const std::int16_t flag = isKingAttacked(node, side) ? kCheckmated : kStalemated;
@@ -93,20 +130,20 @@ void Engine::buildPlyList(int ply) {
   if (ply < depth) walk_.plyMoveIndex[ply] = 1;
 
   if (ply > 1 && depth > 3 && count > 1) {
-    // The exchange sort, with each entry's gain worked out once.
-    int gains[kListSlots];
-    for (int i = 1; i <= count; ++i) gains[i] = moveGain(node.board, list[i]);
-    for (int pass = 1; pass <= count - 1; ++pass) {
-      bool exchanged = false;
-      for (int j = 1; j <= count - pass; ++j) {
-        if (gains[j + 1] > gains[j]) {
-          std::swap(list[j], list[j + 1]);
-          std::swap(gains[j], gains[j + 1]);
-          exchanged = true;
-        }
-      }
-      if (!exchanged) break;  // the later passes would exchange nothing
+    // The exchange sort's order (highest gain first, equal gains in
+    // generation order), made by counting the entries of each gain.
+    const Board& b = node.board;
+    std::uint8_t ranks[kListSlots];
+    int start[GainRanks::kCount + 1] = {};
+    for (int i = 1; i <= count; ++i) {
+      const Move& m = list[i];
+      ranks[i] = kGainRanks.rank[pieceType(b(m.toX, m.toY))][pieceType(b(m.fromX, m.fromY))];
+      ++start[ranks[i] + 1];
     }
+    for (int r = 1; r <= GainRanks::kCount; ++r) start[r] += start[r - 1];
+    PlyList& sorted = sortScratch_;
+    for (int i = 1; i <= count; ++i) sorted[start[ranks[i]]++] = list[i];
+    for (int i = 1; i <= count; ++i) list[i] = sorted[i - 1];
   }
 
   int onFirstMoves = 0;

@@ -13,6 +13,7 @@
 #include "board/notation.h"
 #include "search/differential_positions.h"
 #include "search/fast_attacks.h"
+#include "search/legal_moves.h"
 #include "support/board_fixtures.h"
 
 namespace qv {
@@ -29,6 +30,14 @@ void expectSameAsTheBoard(const Position& original, int side, const std::string&
   ASSERT_EQ(full.count, expected.count) << where;
   for (int i = 1; i <= full.count; ++i) ASSERT_EQ(full[i], expected[i]) << where << " entry " << i;
   EXPECT_EQ(pos.board, original.board) << where;
+  SearchNode fullNode = searchNodeOf(original);
+  MoveList fromSets;
+  generateLegalMoves(fullNode, side, fromSets);
+  ASSERT_EQ(fromSets.count, expected.count) << where << " (sets)";
+  for (int i = 1; i <= fromSets.count; ++i) {
+    ASSERT_EQ(fromSets[i], expected[i]) << where << " (sets) entry " << i;
+  }
+  EXPECT_EQ(fullNode.pos, original) << where;
 
   std::vector<MoveRecord> wanted;
   for (int i = 1; i <= expected.count; ++i) {
