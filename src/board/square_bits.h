@@ -56,6 +56,8 @@ inline constexpr std::uint8_t kNoRelation = 0xff;
 struct Tables {
   std::array<std::array<std::uint64_t, 8>, 64> ray{};  // by square, queen direction
   std::array<std::uint64_t, 64> lines{};               // the eight rays together
+  std::array<std::uint64_t, 64> diagonals{};           // rays 0..3 together
+  std::array<std::uint64_t, 64> orthogonals{};         // rays 4..7 together
   std::array<std::uint64_t, 64> knight{};
   std::array<std::uint64_t, 64> king{};
   std::array<std::uint64_t, 64> zone{};  // the square and its eight neighbours
@@ -86,6 +88,7 @@ inline constexpr Tables buildTables() {
           t.lineDirection[from][bitOf(tx, ty)] = static_cast<std::uint8_t>(d);
         }
         t.lines[from] |= t.ray[from][d];
+        (d < 4 ? t.diagonals : t.orthogonals)[from] |= t.ray[from][d];
         if (onBoard(x + kLineDx[d], y + kLineDy[d])) {
           t.king[from] |= setOf(bitOf(x + kLineDx[d], y + kLineDy[d]));
         }
@@ -115,6 +118,13 @@ inline constexpr Tables kTables = buildTables();
 // The nearest square of a non-empty set of squares along direction d.
 inline int nearest(std::uint64_t squares, int direction) {
   return towardLowerBits(direction) ? 63 - std::countl_zero(squares) : std::countr_zero(squares);
+}
+
+// The squares strictly between two squares of one line (`to` on a ray of
+// `from`).
+inline std::uint64_t between(int from, int to) {
+  const int d = kTables.lineDirection[from][to];
+  return kTables.ray[from][d] & ~kTables.ray[to][d] & ~setOf(to);
 }
 
 // The squares a slider on `from` reaches along direction d: the empty ones

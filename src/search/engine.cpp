@@ -11,7 +11,7 @@ namespace qv {
 
 int Engine::sideAtPly(int ply) const {
   // Black moves at ply p when userSide + p is odd, so ply 1 is the engine's.
-  return (state_.userSide + ply) % 2 == 1 ? kBlack : kWhite;
+  return ((state_.userSide + ply) & 1) != 0 ? kBlack : kWhite;
 }
 
 std::int16_t Engine::evaluatePosition(const SearchNode& node) {

@@ -91,7 +91,7 @@ class Engine {
   void showBestLine();
 
   // Horizon search of the position `leaf` reached by the leaf move at `ply`.
-  std::int16_t horizonSearch(int ply, const SearchNode& leaf);
+  std::int16_t horizonSearch(int ply, SearchNode& leaf);
   void buildHorizonList(int horizonPly, SearchNode& node);
   void testHorizonCutoffs(int ply, int n, int s);
   void backUpHorizonScores(int ply, int n, int s);
@@ -113,6 +113,7 @@ class Engine {
   // The same for the horizon plies of one horizon search.
   std::array<SearchNode, kHorizonPlySlots + 1> horizonPositions_{};
   int validHorizonPlies_ = 0;
+  int horizonPliesUsed_ = kHorizonPlySlots - 1;  // the plies whose index or score may not be 0
   SearchNode leaf_;
   MoveList generated_;
   PlyList sortScratch_{};

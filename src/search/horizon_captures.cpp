@@ -85,25 +85,26 @@ class QuickCandidates {
     if (sets_.of[Side][kKing] != setOf(king_)) return false;
     lookFromTheKing();
 
+    const auto& mine = sets_.of[Side];
     pawnCaptures();
-    for (std::uint64_t k = sets_.of[Side][kKnight]; k != 0; k &= k - 1) {
-      knightCaptures(std::countr_zero(k));
+    for (std::uint64_t k = mine[kKnight]; k != 0; k &= k - 1) knightCaptures(std::countr_zero(k));
+    for (std::uint64_t p = mine[kBishop]; p != 0; p &= p - 1) {
+      const int from = std::countr_zero(p);
+      if ((kTables.diagonals[from] & enemy_) != 0) sliderCaptures(from, 0, 4);
     }
-    for (std::uint64_t p = sets_.of[Side][kBishop]; p != 0; p &= p - 1) {
-      sliderCaptures(std::countr_zero(p), 0, 4);
+    for (std::uint64_t p = mine[kRook]; p != 0; p &= p - 1) {
+      const int from = std::countr_zero(p);
+      if ((kTables.orthogonals[from] & enemy_) != 0) sliderCaptures(from, 4, 8);
     }
-    for (std::uint64_t p = sets_.of[Side][kRook]; p != 0; p &= p - 1) {
-      sliderCaptures(std::countr_zero(p), 4, 8);
+    for (std::uint64_t p = mine[kQueen]; p != 0; p &= p - 1) {
+      const int from = std::countr_zero(p);
+      if ((kTables.lines[from] & enemy_) != 0) sliderCaptures(from, 0, 8);
     }
-    for (std::uint64_t p = sets_.of[Side][kQueen]; p != 0; p &= p - 1) {
-      sliderCaptures(std::countr_zero(p), 0, 8);
-    }
-    kingCaptures();
-    if (legal_ < 2 && !twoLegalMovesWithQuiet()) return false;
+    if ((kTables.king[king_] & enemy_) != 0) kingCaptures();
+    if (count_ < 2 && !twoLegalMovesWithQuiet()) return false;
 
     // The generator's order: by source square in the scan order, then each
     // piece's own order.
-    MoveList& moves = out_.moves;
     for (int i = 1; i < count_; ++i) {
       const Entry e = entries_[i];
       int j = i;
@@ -113,13 +114,19 @@ class QuickCandidates {
       }
       entries_[j] = e;
     }
+    MoveList& moves = out_.moves;
     moves.count = static_cast<std::int16_t>(count_);
     for (int i = 0; i < count_; ++i) {
       const Entry& e = entries_[i];
-      moves[i + 1] = MoveRecord{e.fromX, e.fromY, e.toX, e.toY, e.captured, e.specialCode};
+      moves[i + 1] = MoveRecord{static_cast<std::int16_t>(xOf(e.from)),
+                                static_cast<std::int16_t>(yOf(e.from)),
+                                static_cast<std::int16_t>(xOf(e.to)),
+                                static_cast<std::int16_t>(yOf(e.to)),
+                                e.captured,
+                                e.code};
     }
     out_.legalCount = 2;
-    out_.inCheck = inCheck_;
+    out_.inCheck = checkers_ != 0;
     out_.occupancy = Occupancy{sets_.of[kWhite][0], sets_.of[kBlack][0]};
     return true;
   }
@@ -131,7 +138,10 @@ class QuickCandidates {
   // fields: the buffer is left uninitialised.)
   struct Entry {
     int key;
-    std::int16_t fromX, fromY, toX, toY, captured, specialCode;
+    std::uint8_t from;
+    std::uint8_t to;
+    std::int16_t code;
+    std::int16_t captured;
   };
 
   static int scanIndex(int bit) { return Side == kWhite ? bit : 63 - bit; }
@@ -144,52 +154,45 @@ class QuickCandidates {
   // steps between it and the king (two checks leave no such move).
   void lookFromTheKing() {
     const auto& enemy = sets_.of[1 - Side];
-    std::uint64_t checkers = (kTables.knight[king_] & enemy[kKnight]) |
-                             (kTables.pawnAttackers[Side][king_] & enemy[kPawn]) |
-                             (kTables.king[king_] & enemy[kKing]);
-    const std::uint64_t diagonal = enemy[kBishop] | enemy[kQueen];
-    const std::uint64_t orthogonal = enemy[kRook] | enemy[kQueen];
+    checkers_ = (kTables.knight[king_] & enemy[kKnight]) |
+                (kTables.pawnAttackers[Side][king_] & enemy[kPawn]) |
+                (kTables.king[king_] & enemy[kKing]);
     std::uint64_t blocks = 0;  // squares between the king and a checking slider
-    if ((kTables.lines[king_] & (diagonal | orthogonal)) != 0) {
-      for (int d = 0; d < 8; ++d) {
-        const std::uint64_t ray = kTables.ray[king_][d];
-        const std::uint64_t sliders = d < 4 ? diagonal : orthogonal;
-        if ((ray & sliders) == 0) continue;
-        std::uint64_t blockers = ray & occupied_;
-        const int first = nearest(blockers, d);
-        if (((sliders >> first) & 1u) != 0) {
-          checkers |= setOf(first);
-          blocks |= ray & ~kTables.ray[first][d] & ~setOf(first);
-          continue;
-        }
-        if (((own_ >> first) & 1u) == 0) continue;
-        blockers &= ~setOf(first);
-        if (blockers == 0) continue;
-        const int second = nearest(blockers, d);
-        if (((sliders >> second) & 1u) != 0) pinned_ |= setOf(first);
+    std::uint64_t snipers = (kTables.diagonals[king_] & (enemy[kBishop] | enemy[kQueen])) |
+                            (kTables.orthogonals[king_] & (enemy[kRook] | enemy[kQueen]));
+    while (snipers != 0) {
+      const int sniper = std::countr_zero(snipers);
+      snipers &= snipers - 1;
+      const std::uint64_t line = square_bits::between(king_, sniper);
+      const std::uint64_t inBetween = line & occupied_;
+      if (inBetween == 0) {
+        checkers_ |= setOf(sniper);
+        blocks |= line;
+      } else if ((inBetween & (inBetween - 1)) == 0 && (inBetween & own_) != 0) {
+        pinned_ |= inBetween;
       }
     }
-    if (checkers == 0) return;
-    inCheck_ = true;
-    evasions_ = (checkers & (checkers - 1)) == 0 ? checkers | blocks : 0;
+    if (checkers_ != 0) {
+      evasions_ = (checkers_ & (checkers_ - 1)) == 0 ? checkers_ | blocks : 0;
+    }
   }
 
   // A candidate of a piece other than the king.
   void add(int from, int to, int code, int captured, int order) {
-    const MoveRecord r{static_cast<std::int16_t>(xOf(from)), static_cast<std::int16_t>(yOf(from)),
-                       static_cast<std::int16_t>(xOf(to)),   static_cast<std::int16_t>(yOf(to)),
-                       static_cast<std::int16_t>(captured),  static_cast<std::int16_t>(code)};
     if (((pinned_ >> from) & 1u) != 0 || code == kEnPassant) {
-      if (!trialLegal(node_.pos, Side, r.move())) return;
+      const Move m{static_cast<std::int16_t>(xOf(from)), static_cast<std::int16_t>(yOf(from)),
+                   static_cast<std::int16_t>(xOf(to)), static_cast<std::int16_t>(yOf(to)),
+                   static_cast<std::int16_t>(code)};
+      if (!trialLegal(node_.pos, Side, m)) return;
     } else if (((evasions_ >> to) & 1u) == 0) {
       return;
     }
-    entries_[count_++] = Entry{
-        scanIndex(from) * 16 + order, r.fromX, r.fromY, r.toX, r.toY, r.captured, r.specialCode};
-    ++legal_;
+    entries_[count_++] = Entry{scanIndex(from) * 16 + order, static_cast<std::uint8_t>(from),
+                               static_cast<std::uint8_t>(to), static_cast<std::int16_t>(code),
+                               static_cast<std::int16_t>(captured)};
   }
 
-  int codeOn(int bit) const { return cells_[board_cells::cellOf(xOf(bit), yOf(bit))]; }
+  int codeOn(int bit) const { return cells_[square_bits::cellOfBit(bit)]; }
 
   // The four promotions of a capture, or the capture itself.
   void pawnCapture(int from, int to, int order) {
@@ -222,9 +225,10 @@ class QuickCandidates {
     // En passant: the last move a double step of an enemy pawn onto the
     // pawn's row, beside it.
     const Board& b = node_.pos.board;
-    const int lastToX = b.stateCell(state::lastToX);
     const int lastToY = b.stateCell(state::lastToY);
-    if (lastToY != P::passantRow || b.stateCell(state::lastFromY) != P::enemyDoubleFrom ||
+    if (lastToY != P::passantRow) return;
+    const int lastToX = b.stateCell(state::lastToX);
+    if (b.stateCell(state::lastFromY) != P::enemyDoubleFrom ||
         !board_cells::onBoard(lastToX, lastToY) || b(lastToX, lastToY) != -P::sign * kPawn) {
       return;
     }
@@ -261,18 +265,9 @@ class QuickCandidates {
     for (std::uint64_t t = kTables.king[king_] & enemy_; t != 0; t &= t - 1) {
       const int to = std::countr_zero(t);
       if (attackedOn<Side>(sets_, without, to)) continue;
-      const MoveRecord r{
-          static_cast<std::int16_t>(xOf(king_)), static_cast<std::int16_t>(yOf(king_)),
-          static_cast<std::int16_t>(xOf(to)),    static_cast<std::int16_t>(yOf(to)),
-          static_cast<std::int16_t>(codeOn(to)), kOrdinaryMove};
       entries_[count_++] = Entry{scanIndex(king_) * 16 + kTables.lineDirection[king_][to],
-                                 r.fromX,
-                                 r.fromY,
-                                 r.toX,
-                                 r.toY,
-                                 r.captured,
-                                 r.specialCode};
-      ++legal_;
+                                 static_cast<std::uint8_t>(king_), static_cast<std::uint8_t>(to),
+                                 kOrdinaryMove, static_cast<std::int16_t>(codeOn(to))};
     }
   }
 
@@ -281,31 +276,31 @@ class QuickCandidates {
   // king, make two legal moves with the candidates. (Castling is not counted;
   // a position that needs it goes to the full collector.)
   bool twoLegalMovesWithQuiet() {
-    const int needed = 2 - legal_;
+    int needed = 2 - count_;
+    // Takes up to `needed` moves from a set of targets.
+    const auto take = [&needed](std::uint64_t targets) {
+      while (targets != 0 && needed > 0) {
+        targets &= targets - 1;
+        --needed;
+      }
+      return needed == 0;
+    };
     const std::uint64_t empty = ~occupied_ & evasions_;
-    const std::uint64_t kingTargets = kTables.king[king_] & ~occupied_;
     const std::uint64_t free = ~pinned_;
-    int quiet =
-        square_bits::count(P::ahead(sets_.of[Side][kPawn] & free & ~rowSet(P::farRow)) & empty);
-    if (quiet >= needed) return true;
-    for (std::uint64_t k = sets_.of[Side][kKnight] & free; k != 0; k &= k - 1) {
-      quiet += square_bits::count(kTables.knight[std::countr_zero(k)] & empty);
-      if (quiet >= needed) return true;
-    }
     const auto& mine = sets_.of[Side];
+    if (take(P::ahead(mine[kPawn] & free & ~rowSet(P::farRow)) & empty)) return true;
+    for (std::uint64_t k = mine[kKnight] & free; k != 0; k &= k - 1) {
+      if (take(kTables.knight[std::countr_zero(k)] & empty)) return true;
+    }
     for (std::uint64_t p = (mine[kBishop] | mine[kQueen]) & free; p != 0; p &= p - 1) {
-      quiet +=
-          square_bits::count(square_bits::diagonalReach(std::countr_zero(p), occupied_) & empty);
-      if (quiet >= needed) return true;
+      if (take(square_bits::diagonalReach(std::countr_zero(p), occupied_) & empty)) return true;
     }
     for (std::uint64_t p = (mine[kRook] | mine[kQueen]) & free; p != 0; p &= p - 1) {
-      quiet +=
-          square_bits::count(square_bits::orthogonalReach(std::countr_zero(p), occupied_) & empty);
-      if (quiet >= needed) return true;
+      if (take(square_bits::orthogonalReach(std::countr_zero(p), occupied_) & empty)) return true;
     }
     const std::uint64_t without = occupied_ & ~setOf(king_);
-    for (std::uint64_t t = kingTargets; t != 0; t &= t - 1) {
-      if (!attackedOn<Side>(sets_, without, std::countr_zero(t)) && ++quiet >= needed) return true;
+    for (std::uint64_t t = kTables.king[king_] & ~occupied_; t != 0; t &= t - 1) {
+      if (!attackedOn<Side>(sets_, without, std::countr_zero(t)) && --needed == 0) return true;
     }
     return false;
   }
@@ -319,9 +314,8 @@ class QuickCandidates {
   const std::uint64_t occupied_;
   int king_ = 0;
   std::uint64_t pinned_ = 0;
-  bool inCheck_ = false;
+  std::uint64_t checkers_ = 0;
   std::uint64_t evasions_ = ~std::uint64_t{0};  // targets that answer every check
-  int legal_ = 0;
   int count_ = 0;
   Entry entries_[MoveList::kCapacity];
 };

@@ -22,10 +22,12 @@ inline bool isOdd(int v) {
 
 // Every pass starts again from the leaf and replays the moves selected at
 // the horizon plies above the one it ends at; the node of each horizon ply is
-// kept (horizonPositions_) instead of replayed.
-std::int16_t Engine::horizonSearch(int ply, const SearchNode& leaf) {
+// kept (horizonPositions_, the leaf itself for ply 1) instead of replayed.
+std::int16_t Engine::horizonSearch(int ply, SearchNode& leaf) {
   HorizonTables& h = horizon_;
-  for (int j = 1; j < kHorizonPlySlots; ++j) {
+  // Indexes and scores start at 0: only the plies the last search reached
+  // can hold others.
+  for (int j = 1; j <= horizonPliesUsed_; ++j) {
     h.horizonMoveIndex[j] = 0;
     h.horizonScore[j] = 0;
   }
@@ -33,20 +35,38 @@ std::int16_t Engine::horizonSearch(int ply, const SearchNode& leaf) {
   // there is none, a later evaluation of the leaf gives the same score.
   const bool standPatIsStatic = eval_.whiteNoMoves == 0 && eval_.blackNoMoves == 0;
   const int standPatScore = evaluatePosition(leaf);
-  horizonPositions_[1] = leaf;
+  const auto nodeAt = [this, &leaf](int hp) -> SearchNode& {
+    return hp == 1 ? leaf : horizonPositions_[hp];
+  };
   validHorizonPlies_ = 1;
   const int depth = state_.searchDepth;
   const int horizonLimit = depth == 1 ? 10 : (depth == 2 ? 8 : state_.horizonDepth);
   // Whether the side to move at the leaf is in check: found by the first
   // list build, which every search starts with.
-  bool horizonInCheck = false;
+  buildHorizonList(1, leaf);
+  bool horizonInCheck = candidates_.inCheck;
+  int deepest = 1;
+
+  if (h.horizonMoveIndex[1] == 0) {
+    // Nothing stored at the leaf: the one pass evaluates the leaf again.
+    int s = 0;
+    if (standPatIsStatic && eval_.whiteNoMoves == 0 && eval_.blackNoMoves == 0) {
+      ++eval_.nodeCount;
+      s = standPatScore;
+    } else {
+      s = evaluatePosition(leaf);
+    }
+    h.horizonScore[1] = static_cast<std::int16_t>(s);
+    h.horizonMoveIndex[1] = 1;
+  }
 
   while (h.horizonMoveIndex[1] <= h.horizonMoveCount[1]) {
     int hp = 0;
     bool movedAtLimit = false;
     for (;;) {
       ++hp;
-      SearchNode& node = horizonPositions_[hp];
+      if (hp > deepest) deepest = hp;
+      SearchNode& node = nodeAt(hp);
       if (h.horizonMoveIndex[hp] == 0) {
         buildHorizonList(hp, node);
         if (hp == 1) horizonInCheck = candidates_.inCheck;
@@ -62,11 +82,6 @@ std::int16_t Engine::horizonSearch(int ply, const SearchNode& leaf) {
           after = node;
           makeNodeMove(after, h.horizonMoves[hp][k]);
           s = evaluatePosition(after);
-        } else if (hp == 1 && standPatIsStatic && eval_.whiteNoMoves == 0 &&
-                   eval_.blackNoMoves == 0) {
-          // The leaf itself again: its evaluation is the stand-pat score.
-          ++eval_.nodeCount;
-          s = standPatScore;
         } else {
           s = evaluatePosition(node);
         }
@@ -100,6 +115,7 @@ std::int16_t Engine::horizonSearch(int ply, const SearchNode& leaf) {
     }
     if (validHorizonPlies_ > changed) validHorizonPlies_ = changed;
   }
+  horizonPliesUsed_ = deepest;
 
   const int best = h.horizonScore[1];
   int score = 0;

@@ -74,8 +74,80 @@ SearchNode searchNodeOf(const Position& pos) {
   return node;
 }
 
+namespace {
+
+inline bool isPiece(int code) {
+  return code != 0 && code >= -kKing && code <= kKing;
+}
+
+// An ordinary move of a piece to an empty square or onto an enemy piece, on
+// the board: makeMove's steps with the sets changed at once. False, with
+// nothing done, for any other move.
+bool makeOrdinaryMove(SearchNode& node, const Move& move) {
+  if (move.specialCode != kOrdinaryMove) return false;
+  const int fromX = move.fromX;
+  const int fromY = move.fromY;
+  const int toX = move.toX;
+  const int toY = move.toY;
+  if (!board_cells::onBoard(fromX, fromY) || !board_cells::onBoard(toX, toY)) return false;
+  std::int16_t* cells = node.pos.board.cells.data();
+  const int from = fromY * 10 + fromX;
+  const int to = toY * 10 + toX;
+  const int m = cells[from];
+  const int taken = cells[to];
+  if (from == to || !isPiece(m) || (taken != 0 && (!isPiece(taken) || (taken ^ m) >= 0))) {
+    return false;
+  }
+  cells[to] = static_cast<std::int16_t>(m);
+  cells[from] = 0;
+  const std::uint64_t fromSquare = square_bits::setOf(square_bits::bitOf(fromX, fromY));
+  const std::uint64_t toSquare = square_bits::setOf(square_bits::bitOf(toX, toY));
+  const int side = m > 0 ? kWhite : kBlack;
+  const int type = m > 0 ? m : -m;
+  auto& mine = node.sets.of[side];
+  mine[0] ^= fromSquare | toSquare;
+  mine[type] ^= fromSquare | toSquare;
+  if (taken != 0) {
+    auto& theirs = node.sets.of[1 - side];
+    theirs[0] ^= toSquare;
+    theirs[taken > 0 ? taken : -taken] ^= toSquare;
+    node.material -= blackView(taken);
+  }
+  std::int16_t* stateRow = cells + state::kRow * 10;
+  if (type == kKing) {
+    if (side == kBlack) {
+      node.pos.blackKingX = move.toX;
+      node.pos.blackKingY = move.toY;
+      stateRow[state::blackKingSideCastle] = 0;
+      stateRow[state::blackQueenSideCastle] = 0;
+    } else {
+      node.pos.whiteKingX = move.toX;
+      node.pos.whiteKingY = move.toY;
+      stateRow[state::whiteKingSideCastle] = 0;
+      stateRow[state::whiteQueenSideCastle] = 0;
+    }
+  }
+  stateRow[state::lastFromX] = move.fromX;
+  stateRow[state::lastFromY] = move.fromY;
+  stateRow[state::lastToX] = move.toX;
+  stateRow[state::lastToY] = move.toY;
+  if (type == kRook) {
+    const int corner = cornerCell(fromX, fromY);
+    // A rook leaving its own colour's corner.
+    if (corner != 0 && (fromY == 8) == (m > 0)) stateRow[corner] = 0;
+  }
+  if (taken != 0) {
+    const int corner = cornerCell(toX, toY);
+    if (corner != 0 && stateRow[corner] == 1) stateRow[corner] = 0;
+  }
+  return true;
+}
+
+}  // namespace
+
 // makeMove's steps, each write of a square made through the writer.
 void makeNodeMove(SearchNode& node, const Move& move) {
+  if (makeOrdinaryMove(node, move)) return;
   NodeWriter w(node);
   Position& pos = node.pos;
   const int fromX = move.fromX;

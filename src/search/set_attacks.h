@@ -3,6 +3,7 @@
 // answers it (a pawn on the enemy's own back rank is never looked at).
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "board/piece_sets.h"
@@ -23,17 +24,13 @@ inline bool attackedOn(const PieceSets& sets, std::uint64_t occupied, int bit,
   if ((kTables.king[bit] & enemy[kKing] & keep) != 0) return true;
   const std::uint64_t diagonal = (enemy[kBishop] | enemy[kQueen]) & keep;
   const std::uint64_t orthogonal = (enemy[kRook] | enemy[kQueen]) & keep;
-  if ((kTables.lines[bit] & (diagonal | orthogonal)) == 0) return false;
-  const auto& rays = kTables.ray[bit];
-  for (int d = 0; d < 4; ++d) {
-    if ((rays[d] & diagonal) == 0) continue;
-    const int first = square_bits::nearest(rays[d] & occupied, d);
-    if (((diagonal >> first) & 1u) != 0) return true;
-  }
-  for (int d = 4; d < 8; ++d) {
-    if ((rays[d] & orthogonal) == 0) continue;
-    const int first = square_bits::nearest(rays[d] & occupied, d);
-    if (((orthogonal >> first) & 1u) != 0) return true;
+  // The sliders on a line through the square: one attacks when nothing
+  // stands between.
+  std::uint64_t snipers =
+      (kTables.diagonals[bit] & diagonal) | (kTables.orthogonals[bit] & orthogonal);
+  while (snipers != 0) {
+    if ((square_bits::between(bit, std::countr_zero(snipers)) & occupied) == 0) return true;
+    snipers &= snipers - 1;
   }
   return false;
 }
