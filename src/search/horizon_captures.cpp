@@ -90,61 +90,46 @@ class QuickCandidates {
     for (std::uint64_t k = mine[kKnight]; k != 0; k &= k - 1) knightCaptures(std::countr_zero(k));
     for (std::uint64_t p = mine[kBishop]; p != 0; p &= p - 1) {
       const int from = std::countr_zero(p);
-      if ((kTables.diagonals[from] & enemy_) != 0) sliderCaptures(from, 0, 4);
+      if ((kTables.diagonals[from] & enemy_) != 0) sliderCaptures(from, P::sign * kBishop, 0, 4);
     }
     for (std::uint64_t p = mine[kRook]; p != 0; p &= p - 1) {
       const int from = std::countr_zero(p);
-      if ((kTables.orthogonals[from] & enemy_) != 0) sliderCaptures(from, 4, 8);
+      if ((kTables.orthogonals[from] & enemy_) != 0) sliderCaptures(from, P::sign * kRook, 4, 8);
     }
     for (std::uint64_t p = mine[kQueen]; p != 0; p &= p - 1) {
       const int from = std::countr_zero(p);
-      if ((kTables.lines[from] & enemy_) != 0) sliderCaptures(from, 0, 8);
+      if ((kTables.lines[from] & enemy_) != 0) sliderCaptures(from, P::sign * kQueen, 0, 8);
     }
     if ((kTables.king[king_] & enemy_) != 0) kingCaptures();
     if (count_ < 2 && !twoLegalMovesWithQuiet()) return false;
 
-    // The generator's order: by source square in the scan order, then each
-    // piece's own order.
-    for (int i = 1; i < count_; ++i) {
-      const Entry e = entries_[i];
-      int j = i;
-      while (j > 0 && entries_[j - 1].key > e.key) {
-        entries_[j] = entries_[j - 1];
-        --j;
-      }
-      entries_[j] = e;
-    }
-    MoveList& moves = out_.moves;
-    moves.count = static_cast<std::int16_t>(count_);
-    for (int i = 0; i < count_; ++i) {
-      const Entry& e = entries_[i];
-      moves[i + 1] = MoveRecord{static_cast<std::int16_t>(xOf(e.from)),
-                                static_cast<std::int16_t>(yOf(e.from)),
-                                static_cast<std::int16_t>(xOf(e.to)),
-                                static_cast<std::int16_t>(yOf(e.to)),
-                                e.captured,
-                                e.code};
-    }
+    out_.count = count_;
     out_.legalCount = 2;
     out_.inCheck = checkers_ != 0;
-    out_.occupancy = Occupancy{sets_.of[kWhite][0], sets_.of[kBlack][0]};
     return true;
   }
 
  private:
   using P = PawnRules<Side>;
 
-  // A legal candidate and its place in the generator's order. (Plain
-  // fields: the buffer is left uninitialised.)
-  struct Entry {
-    int key;
-    std::uint8_t from;
-    std::uint8_t to;
-    std::int16_t code;
-    std::int16_t captured;
-  };
-
   static int scanIndex(int bit) { return Side == kWhite ? bit : 63 - bit; }
+
+  // Puts a legal candidate into the list at its place in the generator's
+  // order: by source square in the scan order, then each piece's own order.
+  void put(int from, int to, int mover, int captured, int code, int order) {
+    const int key = scanIndex(from) * 16 + order;
+    const HorizonCandidate c{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to),
+                             static_cast<std::int8_t>(mover), static_cast<std::int8_t>(captured),
+                             static_cast<std::int8_t>(code)};
+    int j = count_++;
+    while (j > 0 && keys_[j - 1] > key) {
+      keys_[j] = keys_[j - 1];
+      out_.list[static_cast<unsigned>(j)] = out_.list[static_cast<unsigned>(j - 1)];
+      --j;
+    }
+    keys_[j] = key;
+    out_.list[static_cast<unsigned>(j)] = c;
+  }
 
   // One look from the king square: the enemy pieces attacking it (as the
   // attack test finds them), and the pieces of the side that stand alone
@@ -178,7 +163,7 @@ class QuickCandidates {
   }
 
   // A candidate of a piece other than the king.
-  void add(int from, int to, int code, int captured, int order) {
+  void add(int from, int to, int mover, int code, int captured, int order) {
     if (((pinned_ >> from) & 1u) != 0 || code == kEnPassant) {
       const Move m{static_cast<std::int16_t>(xOf(from)), static_cast<std::int16_t>(yOf(from)),
                    static_cast<std::int16_t>(xOf(to)), static_cast<std::int16_t>(yOf(to)),
@@ -187,9 +172,7 @@ class QuickCandidates {
     } else if (((evasions_ >> to) & 1u) == 0) {
       return;
     }
-    entries_[count_++] = Entry{scanIndex(from) * 16 + order, static_cast<std::uint8_t>(from),
-                               static_cast<std::uint8_t>(to), static_cast<std::int16_t>(code),
-                               static_cast<std::int16_t>(captured)};
+    put(from, to, mover, captured, code, order);
   }
 
   int codeOn(int bit) const { return cells_[square_bits::cellOfBit(bit)]; }
@@ -198,11 +181,11 @@ class QuickCandidates {
   void pawnCapture(int from, int to, int order) {
     const int captured = codeOn(to);
     if (yOf(to) != P::farRow) {
-      add(from, to, kOrdinaryMove, captured, order);
+      add(from, to, P::sign * kPawn, kOrdinaryMove, captured, order);
       return;
     }
     for (int code = kPromoteQueen; code >= kPromoteKnight; --code) {
-      add(from, to, code, captured, order + kPromoteQueen - code);
+      add(from, to, P::sign * kPawn, code, captured, order + kPromoteQueen - code);
     }
   }
 
@@ -220,7 +203,7 @@ class QuickCandidates {
     // The step to the far row as a queen.
     for (std::uint64_t t = P::ahead(pawns) & rowSet(P::farRow) & ~occupied_; t != 0; t &= t - 1) {
       const int to = std::countr_zero(t);
-      add(to - P::aheadStep, to, kPromoteQueen, 0, kStepAhead);
+      add(to - P::aheadStep, to, P::sign * kPawn, kPromoteQueen, 0, kStepAhead);
     }
     // En passant: the last move a double step of an enemy pawn onto the
     // pawn's row, beside it.
@@ -235,26 +218,26 @@ class QuickCandidates {
     const int victim = square_bits::bitOf(lastToX, lastToY);
     const int taken = -P::sign * kPawn;
     if (lastToX < 8 && ((pawns >> (victim + 1)) & 1u) != 0) {
-      add(victim + 1, victim + P::aheadStep, kEnPassant, taken, kPassantTowardA);
+      add(victim + 1, victim + P::aheadStep, P::sign * kPawn, kEnPassant, taken, kPassantTowardA);
     }
     if (lastToX > 1 && ((pawns >> (victim - 1)) & 1u) != 0) {
-      add(victim - 1, victim + P::aheadStep, kEnPassant, taken, kPassantTowardH);
+      add(victim - 1, victim + P::aheadStep, P::sign * kPawn, kEnPassant, taken, kPassantTowardH);
     }
   }
 
   void knightCaptures(int from) {
     for (std::uint64_t t = kTables.knight[from] & enemy_; t != 0; t &= t - 1) {
       const int to = std::countr_zero(t);
-      add(from, to, kOrdinaryMove, codeOn(to), kTables.knightJump[from][to]);
+      add(from, to, P::sign * kKnight, kOrdinaryMove, codeOn(to), kTables.knightJump[from][to]);
     }
   }
 
-  void sliderCaptures(int from, int firstDirection, int endDirection) {
+  void sliderCaptures(int from, int mover, int firstDirection, int endDirection) {
     const auto& rays = kTables.ray[from];
     for (int d = firstDirection; d < endDirection; ++d) {
       if ((rays[d] & enemy_) == 0) continue;
       const int first = nearest(rays[d] & occupied_, d);
-      if (((enemy_ >> first) & 1u) != 0) add(from, first, kOrdinaryMove, codeOn(first), d);
+      if (((enemy_ >> first) & 1u) != 0) add(from, first, mover, kOrdinaryMove, codeOn(first), d);
     }
   }
 
@@ -265,9 +248,7 @@ class QuickCandidates {
     for (std::uint64_t t = kTables.king[king_] & enemy_; t != 0; t &= t - 1) {
       const int to = std::countr_zero(t);
       if (attackedOn<Side>(sets_, without, to)) continue;
-      entries_[count_++] = Entry{scanIndex(king_) * 16 + kTables.lineDirection[king_][to],
-                                 static_cast<std::uint8_t>(king_), static_cast<std::uint8_t>(to),
-                                 kOrdinaryMove, static_cast<std::int16_t>(codeOn(to))};
+      put(king_, to, P::sign * kKing, codeOn(to), kOrdinaryMove, kTables.lineDirection[king_][to]);
     }
   }
 
@@ -317,7 +298,7 @@ class QuickCandidates {
   std::uint64_t checkers_ = 0;
   std::uint64_t evasions_ = ~std::uint64_t{0};  // targets that answer every check
   int count_ = 0;
-  Entry entries_[MoveList::kCapacity];
+  int keys_[MoveList::kCapacity];  // the order of each entry of the list
 };
 
 }  // namespace

@@ -446,10 +446,20 @@ int collect(Position& pos, MoveList& out, int inCheck, const Occupancy& occ, boo
 }  // namespace
 
 void generateHorizonCandidates(Position& pos, int side, HorizonCandidates& out, int inCheck) {
-  out.occupancy = occupancyOf(pos.board);
-  out.legalCount =
-      side == kWhite ? collect<kWhite, false>(pos, out.moves, inCheck, out.occupancy, &out.inCheck)
-                     : collect<kBlack, false>(pos, out.moves, inCheck, out.occupancy, &out.inCheck);
+  const Occupancy occupancy = occupancyOf(pos.board);
+  MoveList moves;
+  out.legalCount = side == kWhite
+                       ? collect<kWhite, false>(pos, moves, inCheck, occupancy, &out.inCheck)
+                       : collect<kBlack, false>(pos, moves, inCheck, occupancy, &out.inCheck);
+  out.count = moves.count;
+  for (int i = 1; i <= moves.count; ++i) {
+    const MoveRecord& r = moves[i];
+    out.list[static_cast<unsigned>(i - 1)] = HorizonCandidate{
+        static_cast<std::uint8_t>(square_bits::bitOf(r.fromX, r.fromY)),
+        static_cast<std::uint8_t>(square_bits::bitOf(r.toX, r.toY)),
+        static_cast<std::int8_t>(pos.board(r.fromX, r.fromY)), static_cast<std::int8_t>(r.captured),
+        static_cast<std::int8_t>(r.specialCode)};
+  }
 }
 
 void generateHorizonCandidates(SearchNode& node, int side, HorizonCandidates& out) {

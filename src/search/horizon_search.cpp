@@ -137,56 +137,55 @@ void Engine::buildHorizonList(int horizonPly, SearchNode& node) {
     (side == kBlack ? eval_.blackNoMoves : eval_.whiteNoMoves) = flag;
   }
   const bool onlyMove = candidates_.legalCount == 1;
-  const MoveList& moves = candidates_.moves;
   PlyList& list = h.horizonMoves[horizonPly];
-  const Board& b = node.pos.board;
   const PieceSets& sets = node.sets;
   const std::uint64_t occupied = sets.occupied();
+  // The sort key of each stored entry: the gain read on the board, where an
+  // en passant target is empty.
+  int keys[kListSlots];
   int stored = 0;
-  for (int i = 1; i <= moves.count; ++i) {
-    const MoveRecord& e = moves[i];
-    const int mover = b(e.fromX, e.fromY);
-    const int capturedValue = pieceValueOf(e.captured);
-    const int moverValue = pieceValueOf(mover);
+  for (int i = 0; i < candidates_.count; ++i) {
+    const HorizonCandidate& c = candidates_.list[static_cast<unsigned>(i)];
+    const int capturedValue = pieceValueOf(c.captured);
+    const int moverValue = pieceValueOf(c.mover);
     const int gain = capturedValue - moverValue;
-    const int to = square_bits::bitOf(e.toX, e.toY);
     bool keep = true;
-    if (onlyMove || e.specialCode == kPromoteQueen) {
+    if (onlyMove || c.specialCode == kPromoteQueen) {
       keep = true;
     } else if (stored > 1 && gain < lastGain_) {
       keep = false;
     } else if (capturedValue >= moverValue) {
       keep = true;
-    } else if (!attackedOn(sets, occupied, side, to)) {
+    } else if (!attackedOn(sets, occupied, side, c.to)) {
       keep = true;
     } else if (horizonPly < 3) {
       // Attacked, but covered by another piece of the mover's side?
-      const std::uint64_t moverSquare = square_bits::setOf(square_bits::bitOf(e.fromX, e.fromY));
-      keep = attackedOn(sets, occupied & ~moverSquare, otherSide(side), to, moverSquare);
+      const std::uint64_t moverSquare = square_bits::setOf(c.from);
+      keep = attackedOn(sets, occupied & ~moverSquare, otherSide(side), c.to, moverSquare);
     } else {
       keep = false;
     }
     if (keep) {
-      list[++stored] = e.move();
+      ++stored;
+      list[stored] = c.move();
+      keys[stored] = (c.specialCode == kEnPassant ? 0 : capturedValue) - moverValue;
       lastGain_ = gain;
     }
   }
   h.horizonMoveCount[horizonPly] = static_cast<std::int16_t>(stored);
   if (stored > 0) h.horizonMoveIndex[horizonPly] = 1;
-  if (stored > 1) {
-    int keys[kListSlots];
-    for (int i = 1; i <= stored; ++i) {
-      keys[i] =
-          pieceValueOf(b(list[i].toX, list[i].toY)) - pieceValueOf(b(list[i].fromX, list[i].fromY));
+  // The exchange sort's order: highest key first, equal keys as stored.
+  for (int i = 2; i <= stored; ++i) {
+    const Move m = list[i];
+    const int key = keys[i];
+    int j = i;
+    while (j > 1 && keys[j - 1] < key) {
+      list[j] = list[j - 1];
+      keys[j] = keys[j - 1];
+      --j;
     }
-    for (int pass = 1; pass <= stored - 1; ++pass) {
-      for (int j = 1; j <= stored - pass; ++j) {
-        if (keys[j + 1] > keys[j]) {
-          std::swap(list[j], list[j + 1]);
-          std::swap(keys[j], keys[j + 1]);
-        }
-      }
-    }
+    list[j] = m;
+    keys[j] = key;
   }
 }
 

@@ -61,10 +61,11 @@ void expectSameAsTheBoard(const Position& original, int side, const std::string&
     const std::string what = where + (fromSets ? " (sets)" : "");
     EXPECT_EQ(candidates.legalCount, expected.count < 2 ? expected.count : 2) << what;
     EXPECT_EQ(candidates.inCheck, inCheck) << what;
-    ASSERT_EQ(candidates.moves.count, static_cast<int>(wanted.size())) << what;
-    for (int i = 1; i <= candidates.moves.count; ++i) {
-      ASSERT_EQ(candidates.moves[i], wanted[static_cast<std::size_t>(i - 1)])
-          << what << " candidate " << i;
+    ASSERT_EQ(candidates.count, static_cast<int>(wanted.size())) << what;
+    for (int i = 0; i < candidates.count; ++i) {
+      const HorizonCandidate& c = candidates.list[static_cast<std::size_t>(i)];
+      ASSERT_EQ(c.record(), wanted[static_cast<std::size_t>(i)]) << what << " candidate " << i;
+      EXPECT_EQ(c.mover, original.board(c.move().fromX, c.move().fromY)) << what;
     }
   }
   // The attack test of each king, as the board's.
