@@ -13,6 +13,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "board/board.h"
 #include "board/square_tables.h"
 
 namespace qv::square_bits {
@@ -69,6 +70,14 @@ struct Tables {
   // another, in the order of the ray tables.
   std::array<std::array<std::uint8_t, 64>, 64> lineDirection{};
   std::array<std::array<std::uint8_t, 64>, 64> knightJump{};
+  // The file, the diagonal toward h1 and the diagonal toward a1 through a
+  // square, the square itself left out (for lineAttacks).
+  std::array<std::uint64_t, 64> fileLine{};
+  std::array<std::uint64_t, 64> diagonalLine{};
+  std::array<std::uint64_t, 64> antiDiagonalLine{};
+  // The squares of its row a slider on file x - 1 (index 0..7) reaches, as
+  // the bits 0..7 of the row, by the occupancy of files b..g (bits 0..5).
+  std::array<std::array<std::uint8_t, 64>, 8> rowReach{};
 };
 
 inline constexpr Tables buildTables() {
@@ -100,14 +109,32 @@ inline constexpr Tables buildTables() {
         }
       }
       t.zone[from] = t.king[from] | setOf(from);
+      t.fileLine[from] = t.ray[from][4] | t.ray[from][6];
+      t.diagonalLine[from] = t.ray[from][0] | t.ray[from][2];
+      t.antiDiagonalLine[from] = t.ray[from][1] | t.ray[from][3];
       // A white king on (x, y) is attacked by black pawns on (x +- 1, y - 1)
       // when y - 1 > 1; a black king by white pawns on (x +- 1, y + 1) when
       // y + 1 < 8.
       for (int dx = -1; dx <= 1; dx += 2) {
         if (x + dx < 1 || x + dx > 8) continue;
-        if (y - 1 > 1) t.pawnAttackers[0][from] |= setOf(bitOf(x + dx, y - 1));
-        if (y + 1 < 8) t.pawnAttackers[1][from] |= setOf(bitOf(x + dx, y + 1));
+        if (y - 1 > 1) t.pawnAttackers[kWhite][from] |= setOf(bitOf(x + dx, y - 1));
+        if (y + 1 < 8) t.pawnAttackers[kBlack][from] |= setOf(bitOf(x + dx, y + 1));
       }
+    }
+  }
+  for (int x = 0; x < 8; ++x) {
+    for (int inner = 0; inner < 64; ++inner) {
+      const int occupied = inner << 1;
+      int reach = 0;
+      for (int f = x + 1; f < 8; ++f) {
+        reach |= 1 << f;
+        if ((occupied >> f) & 1) break;
+      }
+      for (int f = x - 1; f >= 0; --f) {
+        reach |= 1 << f;
+        if ((occupied >> f) & 1) break;
+      }
+      t.rowReach[x][inner] = static_cast<std::uint8_t>(reach);
     }
   }
   return t;
@@ -136,14 +163,33 @@ inline std::uint64_t reach(int from, int direction, std::uint64_t occupied) {
   return ray & ~kTables.ray[nearest(blockers, direction)][direction];
 }
 
+// The squares a slider on `from` reaches along one line (a file or a
+// diagonal, `from` left out of it) in both directions: the squares up to and
+// including the first occupied one on each side. Rows are bytes, so a byte
+// swap turns the line round; subtracting the slider's bit from the occupied
+// squares then runs up to the nearest one in each direction.
+inline std::uint64_t lineReach(int from, std::uint64_t occupied, std::uint64_t line) {
+  std::uint64_t forward = occupied & line;
+  std::uint64_t reverse = __builtin_bswap64(forward);
+  forward -= setOf(from);
+  reverse -= setOf(from ^ 56);
+  return (forward ^ __builtin_bswap64(reverse)) & line;
+}
+
+inline std::uint64_t rowReach(int from, std::uint64_t occupied) {
+  const int shift = from & ~7;
+  const unsigned inner = static_cast<unsigned>(occupied >> (shift + 1)) & 63u;
+  return static_cast<std::uint64_t>(kTables.rowReach[from & 7][inner]) << shift;
+}
+
+// What a bishop, a rook on `from` reach: the four rays' reach together.
 inline std::uint64_t diagonalReach(int from, std::uint64_t occupied) {
-  return reach(from, 0, occupied) | reach(from, 1, occupied) | reach(from, 2, occupied) |
-         reach(from, 3, occupied);
+  return lineReach(from, occupied, kTables.diagonalLine[from]) |
+         lineReach(from, occupied, kTables.antiDiagonalLine[from]);
 }
 
 inline std::uint64_t orthogonalReach(int from, std::uint64_t occupied) {
-  return reach(from, 4, occupied) | reach(from, 5, occupied) | reach(from, 6, occupied) |
-         reach(from, 7, occupied);
+  return lineReach(from, occupied, kTables.fileLine[from]) | rowReach(from, occupied);
 }
 
 // The number of squares in a set (without relying on a popcount instruction).

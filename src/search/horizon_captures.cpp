@@ -35,6 +35,8 @@ struct PawnRules<kWhite> {
   static constexpr int aheadStep = -8;
   static constexpr int towardAStep = -9;
   static constexpr int towardHStep = -7;
+  // The source squares of targets reached by `step`.
+  static std::uint64_t back(std::uint64_t targets, int step) { return targets << -step; }
 };
 
 template <>
@@ -49,17 +51,7 @@ struct PawnRules<kBlack> {
   static constexpr int aheadStep = 8;
   static constexpr int towardAStep = 7;
   static constexpr int towardHStep = 9;
-};
-
-// The order of a pawn's moves in the generator: en passant toward the a-file,
-// then toward the h-file, the single step (its promotions queen first), the
-// capture toward the a-file (queen, rook, bishop, knight), toward the h-file.
-enum PawnOrder : int {
-  kPassantTowardA = 0,
-  kPassantTowardH = 1,
-  kStepAhead = 2,
-  kCaptureTowardA = 3,
-  kCaptureTowardH = 7,
+  static std::uint64_t back(std::uint64_t targets, int step) { return targets >> step; }
 };
 
 template <int Side>
@@ -85,22 +77,24 @@ class QuickCandidates {
     if (sets_.of[Side][kKing] != setOf(king_)) return false;
     lookFromTheKing();
 
-    const auto& mine = sets_.of[Side];
-    pawnCaptures();
-    for (std::uint64_t k = mine[kKnight]; k != 0; k &= k - 1) knightCaptures(std::countr_zero(k));
-    for (std::uint64_t p = mine[kBishop]; p != 0; p &= p - 1) {
-      const int from = std::countr_zero(p);
-      if ((kTables.diagonals[from] & enemy_) != 0) sliderCaptures(from, P::sign * kBishop, 0, 4);
+    findSources();
+    // The pieces with something to list, in the scan order: each piece's
+    // entries follow each other in the generator's list.
+    std::uint64_t sources = sources_;
+    while (sources != 0) {
+      const int from = Side == kWhite ? std::countr_zero(sources) : 63 - std::countl_zero(sources);
+      sources &= ~setOf(from);
+      const int type = types_[from];
+      if (type == kPawn) {
+        pawnEntries(from);
+      } else if (type == kKnight) {
+        pieceEntries(from, type, kTables.knightJump[from]);
+      } else if (type == kKing) {
+        kingEntries(from);
+      } else {
+        pieceEntries(from, type, kTables.lineDirection[from]);
+      }
     }
-    for (std::uint64_t p = mine[kRook]; p != 0; p &= p - 1) {
-      const int from = std::countr_zero(p);
-      if ((kTables.orthogonals[from] & enemy_) != 0) sliderCaptures(from, P::sign * kRook, 4, 8);
-    }
-    for (std::uint64_t p = mine[kQueen]; p != 0; p &= p - 1) {
-      const int from = std::countr_zero(p);
-      if ((kTables.lines[from] & enemy_) != 0) sliderCaptures(from, P::sign * kQueen, 0, 8);
-    }
-    if ((kTables.king[king_] & enemy_) != 0) kingCaptures();
     if (count_ < 2 && !twoLegalMovesWithQuiet()) return false;
 
     out_.count = count_;
@@ -112,23 +106,134 @@ class QuickCandidates {
  private:
   using P = PawnRules<Side>;
 
-  static int scanIndex(int bit) { return Side == kWhite ? bit : 63 - bit; }
+  void put(int from, int to, int mover, int captured, int code) {
+    out_.list[static_cast<unsigned>(count_++)] =
+        HorizonCandidate{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to),
+                         static_cast<std::int8_t>(mover), static_cast<std::int8_t>(captured),
+                         static_cast<std::int8_t>(code)};
+  }
 
-  // Puts a legal candidate into the list at its place in the generator's
-  // order: by source square in the scan order, then each piece's own order.
-  void put(int from, int to, int mover, int captured, int code, int order) {
-    const int key = scanIndex(from) * 16 + order;
-    const HorizonCandidate c{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to),
-                             static_cast<std::int8_t>(mover), static_cast<std::int8_t>(captured),
-                             static_cast<std::int8_t>(code)};
-    int j = count_++;
-    while (j > 0 && keys_[j - 1] > key) {
-      keys_[j] = keys_[j - 1];
-      out_.list[static_cast<unsigned>(j)] = out_.list[static_cast<unsigned>(j - 1)];
-      --j;
+  void source(int from, int type, std::uint64_t targets) {
+    sources_ |= setOf(from);
+    types_[from] = static_cast<std::int8_t>(type);
+    targets_[from] = targets;
+  }
+
+  // Every piece with a capture, a queen promotion or an en passant capture,
+  // and the enemy pieces each can take (pawns apart: their moves are found
+  // again from their square).
+  void findSources() {
+    const auto& mine = sets_.of[Side];
+    const std::uint64_t pawns = mine[kPawn] & ~rowSet(P::farRow);
+    if (pawns != 0) {
+      captureTowardA_ = P::towardA(pawns) & enemy_;
+      captureTowardH_ = P::towardH(pawns) & enemy_;
+      promotion_ = P::ahead(pawns) & rowSet(P::farRow) & ~occupied_;
+      findPassant(pawns);
+      std::uint64_t from = P::back(captureTowardA_, P::towardAStep) |
+                           P::back(captureTowardH_, P::towardHStep) |
+                           P::back(promotion_, P::aheadStep) | passantSources_;
+      for (; from != 0; from &= from - 1) source(std::countr_zero(from), kPawn, 0);
     }
-    keys_[j] = key;
-    out_.list[static_cast<unsigned>(j)] = c;
+    for (std::uint64_t k = mine[kKnight]; k != 0; k &= k - 1) {
+      const int from = std::countr_zero(k);
+      const std::uint64_t t = kTables.knight[from] & enemy_;
+      if (t != 0) source(from, kKnight, t);
+    }
+    for (std::uint64_t p = mine[kBishop]; p != 0; p &= p - 1) {
+      const int from = std::countr_zero(p);
+      if ((kTables.diagonals[from] & enemy_) == 0) continue;
+      const std::uint64_t t = square_bits::diagonalReach(from, occupied_) & enemy_;
+      if (t != 0) source(from, kBishop, t);
+    }
+    for (std::uint64_t p = mine[kRook]; p != 0; p &= p - 1) {
+      const int from = std::countr_zero(p);
+      if ((kTables.orthogonals[from] & enemy_) == 0) continue;
+      const std::uint64_t t = square_bits::orthogonalReach(from, occupied_) & enemy_;
+      if (t != 0) source(from, kRook, t);
+    }
+    for (std::uint64_t p = mine[kQueen]; p != 0; p &= p - 1) {
+      const int from = std::countr_zero(p);
+      if ((kTables.lines[from] & enemy_) == 0) continue;
+      const std::uint64_t t = (square_bits::diagonalReach(from, occupied_) |
+                               square_bits::orthogonalReach(from, occupied_)) &
+                              enemy_;
+      if (t != 0) source(from, kQueen, t);
+    }
+    const std::uint64_t t = kTables.king[king_] & enemy_;
+    if (t != 0) source(king_, kKing, t);
+  }
+
+  // En passant: the last move a double step of an enemy pawn onto the
+  // pawn's row, beside it.
+  void findPassant(std::uint64_t pawns) {
+    const Board& b = node_.pos.board;
+    const int lastToY = b.stateCell(state::lastToY);
+    if (lastToY != P::passantRow) return;
+    const int lastToX = b.stateCell(state::lastToX);
+    if (b.stateCell(state::lastFromY) != P::enemyDoubleFrom ||
+        !board_cells::onBoard(lastToX, lastToY) || b(lastToX, lastToY) != -P::sign * kPawn) {
+      return;
+    }
+    victim_ = square_bits::bitOf(lastToX, lastToY);
+    if (lastToX < 8 && ((pawns >> (victim_ + 1)) & 1u) != 0) {
+      passantSources_ |= setOf(victim_ + 1);  // takes toward the a-file
+    }
+    if (lastToX > 1 && ((pawns >> (victim_ - 1)) & 1u) != 0) {
+      passantSources_ |= setOf(victim_ - 1);  // takes toward the h-file
+    }
+  }
+
+  // A pawn's entries in its order: en passant, the queen promotion of its
+  // step, its captures toward the a-file and toward the h-file.
+  void pawnEntries(int from) {
+    constexpr int pawn = P::sign * kPawn;
+    if (((passantSources_ >> from) & 1u) != 0) {
+      add(from, victim_ + P::aheadStep, pawn, kEnPassant, -pawn);
+    }
+    const int ahead = from + P::aheadStep;
+    if (((promotion_ >> ahead) & 1u) != 0) add(from, ahead, pawn, kPromoteQueen, 0);
+    const int towardA = from + P::towardAStep;
+    if (xOf(from) > 1 && ((captureTowardA_ >> towardA) & 1u) != 0) pawnCapture(from, towardA);
+    const int towardH = from + P::towardHStep;
+    if (xOf(from) < 8 && ((captureTowardH_ >> towardH) & 1u) != 0) pawnCapture(from, towardH);
+  }
+
+  // The captures of a knight, bishop, rook or queen, in the order of its
+  // jumps or rays.
+  void pieceEntries(int from, int type, const std::array<std::uint8_t, 64>& order) {
+    int to[8];
+    const int n = ordered(targets_[from], order, to);
+    for (int i = 0; i < n; ++i) add(from, to[i], P::sign * type, kOrdinaryMove, codeOn(to[i]));
+  }
+
+  // The king's captures, legal when the target is not attacked with the king
+  // gone from its square.
+  void kingEntries(int from) {
+    int to[8];
+    const int n = ordered(targets_[from], kTables.lineDirection[from], to);
+    const std::uint64_t without = occupied_ & ~setOf(from);
+    for (int i = 0; i < n; ++i) {
+      if (!attackedOn<Side>(sets_, without, to[i])) {
+        put(from, to[i], P::sign * kKing, codeOn(to[i]), kOrdinaryMove);
+      }
+    }
+  }
+
+  // The squares of a set (eight at most, one on each ray or jump) by their
+  // index in `order`.
+  static int ordered(std::uint64_t targets, const std::array<std::uint8_t, 64>& order, int* to) {
+    int n = 0;
+    for (; targets != 0; targets &= targets - 1) {
+      const int square = std::countr_zero(targets);
+      int j = n++;
+      while (j > 0 && order[to[j - 1]] > order[square]) {
+        to[j] = to[j - 1];
+        --j;
+      }
+      to[j] = square;
+    }
+    return n;
   }
 
   // One look from the king square: the enemy pieces attacking it (as the
@@ -163,7 +268,7 @@ class QuickCandidates {
   }
 
   // A candidate of a piece other than the king.
-  void add(int from, int to, int mover, int code, int captured, int order) {
+  void add(int from, int to, int mover, int code, int captured) {
     if (((pinned_ >> from) & 1u) != 0 || code == kEnPassant) {
       const Move m{static_cast<std::int16_t>(xOf(from)), static_cast<std::int16_t>(yOf(from)),
                    static_cast<std::int16_t>(xOf(to)), static_cast<std::int16_t>(yOf(to)),
@@ -172,84 +277,21 @@ class QuickCandidates {
     } else if (((evasions_ >> to) & 1u) == 0) {
       return;
     }
-    put(from, to, mover, captured, code, order);
+    put(from, to, mover, captured, code);
   }
 
   int codeOn(int bit) const { return cells_[square_bits::cellOfBit(bit)]; }
 
   // The four promotions of a capture, or the capture itself.
-  void pawnCapture(int from, int to, int order) {
+  void pawnCapture(int from, int to) {
+    constexpr int pawn = P::sign * kPawn;
     const int captured = codeOn(to);
     if (yOf(to) != P::farRow) {
-      add(from, to, P::sign * kPawn, kOrdinaryMove, captured, order);
+      add(from, to, pawn, kOrdinaryMove, captured);
       return;
     }
-    for (int code = kPromoteQueen; code >= kPromoteKnight; --code) {
-      add(from, to, P::sign * kPawn, code, captured, order + kPromoteQueen - code);
-    }
-  }
-
-  void pawnCaptures() {
-    const std::uint64_t pawns = sets_.of[Side][kPawn] & ~rowSet(P::farRow);
-    if (pawns == 0) return;
-    for (std::uint64_t t = P::towardA(pawns) & enemy_; t != 0; t &= t - 1) {
-      const int to = std::countr_zero(t);
-      pawnCapture(to - P::towardAStep, to, kCaptureTowardA);
-    }
-    for (std::uint64_t t = P::towardH(pawns) & enemy_; t != 0; t &= t - 1) {
-      const int to = std::countr_zero(t);
-      pawnCapture(to - P::towardHStep, to, kCaptureTowardH);
-    }
-    // The step to the far row as a queen.
-    for (std::uint64_t t = P::ahead(pawns) & rowSet(P::farRow) & ~occupied_; t != 0; t &= t - 1) {
-      const int to = std::countr_zero(t);
-      add(to - P::aheadStep, to, P::sign * kPawn, kPromoteQueen, 0, kStepAhead);
-    }
-    // En passant: the last move a double step of an enemy pawn onto the
-    // pawn's row, beside it.
-    const Board& b = node_.pos.board;
-    const int lastToY = b.stateCell(state::lastToY);
-    if (lastToY != P::passantRow) return;
-    const int lastToX = b.stateCell(state::lastToX);
-    if (b.stateCell(state::lastFromY) != P::enemyDoubleFrom ||
-        !board_cells::onBoard(lastToX, lastToY) || b(lastToX, lastToY) != -P::sign * kPawn) {
-      return;
-    }
-    const int victim = square_bits::bitOf(lastToX, lastToY);
-    const int taken = -P::sign * kPawn;
-    if (lastToX < 8 && ((pawns >> (victim + 1)) & 1u) != 0) {
-      add(victim + 1, victim + P::aheadStep, P::sign * kPawn, kEnPassant, taken, kPassantTowardA);
-    }
-    if (lastToX > 1 && ((pawns >> (victim - 1)) & 1u) != 0) {
-      add(victim - 1, victim + P::aheadStep, P::sign * kPawn, kEnPassant, taken, kPassantTowardH);
-    }
-  }
-
-  void knightCaptures(int from) {
-    for (std::uint64_t t = kTables.knight[from] & enemy_; t != 0; t &= t - 1) {
-      const int to = std::countr_zero(t);
-      add(from, to, P::sign * kKnight, kOrdinaryMove, codeOn(to), kTables.knightJump[from][to]);
-    }
-  }
-
-  void sliderCaptures(int from, int mover, int firstDirection, int endDirection) {
-    const auto& rays = kTables.ray[from];
-    for (int d = firstDirection; d < endDirection; ++d) {
-      if ((rays[d] & enemy_) == 0) continue;
-      const int first = nearest(rays[d] & occupied_, d);
-      if (((enemy_ >> first) & 1u) != 0) add(from, first, mover, kOrdinaryMove, codeOn(first), d);
-    }
-  }
-
-  // The king's captures, legal when the target is not attacked with the king
-  // gone from its square.
-  void kingCaptures() {
-    const std::uint64_t without = occupied_ & ~setOf(king_);
-    for (std::uint64_t t = kTables.king[king_] & enemy_; t != 0; t &= t - 1) {
-      const int to = std::countr_zero(t);
-      if (attackedOn<Side>(sets_, without, to)) continue;
-      put(king_, to, P::sign * kKing, codeOn(to), kOrdinaryMove, kTables.lineDirection[king_][to]);
-    }
+    for (int code = kPromoteQueen; code >= kPromoteKnight; --code)
+      add(from, to, pawn, code, captured);
   }
 
   // A move of a piece that is neither the king nor pinned is legal when its
@@ -298,7 +340,19 @@ class QuickCandidates {
   std::uint64_t checkers_ = 0;
   std::uint64_t evasions_ = ~std::uint64_t{0};  // targets that answer every check
   int count_ = 0;
-  int keys_[MoveList::kCapacity];  // the order of each entry of the list
+  // The pieces with entries, the type of each and the enemy pieces it takes
+  // (set only for the squares of sources_).
+  std::uint64_t sources_ = 0;
+  std::int8_t types_[64];
+  std::uint64_t targets_[64];
+  // The pawns' captures toward the a-file and the h-file and their steps to
+  // the far row, as target squares; the pawns that take en passant, and the
+  // pawn they take.
+  std::uint64_t captureTowardA_ = 0;
+  std::uint64_t captureTowardH_ = 0;
+  std::uint64_t promotion_ = 0;
+  std::uint64_t passantSources_ = 0;
+  int victim_ = 0;
 };
 
 }  // namespace

@@ -118,7 +118,7 @@ class LegalMoves {
     if (inCheck_) evasions_ = (checkers & (checkers - 1)) == 0 ? checkers | blocks : 0;
   }
 
-  int codeOn(int bit) const { return cells_[board_cells::cellOf(xOf(bit), yOf(bit))]; }
+  int codeOn(int bit) const { return cells_[square_bits::cellOfBit(bit)]; }
 
   void append(int from, int to, int captured, int code) {
     if (out_.count >= MoveList::kCapacity) return;
@@ -171,12 +171,14 @@ class LegalMoves {
     append(king_, to, captured, code);
   }
 
-  void slide(int from, int firstDirection, int endDirection) {
+  // A slider's moves ray by ray, each ray's squares from the nearest out.
+  void slide(int from, std::uint64_t reached, int firstDirection, int endDirection) {
+    const std::uint64_t targets = reached & ~own_;
     for (int d = firstDirection; d < endDirection; ++d) {
-      std::uint64_t targets = square_bits::reach(from, d, occupied_) & ~own_;
-      while (targets != 0) {
-        const int to = nearest(targets, d);
-        targets &= ~setOf(to);
+      std::uint64_t onRay = targets & kTables.ray[from][d];
+      while (onRay != 0) {
+        const int to = nearest(onRay, d);
+        onRay &= ~setOf(to);
         pieceMove(from, to, codeOn(to), kOrdinaryMove);
       }
     }
@@ -247,13 +249,16 @@ class LegalMoves {
         jumps(from, kTables.knight[from], kTables.knightJump[from]);
         return;
       case kBishop:
-        slide(from, 0, 4);
+        slide(from, square_bits::diagonalReach(from, occupied_), 0, 4);
         return;
       case kRook:
-        slide(from, 4, 8);
+        slide(from, square_bits::orthogonalReach(from, occupied_), 4, 8);
         return;
       case kQueen:
-        slide(from, 0, 8);
+        slide(from,
+              square_bits::diagonalReach(from, occupied_) |
+                  square_bits::orthogonalReach(from, occupied_),
+              0, 8);
         return;
       case kKing:
         jumps(from, kTables.king[from], kTables.lineDirection[from]);
