@@ -113,7 +113,6 @@ class Engine {
   // The same for the horizon plies of one horizon search.
   std::array<SearchNode, kHorizonPlySlots + 1> horizonPositions_{};
   int validHorizonPlies_ = 0;
-  int horizonPliesUsed_ = kHorizonPlySlots - 1;  // the plies whose index or score may not be 0
   SearchNode leaf_;
   MoveList generated_;
   PlyList sortScratch_{};

@@ -113,8 +113,10 @@ class QuickCandidates {
                          static_cast<std::int8_t>(code)};
   }
 
+  // A piece that may have entries: recorded as a source when it takes
+  // something.
   void source(int from, int type, std::uint64_t targets) {
-    sources_ |= setOf(from);
+    sources_ |= static_cast<std::uint64_t>(targets != 0) << from;
     types_[from] = static_cast<std::int8_t>(type);
     targets_[from] = targets;
   }
@@ -133,35 +135,32 @@ class QuickCandidates {
       std::uint64_t from = P::back(captureTowardA_, P::towardAStep) |
                            P::back(captureTowardH_, P::towardHStep) |
                            P::back(promotion_, P::aheadStep) | passantSources_;
-      for (; from != 0; from &= from - 1) source(std::countr_zero(from), kPawn, 0);
+      for (; from != 0; from &= from - 1) {
+        const int square = std::countr_zero(from);
+        sources_ |= setOf(square);
+        types_[square] = kPawn;
+      }
     }
     for (std::uint64_t k = mine[kKnight]; k != 0; k &= k - 1) {
       const int from = std::countr_zero(k);
-      const std::uint64_t t = kTables.knight[from] & enemy_;
-      if (t != 0) source(from, kKnight, t);
+      source(from, kKnight, kTables.knight[from] & enemy_);
     }
     for (std::uint64_t p = mine[kBishop]; p != 0; p &= p - 1) {
       const int from = std::countr_zero(p);
-      if ((kTables.diagonals[from] & enemy_) == 0) continue;
-      const std::uint64_t t = square_bits::diagonalReach(from, occupied_) & enemy_;
-      if (t != 0) source(from, kBishop, t);
+      source(from, kBishop, square_bits::diagonalReach(from, occupied_) & enemy_);
     }
     for (std::uint64_t p = mine[kRook]; p != 0; p &= p - 1) {
       const int from = std::countr_zero(p);
-      if ((kTables.orthogonals[from] & enemy_) == 0) continue;
-      const std::uint64_t t = square_bits::orthogonalReach(from, occupied_) & enemy_;
-      if (t != 0) source(from, kRook, t);
+      source(from, kRook, square_bits::orthogonalReach(from, occupied_) & enemy_);
     }
     for (std::uint64_t p = mine[kQueen]; p != 0; p &= p - 1) {
       const int from = std::countr_zero(p);
-      if ((kTables.lines[from] & enemy_) == 0) continue;
-      const std::uint64_t t = (square_bits::diagonalReach(from, occupied_) |
-                               square_bits::orthogonalReach(from, occupied_)) &
-                              enemy_;
-      if (t != 0) source(from, kQueen, t);
+      source(from, kQueen,
+             (square_bits::diagonalReach(from, occupied_) |
+              square_bits::orthogonalReach(from, occupied_)) &
+                 enemy_);
     }
-    const std::uint64_t t = kTables.king[king_] & enemy_;
-    if (t != 0) source(king_, kKing, t);
+    source(king_, kKing, kTables.king[king_] & enemy_);
   }
 
   // En passant: the last move a double step of an enemy pawn onto the

@@ -25,12 +25,8 @@ inline bool isOdd(int v) {
 // kept (horizonPositions_, the leaf itself for ply 1) instead of replayed.
 std::int16_t Engine::horizonSearch(int ply, SearchNode& leaf) {
   HorizonTables& h = horizon_;
-  // Indexes and scores start at 0: only the plies the last search reached
-  // can hold others.
-  for (int j = 1; j <= horizonPliesUsed_; ++j) {
-    h.horizonMoveIndex[j] = 0;
-    h.horizonScore[j] = 0;
-  }
+  h.horizonMoveIndex.fill(0);
+  h.horizonScore.fill(0);
   // A no-moves flag left by the walk is read by this first evaluation; when
   // there is none, a later evaluation of the leaf gives the same score.
   const bool standPatIsStatic = eval_.whiteNoMoves == 0 && eval_.blackNoMoves == 0;
@@ -45,7 +41,6 @@ std::int16_t Engine::horizonSearch(int ply, SearchNode& leaf) {
   // list build, which every search starts with.
   buildHorizonList(1, leaf);
   bool horizonInCheck = candidates_.inCheck;
-  int deepest = 1;
 
   if (h.horizonMoveIndex[1] == 0) {
     // Nothing stored at the leaf: the one pass evaluates the leaf again.
@@ -65,7 +60,6 @@ std::int16_t Engine::horizonSearch(int ply, SearchNode& leaf) {
     bool movedAtLimit = false;
     for (;;) {
       ++hp;
-      if (hp > deepest) deepest = hp;
       SearchNode& node = nodeAt(hp);
       if (h.horizonMoveIndex[hp] == 0) {
         buildHorizonList(hp, node);
@@ -115,7 +109,6 @@ std::int16_t Engine::horizonSearch(int ply, SearchNode& leaf) {
     }
     if (validHorizonPlies_ > changed) validHorizonPlies_ = changed;
   }
-  horizonPliesUsed_ = deepest;
 
   const int best = h.horizonScore[1];
   int score = 0;
