@@ -3,17 +3,18 @@
 #include <array>
 #include <bit>
 
-#include "eval/board_occupancy.h"
+#include "search/board_occupancy.h"
 #include "search/horizon_captures.h"
 
-#include "eval/square_tables.h"
+#include "board/square_bits.h"
+#include "board/square_tables.h"
 #include "search/fast_attacks.h"
 
 namespace qv {
 
 namespace {
 
-using squares::kTables;
+using board_cells::kTables;
 
 template <int Side>
 struct Colour;
@@ -75,7 +76,7 @@ class Collector {
         bit = 63 - std::countl_zero(own);
       }
       own &= ~(std::uint64_t{1} << bit);
-      const int from = kTables.cellOfBit[bit];
+      const int from = square_bits::cellOfBit(bit);
       pieceMoves(kTables.x[from], kTables.y[from]);
     }
     if (!Full && deferredKing_ >= 0 && needQuiet()) kingQuietMoves(deferredKing_);
@@ -158,9 +159,9 @@ class Collector {
       fastSlide(from, firstDirection, lastDirection);
       return;
     }
-    const auto& rays = kTables.rays[from];
+    const auto& rays = kTables.lines[from];
     for (int d = firstDirection; d <= lastDirection; ++d) {
-      const squares::Ray& r = rays[d];
+      const board_cells::Ray& r = rays[d];
       for (int s = 0; s < r.length; ++s) {
         const int cell = r.cells[s];
         const int c = cells_[cell] * C::sign;
@@ -180,22 +181,23 @@ class Collector {
   void fastSlide(int from, int firstDirection, int lastDirection) {
     const bool freeMover = !needsTrial_ && !pinned_[from];
     for (int d = firstDirection; d <= lastDirection; ++d) {
-      const std::uint64_t ray = kTables.rayBits[from][d];
+      const std::uint64_t ray = square_bits::kTables.ray[kTables.bit[from]][d];
       if ((ray & enemy_) == 0 && !needQuiet()) continue;
       const std::uint64_t blockers = ray & occupied_;
       int blocker = -1;
       if (blockers != 0) {
-        blocker = squares::towardLowerBits(d) ? 63 - std::countl_zero(blockers)
-                                              : std::countr_zero(blockers);
-        if ((enemy_ >> blocker) & 1u) candidate(from, kTables.cellOfBit[blocker], kOrdinaryMove);
+        blocker = square_bits::towardLowerBits(d) ? 63 - std::countl_zero(blockers)
+                                                  : std::countr_zero(blockers);
+        if ((enemy_ >> blocker) & 1u)
+          candidate(from, square_bits::cellOfBit(blocker), kOrdinaryMove);
       }
       if (!needQuiet()) continue;
-      const squares::Ray& r = kTables.rays[from][d];
+      const board_cells::Ray& r = kTables.lines[from][d];
       if (freeMover) {
         int empty = r.length;
         if (blocker >= 0) {
           empty = 0;
-          while (r.cells[empty] != kTables.cellOfBit[blocker]) ++empty;
+          while (r.cells[empty] != square_bits::cellOfBit(blocker)) ++empty;
         }
         if (empty > 0) {
           if (quietLegal_ == 0) onlyQuiet_ = record(from, r.cells[0], kOrdinaryMove, 0);
@@ -210,7 +212,7 @@ class Collector {
   }
 
   void kingCaptures(int from) {
-    const squares::Targets& t = kTables.king[from];
+    const board_cells::Jumps& t = kTables.king[from];
     for (int i = 0; i < t.count; ++i) {
       const int cell = t.cells[i];
       if (cells_[cell] * C::sign < 0) candidate(from, cell, kOrdinaryMove);
@@ -218,7 +220,7 @@ class Collector {
   }
 
   void kingQuietMoves(int from) {
-    const squares::Targets& t = kTables.king[from];
+    const board_cells::Jumps& t = kTables.king[from];
     for (int i = 0; i < t.count && needQuiet(); ++i) {
       const int cell = t.cells[i];
       if (cells_[cell] == 0) quiet(from, cell, kOrdinaryMove);
@@ -226,7 +228,7 @@ class Collector {
     if (needQuiet()) castling(kTables.x[from], kTables.y[from]);
   }
 
-  void jumps(int from, const squares::Targets& t) {
+  void jumps(int from, const board_cells::Jumps& t) {
     for (int i = 0; i < t.count; ++i) {
       const int cell = t.cells[i];
       const int c = cells_[cell] * C::sign;
@@ -308,7 +310,7 @@ class Collector {
   void pawnMoves(int fromX, int fromY) {
     const Board& b = pos_.board;
     const int f = C::forward;
-    if (!squares::onBoard(fromX, fromY + f)) return;
+    if (!board_cells::onBoard(fromX, fromY + f)) return;
     const int from = fromY * 10 + fromX;
     const int ahead = from + 10 * f;
     if (fromY == C::doubleFrom && cells_[ahead + 10 * f] == 0 && cells_[ahead] == 0) {
@@ -319,7 +321,7 @@ class Collector {
       const int lastToY = b.stateCell(state::lastToY);
       const int lastFromY = b.stateCell(state::lastFromY);
       if (lastToY == C::passantRow && lastFromY == C::enemyDoubleFrom &&
-          squares::onBoard(lastToX, lastToY) && b(lastToX, lastToY) == -C::sign * kPawn) {
+          board_cells::onBoard(lastToX, lastToY) && b(lastToX, lastToY) == -C::sign * kPawn) {
         if (fromX - 1 == lastToX) candidate(from, ahead - 1, kEnPassant);
         if (fromX + 1 == lastToX) candidate(from, ahead + 1, kEnPassant);
       }
@@ -336,7 +338,7 @@ class Collector {
   void findPins(int inCheck) {
     const int kx = C::kingX(pos_);
     const int ky = C::kingY(pos_);
-    if (!squares::onBoard(kx, ky) || cells_[ky * 10 + kx] != C::sign * kKing) {
+    if (!board_cells::onBoard(kx, ky) || cells_[ky * 10 + kx] != C::sign * kKing) {
       needsTrial_ = true;
       return;
     }
@@ -352,7 +354,7 @@ class Collector {
     }
     needsTrial_ = false;
     for (int d = 0; d < 8; ++d) {
-      const squares::Ray& r = kTables.rays[kingCell_][d];
+      const board_cells::Ray& r = kTables.lines[kingCell_][d];
       int own = -1;
       for (int s = 0; s < r.length; ++s) {
         const int c = cells_[r.cells[s]] * C::sign;
@@ -384,7 +386,7 @@ class Collector {
       ++checkers;
       evasion_[cell] = true;
     };
-    const squares::Targets& n = kTables.knight[king];
+    const board_cells::Jumps& n = kTables.knight[king];
     for (int i = 0; i < n.count; ++i) {
       if (cells_[n.cells[i]] * C::sign == -kKnight) checker(n.cells[i]);
     }
@@ -394,7 +396,7 @@ class Collector {
       if (kx < 8 && cells_[pawnY * 10 + kx + 1] == -C::sign * kPawn) checker(pawnY * 10 + kx + 1);
     }
     for (int d = 0; d < 8; ++d) {
-      const squares::Ray& r = kTables.rays[king][d];
+      const board_cells::Ray& r = kTables.lines[king][d];
       for (int s = 0; s < r.length; ++s) {
         const int c = cells_[r.cells[s]] * C::sign;
         if (c == 0) continue;
