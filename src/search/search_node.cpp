@@ -143,11 +143,8 @@ bool makeOrdinaryMove(SearchNode& node, const Move& move) {
   return true;
 }
 
-}  // namespace
-
 // makeMove's steps, each write of a square made through the writer.
-void makeNodeMove(SearchNode& node, const Move& move) {
-  if (makeOrdinaryMove(node, move)) return;
+[[gnu::noinline]] void makeAnyMove(SearchNode& node, const Move& move) {
   NodeWriter w(node);
   Position& pos = node.pos;
   const int fromX = move.fromX;
@@ -231,6 +228,12 @@ void makeNodeMove(SearchNode& node, const Move& move) {
     default:
       break;
   }
+}
+
+}  // namespace
+
+void makeNodeMove(SearchNode& node, const Move& move) {
+  if (!makeOrdinaryMove(node, move)) makeAnyMove(node, move);
 }
 
 }  // namespace qv
