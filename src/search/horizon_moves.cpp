@@ -5,6 +5,7 @@
 
 #include "search/board_occupancy.h"
 #include "search/horizon_captures.h"
+#include "search/legal_moves.h"
 
 #include "board/square_bits.h"
 #include "board/square_tables.h"
@@ -464,8 +465,27 @@ void generateHorizonCandidates(Position& pos, int side, HorizonCandidates& out, 
   }
 }
 
+// With fewer than two legal moves, or two that need castling to be found,
+// the full list is made and the candidates picked from it.
 void generateHorizonCandidates(SearchNode& node, int side, HorizonCandidates& out) {
-  if (!quickHorizonCandidates(node, side, out)) generateHorizonCandidates(node.pos, side, out);
+  if (quickHorizonCandidates(node, side, out)) return;
+  MoveList& moves = out.legalMoves;
+  if (!listLegalMoves(node, side, moves, out.inCheck)) {
+    generateHorizonCandidates(node.pos, side, out);
+    return;
+  }
+  out.legalCount = moves.count < 2 ? moves.count : 2;
+  out.count = 0;
+  for (int i = 1; i <= moves.count; ++i) {
+    const MoveRecord& r = moves[i];
+    const bool captures = side == kWhite ? r.captured < 0 : r.captured > 0;
+    if (!captures && moves.count != 1 && r.specialCode != kPromoteQueen) continue;
+    out.list[static_cast<unsigned>(out.count++)] = HorizonCandidate{
+        static_cast<std::uint8_t>(square_bits::bitOf(r.fromX, r.fromY)),
+        static_cast<std::uint8_t>(square_bits::bitOf(r.toX, r.toY)),
+        static_cast<std::int8_t>(node.pos.board(r.fromX, r.fromY)),
+        static_cast<std::int8_t>(r.captured), static_cast<std::int8_t>(r.specialCode)};
+  }
 }
 
 void generateLegalMoves(Position& pos, int side, MoveList& moves) {

@@ -43,6 +43,8 @@ struct HorizonCandidates {
   std::array<HorizonCandidate, MoveList::kCapacity> list;
   // Whether the side's king square was attacked.
   bool inCheck = false;
+  // The full legal list, for the nodes where it is made first.
+  MoveList legalMoves;
 };
 
 // What buildHorizonList needs of the legal moves of `side` on `pos`; the

@@ -82,6 +82,8 @@ class LegalMoves {
     return true;
   }
 
+  bool inCheck() const { return inCheck_; }
+
  private:
   using R = Rules<Side>;
 
@@ -287,10 +289,22 @@ class LegalMoves {
 
 }  // namespace
 
+bool listLegalMoves(SearchNode& node, int side, MoveList& moves, bool& inCheck) {
+  if (side == kWhite) {
+    LegalMoves<kWhite> legal(node, moves);
+    if (!legal.run()) return false;
+    inCheck = legal.inCheck();
+  } else {
+    LegalMoves<kBlack> legal(node, moves);
+    if (!legal.run()) return false;
+    inCheck = legal.inCheck();
+  }
+  return true;
+}
+
 void generateLegalMoves(SearchNode& node, int side, MoveList& moves) {
-  const bool done = side == kWhite ? LegalMoves<kWhite>(node, moves).run()
-                                   : LegalMoves<kBlack>(node, moves).run();
-  if (!done) generateLegalMoves(node.pos, side, moves);
+  bool inCheck = false;
+  if (!listLegalMoves(node, side, moves, inCheck)) generateLegalMoves(node.pos, side, moves);
 }
 
 }  // namespace qv

@@ -12,4 +12,9 @@ namespace qv {
 // The board and king squares are left as they were.
 void generateLegalMoves(SearchNode& node, int side, MoveList& moves);
 
+// The same when the king squares name the side's only king: then returns
+// true and tells whether that king is attacked; else returns false and
+// lists nothing.
+bool listLegalMoves(SearchNode& node, int side, MoveList& moves, bool& inCheck);
+
 }  // namespace qv
