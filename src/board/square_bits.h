@@ -54,6 +54,13 @@ inline constexpr bool towardLowerBits(int direction) {
 // to another (kNoRelation for none).
 inline constexpr std::uint8_t kNoRelation = 0xff;
 
+// The squares of a jump table from one square (knight or king), in the order
+// of the ray tables' directions.
+struct Jumps {
+  std::uint8_t count = 0;
+  std::array<std::uint8_t, 8> bits{};
+};
+
 struct Tables {
   std::array<std::array<std::uint64_t, 8>, 64> ray{};  // by square, queen direction
   std::array<std::uint64_t, 64> lines{};               // the eight rays together
@@ -70,6 +77,8 @@ struct Tables {
   // another, in the order of the ray tables.
   std::array<std::array<std::uint8_t, 64>, 64> lineDirection{};
   std::array<std::array<std::uint8_t, 64>, 64> knightJump{};
+  std::array<Jumps, 64> knightJumps{};
+  std::array<Jumps, 64> kingSteps{};
   // The file, the diagonal toward h1 and the diagonal toward a1 through a
   // square, the square itself left out (for lineAttacks).
   std::array<std::uint64_t, 64> fileLine{};
@@ -99,13 +108,17 @@ inline constexpr Tables buildTables() {
         t.lines[from] |= t.ray[from][d];
         (d < 4 ? t.diagonals : t.orthogonals)[from] |= t.ray[from][d];
         if (onBoard(x + kLineDx[d], y + kLineDy[d])) {
-          t.king[from] |= setOf(bitOf(x + kLineDx[d], y + kLineDy[d]));
+          const int to = bitOf(x + kLineDx[d], y + kLineDy[d]);
+          t.king[from] |= setOf(to);
+          t.kingSteps[from].bits[t.kingSteps[from].count++] = static_cast<std::uint8_t>(to);
         }
         const int nx = x + kKnightDx[d];
         const int ny = y + kKnightDy[d];
         if (onBoard(nx, ny)) {
           t.knight[from] |= setOf(bitOf(nx, ny));
           t.knightJump[from][bitOf(nx, ny)] = static_cast<std::uint8_t>(d);
+          t.knightJumps[from].bits[t.knightJumps[from].count++] =
+              static_cast<std::uint8_t>(bitOf(nx, ny));
         }
       }
       t.zone[from] = t.king[from] | setOf(from);

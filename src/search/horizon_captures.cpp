@@ -88,7 +88,7 @@ class QuickCandidates {
       if (type == kPawn) {
         pawnEntries(from);
       } else if (type == kKnight) {
-        pieceEntries(from, type, kTables.knightJump[from]);
+        knightEntries(from);
       } else if (type == kKing) {
         kingEntries(from);
       } else {
@@ -198,24 +198,32 @@ class QuickCandidates {
     if (xOf(from) < 8 && ((captureTowardH_ >> towardH) & 1u) != 0) pawnCapture(from, towardH);
   }
 
-  // The captures of a knight, bishop, rook or queen, in the order of its
-  // jumps or rays.
+  // The captures of a bishop, rook or queen, in the order of its rays.
   void pieceEntries(int from, int type, const std::array<std::uint8_t, 64>& order) {
     int to[8];
     const int n = ordered(targets_[from], order, to);
     for (int i = 0; i < n; ++i) add(from, to[i], P::sign * type, kOrdinaryMove, codeOn(to[i]));
   }
 
+  void knightEntries(int from) {
+    const std::uint64_t targets = targets_[from];
+    const square_bits::Jumps& jumps = kTables.knightJumps[from];
+    for (int i = 0; i < jumps.count; ++i) {
+      const int to = jumps.bits[i];
+      if (((targets >> to) & 1u) != 0) add(from, to, P::sign * kKnight, kOrdinaryMove, codeOn(to));
+    }
+  }
+
   // The king's captures, legal when the target is not attacked with the king
   // gone from its square.
   void kingEntries(int from) {
-    int to[8];
-    const int n = ordered(targets_[from], kTables.lineDirection[from], to);
+    const std::uint64_t targets = targets_[from];
     const std::uint64_t without = occupied_ & ~setOf(from);
-    for (int i = 0; i < n; ++i) {
-      if (!attackedOn<Side>(sets_, without, to[i])) {
-        put(from, to[i], P::sign * kKing, codeOn(to[i]), kOrdinaryMove);
-      }
+    const square_bits::Jumps& steps = kTables.kingSteps[from];
+    for (int i = 0; i < steps.count; ++i) {
+      const int to = steps.bits[i];
+      if (((targets >> to) & 1u) == 0 || attackedOn<Side>(sets_, without, to)) continue;
+      put(from, to, P::sign * kKing, codeOn(to), kOrdinaryMove);
     }
   }
 

@@ -144,26 +144,16 @@ class LegalMoves {
   }
 
   // The targets of a jump table in its order: empty squares and enemy pieces.
-  void jumps(int from, std::uint64_t targets, const std::array<std::uint8_t, 64>& order) {
-    targets &= ~own_;
-    if (targets == 0) return;
-    // The jumps in table order: at most eight, sorted by their index.
-    int to[8];
-    int n = 0;
-    for (std::uint64_t t = targets; t != 0; t &= t - 1) {
-      const int square = std::countr_zero(t);
-      int j = n++;
-      while (j > 0 && order[to[j - 1]] > order[square]) {
-        to[j] = to[j - 1];
-        --j;
-      }
-      to[j] = square;
-    }
-    for (int i = 0; i < n; ++i) {
-      if (from == king_) {
-        kingMove(to[i], codeOn(to[i]), kOrdinaryMove);
+  void jumps(int from, const square_bits::Jumps& order) {
+    const std::uint64_t targets = ~own_;
+    const bool king = from == king_;
+    for (int i = 0; i < order.count; ++i) {
+      const int to = order.bits[i];
+      if (((targets >> to) & 1u) == 0) continue;
+      if (king) {
+        kingMove(to, codeOn(to), kOrdinaryMove);
       } else {
-        pieceMove(from, to[i], codeOn(to[i]), kOrdinaryMove);
+        pieceMove(from, to, codeOn(to), kOrdinaryMove);
       }
     }
   }
@@ -248,7 +238,7 @@ class LegalMoves {
     const int type = codeOn(from) * R::sign;
     switch (type) {
       case kKnight:
-        jumps(from, kTables.knight[from], kTables.knightJump[from]);
+        jumps(from, kTables.knightJumps[from]);
         return;
       case kBishop:
         slide(from, square_bits::diagonalReach(from, occupied_), 0, 4);
@@ -263,7 +253,7 @@ class LegalMoves {
               0, 8);
         return;
       case kKing:
-        jumps(from, kTables.king[from], kTables.lineDirection[from]);
+        jumps(from, kTables.kingSteps[from]);
         castling();
         return;
       case kPawn:
