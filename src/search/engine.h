@@ -115,7 +115,6 @@ class Engine {
   int validHorizonPlies_ = 0;
   SearchNode leaf_;
   MoveList generated_;
-  PlyList sortScratch_{};
   HorizonCandidates candidates_;
   int lastGain_ = 0;
   SearchHost* host_ = nullptr;

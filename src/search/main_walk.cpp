@@ -1,5 +1,7 @@
 // The main tree walk: sweeps that restart from the root, the per-ply lists,
 // the cut-offs and the backing-up of scores.
+#include <bit>
+
 #include "board/attacks.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
@@ -20,7 +22,8 @@ inline bool isOdd(int v) {
 // a rank among all the gains there are (0 the highest), by target type 0..6
 // and mover type 0..6: equal gains share a rank.
 struct GainRanks {
-  static constexpr int kCount = 49;
+  static constexpr int kCount = 49;  // at most: 7 x 7 pairs
+  static_assert(kCount <= 64);
   std::uint8_t rank[7][7] = {};
 };
 
@@ -125,7 +128,6 @@ void Engine::buildPlyList(int ply) {
     (side == kBlack ? eval_.blackNoMoves : eval_.whiteNoMoves) = flag;
   }
   PlyList& list = walk_.plyMoves[ply];
-  for (int i = 1; i <= count; ++i) list[i] = generated_[i].move();
   walk_.plyMoveCount[ply] = static_cast<std::int16_t>(count);
   if (ply < depth) walk_.plyMoveIndex[ply] = 1;
 
@@ -134,16 +136,28 @@ void Engine::buildPlyList(int ply) {
     // generation order), made by counting the entries of each gain.
     const Board& b = node.board;
     std::uint8_t ranks[kListSlots];
-    int start[GainRanks::kCount + 1] = {};
+    int start[GainRanks::kCount + 1];
+    std::uint64_t present = 0;  // the ranks that occur
     for (int i = 1; i <= count; ++i) {
-      const Move& m = list[i];
-      ranks[i] = kGainRanks.rank[pieceType(b(m.toX, m.toY))][pieceType(b(m.fromX, m.fromY))];
-      ++start[ranks[i] + 1];
+      const MoveRecord& m = generated_[i];
+      const int rank = kGainRanks.rank[pieceType(b(m.toX, m.toY))][pieceType(b(m.fromX, m.fromY))];
+      ranks[i] = static_cast<std::uint8_t>(rank);
+      if (((present >> rank) & 1u) == 0) {
+        present |= std::uint64_t{1} << rank;
+        start[rank] = 0;
+      }
+      ++start[rank];
     }
-    for (int r = 1; r <= GainRanks::kCount; ++r) start[r] += start[r - 1];
-    PlyList& sorted = sortScratch_;
-    for (int i = 1; i <= count; ++i) sorted[start[ranks[i]]++] = list[i];
-    for (int i = 1; i <= count; ++i) list[i] = sorted[i - 1];
+    int next = 1;  // the first entry of each rank, in rank order
+    for (std::uint64_t r = present; r != 0; r &= r - 1) {
+      const int rank = std::countr_zero(r);
+      const int n = start[rank];
+      start[rank] = next;
+      next += n;
+    }
+    for (int i = 1; i <= count; ++i) list[start[ranks[i]]++] = generated_[i].move();
+  } else {
+    for (int i = 1; i <= count; ++i) list[i] = generated_[i].move();
   }
 
   int onFirstMoves = 0;
