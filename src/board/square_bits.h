@@ -77,6 +77,9 @@ struct Tables {
   // another, in the order of the ray tables.
   std::array<std::array<std::uint8_t, 64>, 64> lineDirection{};
   std::array<std::array<std::uint8_t, 64>, 64> knightJump{};
+  // x | y << 16: a move record's two 16-bit fields of the square, in memory
+  // order on a little-endian machine.
+  std::array<std::uint32_t, 64> xy{};
   std::array<Jumps, 64> knightJumps{};
   std::array<Jumps, 64> kingSteps{};
   // The file, the diagonal toward h1 and the diagonal toward a1 through a
@@ -97,6 +100,7 @@ inline constexpr Tables buildTables() {
   for (int y = 1; y <= 8; ++y) {
     for (int x = 1; x <= 8; ++x) {
       const int from = bitOf(x, y);
+      t.xy[from] = static_cast<std::uint32_t>(x) | static_cast<std::uint32_t>(y) << 16;
       for (int d = 0; d < 8; ++d) {
         for (int s = 1; s <= 7; ++s) {
           const int tx = x + kLineDx[d] * s;

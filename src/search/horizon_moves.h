@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "board/board.h"
 #include "board/square_bits.h"
@@ -21,10 +23,23 @@ struct HorizonCandidate {
   std::int8_t specialCode;
 
   Move move() const {
-    return Move{static_cast<std::int16_t>(square_bits::xOf(from)),
-                static_cast<std::int16_t>(square_bits::yOf(from)),
-                static_cast<std::int16_t>(square_bits::xOf(to)),
-                static_cast<std::int16_t>(square_bits::yOf(to)), specialCode};
+    Move m;
+    if constexpr (std::endian::native == std::endian::little) {
+      // fromX, fromY and toX, toY as two 32-bit words, then specialCode.
+      unsigned char bytes[sizeof(Move)];
+      static_assert(sizeof(Move) == 10);
+      const std::int16_t code = specialCode;
+      std::memcpy(bytes, &square_bits::kTables.xy[from], 4);
+      std::memcpy(bytes + 4, &square_bits::kTables.xy[to], 4);
+      std::memcpy(bytes + 8, &code, 2);
+      std::memcpy(&m, bytes, sizeof(Move));
+    } else {
+      m = Move{static_cast<std::int16_t>(square_bits::xOf(from)),
+               static_cast<std::int16_t>(square_bits::yOf(from)),
+               static_cast<std::int16_t>(square_bits::xOf(to)),
+               static_cast<std::int16_t>(square_bits::yOf(to)), specialCode};
+    }
+    return m;
   }
   // The record as the generator writes it.
   MoveRecord record() const {

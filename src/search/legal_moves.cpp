@@ -1,6 +1,7 @@
 #include "search/legal_moves.h"
 
 #include <bit>
+#include <cstring>
 
 #include "board/square_bits.h"
 #include "search/fast_attacks.h"
