@@ -331,7 +331,8 @@ class Generator {
         slide<Free>(from, board_cells::kFirstDiagonal, board_cells::kFirstDiagonal + 4, targets);
         break;
       case kRook:
-        slide<Free>(from, board_cells::kFirstOrthogonal, board_cells::kFirstOrthogonal + 4, targets);
+        slide<Free>(from, board_cells::kFirstOrthogonal, board_cells::kFirstOrthogonal + 4,
+                    targets);
         break;
       case kQueen:
         slide<Free>(from, 0, 8, targets);
