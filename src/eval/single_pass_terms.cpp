@@ -151,20 +151,18 @@ void addPositionalTerms(const Position& pos, int phase, const PieceSets& sets, i
   forEachSquare(sets.of[kWhite][kKnight],
                 [&](int bit) { score -= knightValue(phase, xOf(bit), yOf(bit), bkx, bky, 8); });
   const bool outsideOpening = phase > kOpening;
-  if (sets.of[kBlack][kBishop] != 0) {
-    const std::uint64_t zone = outsideOpening ? zoneOf(wkx, wky) : 0;
-    forEachSquare(sets.of[kBlack][kBishop], [&](int bit) {
-      if (phase == kOpening && yOf(bit) == 1) score -= 4;
-      score += bishopCount(bit, occupied, zone);
-    });
-  }
-  if (sets.of[kWhite][kBishop] != 0) {
-    const std::uint64_t zone = outsideOpening ? zoneOf(bkx, bky) : 0;
-    forEachSquare(sets.of[kWhite][kBishop], [&](int bit) {
-      if (phase == kOpening && yOf(bit) == 8) score += 4;
-      score -= bishopCount(bit, occupied, zone);
-    });
-  }
+  // The kings' zones, which the bishops (outside the opening) and the rooks
+  // look at.
+  const std::uint64_t whiteKingZone = outsideOpening ? zoneOf(wkx, wky) : 0;
+  const std::uint64_t blackKingZone = outsideOpening ? zoneOf(bkx, bky) : 0;
+  forEachSquare(sets.of[kBlack][kBishop], [&](int bit) {
+    if (phase == kOpening && yOf(bit) == 1) score -= 4;
+    score += bishopCount(bit, occupied, whiteKingZone);
+  });
+  forEachSquare(sets.of[kWhite][kBishop], [&](int bit) {
+    if (phase == kOpening && yOf(bit) == 8) score += 4;
+    score -= bishopCount(bit, occupied, blackKingZone);
+  });
 
   // The queens met on the pawn term's scan.
   if (outsideOpening) {
@@ -232,18 +230,12 @@ void addPositionalTerms(const Position& pos, int phase, const PieceSets& sets, i
   if (outsideOpening) {
     const std::uint64_t blackRooks = sets.of[kBlack][kRook];
     const std::uint64_t whiteRooks = sets.of[kWhite][kRook];
-    if (blackRooks != 0) {
-      const std::uint64_t zone = zoneOf(wkx, wky);
-      forEachSquare(blackRooks, [&](int bit) {
-        score += rookCount(bit, occupied, black, blackRooks, zone) + (yOf(bit) == 7 ? 6 : 0);
-      });
-    }
-    if (whiteRooks != 0) {
-      const std::uint64_t zone = zoneOf(bkx, bky);
-      forEachSquare(whiteRooks, [&](int bit) {
-        score -= rookCount(bit, occupied, white, whiteRooks, zone) + (yOf(bit) == 2 ? 6 : 0);
-      });
-    }
+    forEachSquare(blackRooks, [&](int bit) {
+      score += rookCount(bit, occupied, black, blackRooks, whiteKingZone) + (yOf(bit) == 7 ? 6 : 0);
+    });
+    forEachSquare(whiteRooks, [&](int bit) {
+      score -= rookCount(bit, occupied, white, whiteRooks, blackKingZone) + (yOf(bit) == 2 ? 6 : 0);
+    });
   }
 
   kingCentralisationTerm(pos, phase, score);

@@ -9,11 +9,6 @@
 
 namespace qv {
 
-int Engine::sideAtPly(int ply) const {
-  // Black moves at ply p when userSide + p is odd, so ply 1 is the engine's.
-  return ((state_.userSide + ply) & 1) != 0 ? kBlack : kWhite;
-}
-
 std::int16_t Engine::evaluatePosition(const SearchNode& node) {
   const LazyBound lazy{walk_.plyMoveIndex[1], walk_.nodeScore[1]};
   if (records_ != nullptr && eval_.whiteNoMoves == 0 && eval_.blackNoMoves == 0) {

@@ -97,7 +97,8 @@ class Engine {
   void backUpHorizonScores(int ply, int n, int s);
 
   std::int16_t evaluatePosition(const SearchNode& node);
-  int sideAtPly(int ply) const;
+  // Black moves at ply p when userSide + p is odd, so ply 1 is the engine's.
+  int sideAtPly(int ply) const { return ((state_.userSide + ply) & 1) != 0 ? kBlack : kWhite; }
 
   SearchState state_;
   WalkTables walk_;
