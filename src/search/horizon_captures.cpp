@@ -87,12 +87,17 @@ class QuickCandidates {
       const int type = types_[from];
       if (type == kPawn) {
         pawnEntries(from);
-      } else if (type == kKnight) {
-        knightEntries(from);
-      } else if (type == kKing) {
+        continue;
+      }
+      const std::uint64_t targets = targets_[from];
+      if (type == kKing) {
         kingEntries(from);
+      } else if ((targets & (targets - 1)) == 0) {
+        const int to = std::countr_zero(targets);
+        add(from, to, P::sign * type, kOrdinaryMove, codeOn(to));
       } else {
-        pieceEntries(from, type, kTables.lineDirection[from]);
+        pieceEntries(from, type,
+                     type == kKnight ? kTables.knightJump[from] : kTables.lineDirection[from]);
       }
     }
     if (count_ < 2 && !twoLegalMovesWithQuiet()) return false;
@@ -198,20 +203,12 @@ class QuickCandidates {
     if (xOf(from) < 8 && ((captureTowardH_ >> towardH) & 1u) != 0) pawnCapture(from, towardH);
   }
 
-  // The captures of a bishop, rook or queen, in the order of its rays.
+  // The captures of a knight, bishop, rook or queen, in the order of its
+  // jumps or rays.
   void pieceEntries(int from, int type, const std::array<std::uint8_t, 64>& order) {
     int to[8];
     const int n = ordered(targets_[from], order, to);
     for (int i = 0; i < n; ++i) add(from, to[i], P::sign * type, kOrdinaryMove, codeOn(to[i]));
-  }
-
-  void knightEntries(int from) {
-    const std::uint64_t targets = targets_[from];
-    const square_bits::Jumps& jumps = kTables.knightJumps[from];
-    for (int i = 0; i < jumps.count; ++i) {
-      const int to = jumps.bits[i];
-      if (((targets >> to) & 1u) != 0) add(from, to, P::sign * kKnight, kOrdinaryMove, codeOn(to));
-    }
   }
 
   // The king's captures, legal when the target is not attacked with the king
