@@ -61,7 +61,8 @@ void evaluateLeafPositions(benchmark::State& state) {
   for (auto _ : state) {
     for (const qv::EvaluationRecord& r : records) {
       eval.gamePhase = r.gamePhase;
-      benchmark::DoNotOptimize(qv::evaluate(r.position, r.userSide, eval, r.lazy));
+      benchmark::DoNotOptimize(
+          qv::evaluate(r.position, r.sets, r.blackMaterial, r.userSide, eval, r.lazy));
     }
   }
   state.counters["evaluations/s"] = benchmark::Counter(
