@@ -121,6 +121,7 @@ void Engine::buildPlyList(int ply) {
   const int depth = state_.searchDepth;
   const int side = sideAtPly(ply);
   generateLegalMoves(pathPositions_[ply], side, generated_);
+  if (ply == 1) dropKingCaptures(generated_);
   Position& node = pathPositions_[ply].pos;
   const int count = generated_.count;
   if (count == 0) {
