@@ -61,7 +61,8 @@ void evaluateLeafPositions(benchmark::State& state) {
   for (auto _ : state) {
     for (const qv::EvaluationRecord& r : records) {
       eval.gamePhase = r.gamePhase;
-      benchmark::DoNotOptimize(qv::evaluate(r.position, r.userSide, eval, r.lazy));
+      benchmark::DoNotOptimize(
+          qv::evaluate(r.position, r.sets, r.blackMaterial, r.userSide, eval, r.lazy));
     }
   }
   state.counters["evaluations/s"] = benchmark::Counter(
@@ -70,5 +71,23 @@ void evaluateLeafPositions(benchmark::State& state) {
   state.counters["positions"] = static_cast<double>(records.size());
 }
 BENCHMARK(evaluateLeafPositions)->Unit(benchmark::kMillisecond);
+
+// The same positions through the evaluation's stand-alone entry, which finds
+// the piece sets and the material on the board itself: what one evaluation of
+// a position costs without the search's running totals.
+void evaluateLeafBoards(benchmark::State& state) {
+  const auto& records = leafPositions();
+  qv::EvalState eval;
+  for (auto _ : state) {
+    for (const qv::EvaluationRecord& r : records) {
+      eval.gamePhase = r.gamePhase;
+      benchmark::DoNotOptimize(qv::evaluate(r.position, r.userSide, eval, r.lazy));
+    }
+  }
+  state.counters["evaluations/s"] = benchmark::Counter(
+      static_cast<double>(records.size()) * static_cast<double>(state.iterations()),
+      benchmark::Counter::kIsRate);
+}
+BENCHMARK(evaluateLeafBoards)->Unit(benchmark::kMillisecond);
 
 }  // namespace

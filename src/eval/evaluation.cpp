@@ -17,6 +17,12 @@ std::int16_t engineViewScore(int blackScore, int userSide) {
 }
 
 std::int16_t evaluate(const Position& pos, int userSide, EvalState& state, LazyBound lazy) {
+  const PieceSets sets = pieceSetsOf(pos.board);
+  return evaluate(pos, sets, materialBalance(sets), userSide, state, lazy);
+}
+
+std::int16_t evaluate(const Position& pos, const PieceSets& sets, int blackMaterial, int userSide,
+                      EvalState& state, LazyBound lazy) {
   ++state.nodeCount;
   int score = 0;
   if (state.whiteNoMoves > 0 || state.blackNoMoves > 0) {
@@ -26,15 +32,12 @@ std::int16_t evaluate(const Position& pos, int userSide, EvalState& state, LazyB
     state.blackNoMoves = 0;
     return engineViewScore(score, userSide);
   }
-  const Occupancy occupancy = occupancyOf(pos.board);
-  score = materialBalance(pos.board, occupancy);
+  score = blackMaterial;
   const int material = userSide == kBlack ? -score : score;
   if (lazy.rootMoveIndex > 1 && material < lazy.rootBestScore - 100) {
     return engineViewScore(score, userSide);
   }
-  PieceInventory inventory;
-  takeInventory(pos.board, occupancy, inventory);
-  addPositionalTerms(pos, state.gamePhase, occupancy, inventory, score);
+  addPositionalTerms(pos, state.gamePhase, sets, score);
   return engineViewScore(score, userSide);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "board/board.h"
+#include "board/piece_sets.h"
 
 namespace qv {
 
@@ -34,6 +35,12 @@ struct LazyBound {
 // only an imported position with extra kings or many queens can reach.
 // Counts one node per call.
 std::int16_t evaluate(const Position& pos, int userSide, EvalState& state, LazyBound lazy);
+
+// The same for a caller that keeps the pieces of pos.board as sets and their
+// material balance (black's point of view: black's piece values less white's,
+// kings included) up to date beside the board.
+std::int16_t evaluate(const Position& pos, const PieceSets& sets, int blackMaterial, int userSide,
+                      EvalState& state, LazyBound lazy);
 
 // The same sum term by term, from black's point of view, without the no-moves
 // flags and without the lazy cut (for the eval tool and the tests).

@@ -2,220 +2,211 @@
 
 #include <bit>
 
-#include "eval/board_occupancy.h"
-
+#include "board/square_bits.h"
 #include "eval/eval_arithmetic.h"
 #include "eval/king_safety.h"
+#include "eval/pawn_masks.h"
 #include "eval/piece_values.h"
-#include "eval/square_tables.h"
 
 namespace qv {
 
 namespace {
 
+using square_bits::count;
+using square_bits::fileSet;
+using square_bits::kTables;
+using square_bits::rowSet;
+using square_bits::xOf;
+using square_bits::yOf;
+
 inline bool onBoard(int x, int y) {
   return static_cast<unsigned>(x - 1) < 8u && static_cast<unsigned>(y - 1) < 8u;
 }
 
-// Bits lo..hi (empty when lo > hi).
-inline std::uint16_t rows(int lo, int hi) {
-  if (lo > hi) return 0;
-  return static_cast<std::uint16_t>(((1u << (hi + 1)) - 1u) & ~((1u << lo) - 1u));
+// Rows lo..hi together.
+inline constexpr std::uint64_t rows(int lo, int hi) {
+  std::uint64_t set = 0;
+  for (int y = lo; y <= hi; ++y) set |= rowSet(y);
+  return set;
 }
 
-using squares::kTables;
+constexpr std::uint64_t kRows2To7 = rows(2, 7);
+constexpr std::uint64_t kRows4To8 = rows(4, 8);
+constexpr std::uint64_t kRows1To5 = rows(1, 5);
+constexpr std::uint64_t kRows6To8 = rows(6, 8);
+constexpr std::uint64_t kRows1To3 = rows(1, 3);
+constexpr std::uint64_t kKingSideFiles = fileSet(6) | fileSet(7) | fileSet(8);
+constexpr std::uint64_t kInnerFiles = ~(fileSet(1) | fileSet(8));
+constexpr unsigned kKingSideFileBits = 0xe0;
 
-// The king zone of (kx, ky) as bits.
+// Visits the squares of a set, lowest bit first.
+template <typename F>
+inline void forEachSquare(std::uint64_t set, F&& f) {
+  while (set != 0) {
+    f(std::countr_zero(set));
+    set &= set - 1;
+  }
+}
+
+// The king zone of (kx, ky), also for king squares off the board.
 std::uint64_t zoneOf(int kx, int ky) {
-  if (onBoard(kx, ky)) return kTables.zoneBits[ky * 10 + kx];
+  if (onBoard(kx, ky)) return kTables.zone[square_bits::bitOf(kx, ky)];
   std::uint64_t zone = 0;
   for (int y = ky - 1; y <= ky + 1; ++y) {
     for (int x = kx - 1; x <= kx + 1; ++x) {
-      if (onBoard(x, y)) zone |= std::uint64_t{1} << ((y - 1) * 8 + (x - 1));
+      if (onBoard(x, y)) zone |= square_bits::setOf(square_bits::bitOf(x, y));
     }
   }
   return zone;
 }
 
-// The squares a ray from `cell` reaches: up to and including the first
-// occupied one. `blocker` is that square's bit, or -1.
-inline std::uint64_t reach(int cell, int d, std::uint64_t occupied, int& blocker) {
-  const std::uint64_t ray = kTables.rayBits[cell][d];
-  const std::uint64_t blockers = ray & occupied;
-  if (blockers == 0) {
-    blocker = -1;
-    return ray;
-  }
-  blocker =
-      squares::towardLowerBits(d) ? 63 - std::countl_zero(blockers) : std::countr_zero(blockers);
-  return ray & ~kTables.rayBits[kTables.cellOfBit[blocker]][d];
-}
-
 // bishopMobility: every empty square reached 1, every square reached in the
-// enemy king's zone 2 more (outside the opening).
-int bishopCount(std::uint64_t occupied, bool zones, int x, int y, int kx, int ky) {
-  const int cell = y * 10 + x;
-  const std::uint64_t zone = zones ? zoneOf(kx, ky) : 0;
-  int t = 0;
-  for (int d = 0; d < 4; ++d) {
-    int blocker = -1;
-    const std::uint64_t r = reach(cell, d, occupied, blocker);
-    t += squares::bitCount(r & ~occupied) + 2 * squares::bitCount(r & zone);
-  }
-  return t;
+// enemy king's zone (empty outside the opening) 2 more.
+inline int bishopCount(int bit, std::uint64_t occupied, std::uint64_t zone) {
+  const std::uint64_t r = square_bits::diagonalReach(bit, occupied);
+  const std::uint64_t inZone = r & zone;
+  return count(r & ~occupied) + (inZone != 0 ? 2 * count(inZone) : 0);
 }
 
 // rookMobility: every square reached 1 when empty or held by the other
 // colour, 2 more in the enemy king's zone, 3 for a rook of the same colour.
-int rookCount(const Board& b, std::uint64_t occupied, int x, int y, int code, int kx, int ky) {
-  const int cell = y * 10 + x;
-  const std::uint64_t zone = zoneOf(kx, ky);
-  int t = 0;
-  for (int d = 4; d < 8; ++d) {
-    int blocker = -1;
-    const std::uint64_t r = reach(cell, d, occupied, blocker);
-    t += squares::bitCount(r & ~occupied) + 2 * squares::bitCount(r & zone);
-    if (blocker >= 0) {
-      const int c = b.cells[kTables.cellOfBit[blocker]];
-      if ((c ^ code) < 0) ++t;
-      if (c == code) t += 3;
-    }
-  }
+inline int rookCount(int bit, std::uint64_t occupied, std::uint64_t own, std::uint64_t ownRooks,
+                     std::uint64_t zone) {
+  const std::uint64_t r = square_bits::orthogonalReach(bit, occupied);
+  const std::uint64_t inZone = r & zone;
+  const std::uint64_t rooks = r & ownRooks;
+  return count(r & ~own) + (inZone != 0 ? 2 * count(inZone) : 0) +
+         (rooks != 0 ? 3 * count(rooks) : 0);
+}
+
+// The knight's centre value with its phase's adjustments, for the knight on
+// (x, y) whose enemy king stands on (kx, ky) and whose back rank is `home`.
+inline int knightValue(int phase, int x, int y, int kx, int ky, int home) {
+  int t = centreValue(x) + centreValue(y);
+  if (phase == kEndGame && absolute(kx - x) < 3 && absolute(ky - y) < 3) t += 5;
+  if (phase == kMiddleGame && y == home) t -= 2;
+  if (phase == kOpening && y == home) t -= 4;  // undeveloped
   return t;
+}
+
+// Pawns of the set with another pawn of the set on a higher row of their
+// file (each file with n pawns has n - 1 of them).
+inline std::uint64_t pawnsBeforeAnother(std::uint64_t pawns) {
+  std::uint64_t above = pawns >> 8;
+  above |= above >> 8;
+  above |= above >> 16;
+  above |= above >> 32;
+  return pawns & above;
+}
+
+// The doubled-pawn penalty of one colour: n + 15 for each file with n > 1
+// pawns.
+inline int doubledPenalty(std::uint64_t pawns) {
+  const std::uint64_t extra = pawnsBeforeAnother(pawns);
+  if (extra == 0) return 0;
+  return count(extra) + 16 * count(square_bits::filesOf(extra));
+}
+
+// Files holding pawns with no pawn of the same colour on a neighbouring file.
+inline unsigned isolatedFiles(unsigned files) {
+  return files & ~(files << 1) & ~(files >> 1) & 0xffu;
 }
 
 }  // namespace
 
-int materialBalance(const Board& board, const Occupancy& occ) {
-  const std::int16_t* cells = board.cells.data();
+int materialBalance(const PieceSets& sets) {
   int material = 0;
-  for (std::uint64_t pieces = occ.white; pieces != 0; pieces &= pieces - 1) {
-    const int bit = std::countr_zero(pieces);
-    material -= pieceValue[static_cast<unsigned>(cells[(bit >> 3) * 10 + 10 + (bit & 7) + 1])];
-  }
-  for (std::uint64_t pieces = occ.black; pieces != 0; pieces &= pieces - 1) {
-    const int bit = std::countr_zero(pieces);
-    material += pieceValue[static_cast<unsigned>(-cells[(bit >> 3) * 10 + 10 + (bit & 7) + 1])];
+  for (int type = kPawn; type <= kKing; ++type) {
+    material += pieceValue[static_cast<unsigned>(type)] *
+                (count(sets.of[kBlack][type]) - count(sets.of[kWhite][type]));
   }
   return material;
 }
 
-void takeInventory(const Board& board, const Occupancy& occ, PieceInventory& inv) {
-  const std::int16_t* cells = board.cells.data();
-  std::uint64_t pieces = occ.white | occ.black;
-  while (pieces != 0) {
-    const int bit = std::countr_zero(pieces);
-    pieces &= pieces - 1;
-    const int x = (bit & 7) + 1;
-    const int y = (bit >> 3) + 1;
-    const int p = cells[y * 10 + x];
-    const unsigned slot = static_cast<unsigned>(p + 6);
-    if (p > 0) {
-      if (p == kPawn) {
-        inv.whitePawnRows[x] = static_cast<std::uint16_t>(inv.whitePawnRows[x] | (1u << y));
-        ++inv.whitePawnsOnFile[x];
-      }
-    } else {
-      if (p == -kPawn) {
-        inv.blackPawnRows[x] = static_cast<std::uint16_t>(inv.blackPawnRows[x] | (1u << y));
-        ++inv.blackPawnsOnFile[x];
-      }
-    }
-    std::int16_t& n = inv.count[slot];
-    if (n < PieceInventory::kMaxPerCode) {
-      inv.squares[slot][n] = {static_cast<std::int8_t>(x), static_cast<std::int8_t>(y)};
-      ++n;
-    }
-  }
-}
+// The terms count squares of sets at every step: on x86-64 a second copy is
+// built for processors with a population-count instruction, chosen when the
+// program starts.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define QV_WITH_POPCOUNT __attribute__((target_clones("popcnt", "default")))
+#else
+#define QV_WITH_POPCOUNT
+#endif
 
-void addPositionalTerms(const Position& pos, int phase, const Occupancy& occupancy,
-                        const PieceInventory& inv, int& score) {
+QV_WITH_POPCOUNT
+void addPositionalTerms(const Position& pos, int phase, const PieceSets& sets, int& score) {
   const Board& b = pos.board;
-  const std::uint64_t occupied = occupancy.white | occupancy.black;
+  const std::uint64_t white = sets.of[kWhite][0];
+  const std::uint64_t black = sets.of[kBlack][0];
+  const std::uint64_t occupied = white | black;
   const int wkx = pos.whiteKingX;
   const int wky = pos.whiteKingY;
   const int bkx = pos.blackKingX;
   const int bky = pos.blackKingY;
-  const auto pieces = [&inv](int code) {
-    const unsigned slot = static_cast<unsigned>(code + 6);
-    struct Range {
-      const PieceInventory::Square* first;
-      const PieceInventory::Square* last;
-      const PieceInventory::Square* begin() const { return first; }
-      const PieceInventory::Square* end() const { return last; }
-    };
-    return Range{inv.squares[slot], inv.squares[slot] + inv.count[slot]};
-  };
 
   kingShelterTerm(pos, phase, score);
 
   // Knights and bishops.
-  for (const auto& s : pieces(-kKnight)) {
-    int t = centreValue(s.x) + centreValue(s.y);
-    if (phase == kEndGame && absolute(wkx - s.x) < 3 && absolute(wky - s.y) < 3) t += 5;
-    if (phase == kMiddleGame && s.y == 1) t -= 2;
-    if (phase == kOpening && s.y == 1) t -= 4;
-    score += t;
-  }
-  for (const auto& s : pieces(kKnight)) {
-    int t = centreValue(s.x) + centreValue(s.y);
-    if (phase == kEndGame && absolute(bkx - s.x) < 3 && absolute(bky - s.y) < 3) t += 5;
-    if (phase == kMiddleGame && s.y == 8) t -= 2;
-    if (phase == kOpening && s.y == 8) t -= 4;
-    score -= t;
-  }
-  const bool zones = phase > kOpening;
-  for (const auto& s : pieces(-kBishop)) {
-    if (phase == kOpening && s.y == 1) score -= 4;
-    score += bishopCount(occupied, zones, s.x, s.y, wkx, wky);
-  }
-  for (const auto& s : pieces(kBishop)) {
-    if (phase == kOpening && s.y == 8) score += 4;
-    score -= bishopCount(occupied, zones, s.x, s.y, bkx, bky);
+  forEachSquare(sets.of[kBlack][kKnight],
+                [&](int bit) { score += knightValue(phase, xOf(bit), yOf(bit), wkx, wky, 1); });
+  forEachSquare(sets.of[kWhite][kKnight],
+                [&](int bit) { score -= knightValue(phase, xOf(bit), yOf(bit), bkx, bky, 8); });
+  const bool outsideOpening = phase > kOpening;
+  // The kings' zones, which the bishops (outside the opening) and the rooks
+  // look at.
+  const std::uint64_t whiteKingZone = outsideOpening ? zoneOf(wkx, wky) : 0;
+  const std::uint64_t blackKingZone = outsideOpening ? zoneOf(bkx, bky) : 0;
+  forEachSquare(sets.of[kBlack][kBishop], [&](int bit) {
+    if (phase == kOpening && yOf(bit) == 1) score -= 4;
+    score += bishopCount(bit, occupied, whiteKingZone);
+  });
+  forEachSquare(sets.of[kWhite][kBishop], [&](int bit) {
+    if (phase == kOpening && yOf(bit) == 8) score += 4;
+    score -= bishopCount(bit, occupied, blackKingZone);
+  });
+
+  // The queens met on the pawn term's scan.
+  if (outsideOpening) {
+    forEachSquare(sets.of[kBlack][kQueen], [&](int bit) {
+      score += 14 - absolute(wkx - xOf(bit)) - absolute(wky - yOf(bit));
+    });
+    forEachSquare(sets.of[kWhite][kQueen], [&](int bit) {
+      score -= 14 - absolute(bkx - xOf(bit)) - absolute(bky - yOf(bit));
+    });
   }
 
-  // Pawns, and the queens met on the pawn term's scan.
+  // Pawns.
+  const std::uint64_t blackPawns = sets.of[kBlack][kPawn];
+  const std::uint64_t whitePawns = sets.of[kWhite][kPawn];
   const bool blackMayCastleShort = b.stateCell(state::blackKingSideCastle) == 1;
   const bool whiteMayCastleShort = b.stateCell(state::whiteKingSideCastle) == 1;
-  if (phase != kOpening) {
-    for (const auto& s : pieces(-kQueen)) score += 14 - absolute(wkx - s.x) - absolute(wky - s.y);
-    for (const auto& s : pieces(kQueen)) score -= 14 - absolute(bkx - s.x) - absolute(bky - s.y);
+  if (phase == kEndGame) {
+    // Advancement: the rank counted from the pawn's own side.
+    forEachSquare(blackPawns & kRows2To7, [&](int bit) { score += yOf(bit); });
+    forEachSquare(whitePawns & kRows2To7, [&](int bit) { score += yOf(bit) - 9; });
   }
-  for (const auto& s : pieces(-kPawn)) {
-    const int x = s.x;
-    const int y = s.y;
-    if (phase == kEndGame && y >= 2 && y <= 7) score += y;
-    if (phase > kOpening && y > 3) {
-      const bool blocked =
-          (inv.whitePawnRows[x] & rows(y, 7)) != 0 ||
-          ((inv.whitePawnRows[x - 1] | inv.whitePawnRows[x + 1]) & rows(y + 1, 8)) != 0;
-      if (!blocked) score += 4 * y;
-    }
-    if (phase != kEndGame) {
-      if (x > 5 && blackMayCastleShort && y > 3) score -= 6;
-      if (y > 5) {
-        score -= 4;
-        if (x > 1 && x < 8 && (b(x - 1, y - 1) == -kPawn || b(x + 1, y - 1) == -kPawn)) score += 9;
-      }
-    }
+  if (outsideOpening) {
+    const auto& blockers = pawn_masks::kTables.passedBlockers;
+    forEachSquare(blackPawns & kRows4To8, [&](int bit) {
+      if ((blockers[kBlack][bit] & whitePawns) == 0) score += 4 * yOf(bit);
+    });
+    forEachSquare(whitePawns & kRows1To5, [&](int bit) {
+      if ((blockers[kWhite][bit] & blackPawns) == 0) score -= 4 * (9 - yOf(bit));
+    });
   }
-  for (const auto& s : pieces(kPawn)) {
-    const int x = s.x;
-    const int y = s.y;
-    if (phase == kEndGame && y >= 2 && y <= 7) score += y - 9;
-    if (phase > kOpening && y < 6) {
-      const bool blocked =
-          (inv.blackPawnRows[x] & rows(2, y)) != 0 ||
-          ((inv.blackPawnRows[x - 1] | inv.blackPawnRows[x + 1]) & rows(1, y - 1)) != 0;
-      if (!blocked) score -= 4 * (9 - y);
+  if (phase != kEndGame) {
+    if (blackMayCastleShort) score -= 6 * count(blackPawns & kKingSideFiles & kRows4To8);
+    if (whiteMayCastleShort) score += 6 * count(whitePawns & kKingSideFiles & kRows1To5);
+    // Far-advanced pawns, protected by a pawn beside and behind them (never
+    // on the a- and h-files).
+    const std::uint64_t blackFar = blackPawns & kRows6To8;
+    if (blackFar != 0) {
+      const std::uint64_t guarded = (blackPawns << 9) | (blackPawns << 7);
+      score += -4 * count(blackFar) + 9 * count(blackFar & guarded & kInnerFiles);
     }
-    if (phase != kEndGame) {
-      if (x > 5 && whiteMayCastleShort && y < 6) score += 6;
-      if (y < 4) {
-        score += 4;
-        if (x > 1 && x < 8 && (b(x - 1, y + 1) == kPawn || b(x + 1, y + 1) == kPawn)) score -= 9;
-      }
+    const std::uint64_t whiteFar = whitePawns & kRows1To3;
+    if (whiteFar != 0) {
+      const std::uint64_t guarded = (whitePawns >> 9) | (whitePawns >> 7);
+      score += 4 * count(whiteFar) - 9 * count(whiteFar & guarded & kInnerFiles);
     }
   }
   if (phase == kOpening) {
@@ -224,35 +215,27 @@ void addPositionalTerms(const Position& pos, int phase, const Occupancy& occupan
     if (b(4, 7) == kPawn) score += 4;
     if (b(5, 7) == kPawn) score += 4;
   }
-  const std::int8_t* blackFiles = inv.blackPawnsOnFile;
-  const std::int8_t* whiteFiles = inv.whitePawnsOnFile;
-  for (int x = 1; x <= 8; ++x) {
-    if (blackFiles[x] > 1) score -= blackFiles[x] + 15;
-    if (whiteFiles[x] > 1) score += whiteFiles[x] + 15;
-  }
+  score -= doubledPenalty(blackPawns);
+  score += doubledPenalty(whitePawns);
   if (phase != kEndGame) {
-    for (int x = 6; x <= 8; ++x) {
-      if (blackFiles[x] == 0 && blackMayCastleShort) score -= 6;
-      if (whiteFiles[x] == 0 && whiteMayCastleShort) score += 6;
-    }
-    for (int x = 2; x <= 7; ++x) {
-      if (blackFiles[x] > 0 && blackFiles[x - 1] == 0 && blackFiles[x + 1] == 0) score -= 10;
-      if (whiteFiles[x] > 0 && whiteFiles[x - 1] == 0 && whiteFiles[x + 1] == 0) score += 10;
-    }
-    if (blackFiles[1] > 0 && blackFiles[2] == 0) score -= 10;
-    if (blackFiles[8] > 0 && blackFiles[7] == 0) score -= 10;
-    if (whiteFiles[1] > 0 && whiteFiles[2] == 0) score += 10;
-    if (whiteFiles[8] > 0 && whiteFiles[7] == 0) score += 10;
+    const unsigned blackFiles = square_bits::filesOf(blackPawns);
+    const unsigned whiteFiles = square_bits::filesOf(whitePawns);
+    if (blackMayCastleShort) score -= 6 * count(~blackFiles & kKingSideFileBits);
+    if (whiteMayCastleShort) score += 6 * count(~whiteFiles & kKingSideFileBits);
+    score -= 10 * count(isolatedFiles(blackFiles));
+    score += 10 * count(isolatedFiles(whiteFiles));
   }
 
   // Rooks.
-  if (phase != kOpening) {
-    for (const auto& s : pieces(-kRook)) {
-      score += rookCount(b, occupied, s.x, s.y, -kRook, wkx, wky) + (s.y == 7 ? 6 : 0);
-    }
-    for (const auto& s : pieces(kRook)) {
-      score -= rookCount(b, occupied, s.x, s.y, kRook, bkx, bky) + (s.y == 2 ? 6 : 0);
-    }
+  if (outsideOpening) {
+    const std::uint64_t blackRooks = sets.of[kBlack][kRook];
+    const std::uint64_t whiteRooks = sets.of[kWhite][kRook];
+    forEachSquare(blackRooks, [&](int bit) {
+      score += rookCount(bit, occupied, black, blackRooks, whiteKingZone) + (yOf(bit) == 7 ? 6 : 0);
+    });
+    forEachSquare(whiteRooks, [&](int bit) {
+      score -= rookCount(bit, occupied, white, whiteRooks, blackKingZone) + (yOf(bit) == 2 ? 6 : 0);
+    });
   }
 
   kingCentralisationTerm(pos, phase, score);

@@ -9,17 +9,13 @@
 
 namespace qv {
 
-int Engine::sideAtPly(int ply) const {
-  // Black moves at ply p when userSide + p is odd, so ply 1 is the engine's.
-  return (state_.userSide + ply) % 2 == 1 ? kBlack : kWhite;
-}
-
-std::int16_t Engine::evaluatePosition(const Position& pos) {
+std::int16_t Engine::evaluatePosition(const SearchNode& node) {
   const LazyBound lazy{walk_.plyMoveIndex[1], walk_.nodeScore[1]};
   if (records_ != nullptr && eval_.whiteNoMoves == 0 && eval_.blackNoMoves == 0) {
-    records_->push_back(EvaluationRecord{pos, lazy, eval_.gamePhase, state_.userSide});
+    records_->push_back(EvaluationRecord{node.pos, node.sets, node.material, lazy, eval_.gamePhase,
+                                         state_.userSide});
   }
-  return evaluate(pos, state_.userSide, eval_, lazy);
+  return evaluate(node.pos, node.sets, node.material, state_.userSide, eval_, lazy);
 }
 
 SearchResult Engine::think(const SearchRequest& request, SearchHost& host,
@@ -42,10 +38,10 @@ SearchResult Engine::think(const SearchRequest& request, SearchHost& host,
   state_.timeRule = TimeRuleState{};
   state_.stopPending = false;
 
-  Position& root = pathPositions_[1];
-  root = Position{};
+  Position root;
   root.board = savedBoard_;
   findKings(root);
+  pathPositions_[1] = searchNodeOf(root);
   validPlies_ = 1;
   eval_.gamePhase = computeGamePhase(savedBoard_, state_.userSide);
 

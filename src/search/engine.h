@@ -11,6 +11,7 @@
 #include "eval/evaluation.h"
 #include "search/horizon_moves.h"
 #include "search/search_host.h"
+#include "search/search_node.h"
 #include "search/search_observer.h"
 #include "search/search_request.h"
 #include "search/search_tables.h"
@@ -41,6 +42,8 @@ struct BestLineMemory {
 // A position the search evaluated, with what the evaluation read besides it.
 struct EvaluationRecord {
   Position position;
+  PieceSets sets;         // the pieces of position.board
+  int blackMaterial = 0;  // their material balance, black's point of view
   LazyBound lazy;
   std::int16_t gamePhase = 1;
   int userSide = kWhite;
@@ -89,13 +92,14 @@ class Engine {
   void showBestLine();
 
   // Horizon search of the position `leaf` reached by the leaf move at `ply`.
-  std::int16_t horizonSearch(int ply, const Position& leaf);
-  void buildHorizonList(int horizonPly, Position& node);
+  std::int16_t horizonSearch(int ply, SearchNode& leaf);
+  void buildHorizonList(int horizonPly, SearchNode& node);
   void testHorizonCutoffs(int ply, int n, int s);
   void backUpHorizonScores(int ply, int n, int s);
 
-  std::int16_t evaluatePosition(const Position& pos);
-  int sideAtPly(int ply) const;
+  std::int16_t evaluatePosition(const SearchNode& node);
+  // Black moves at ply p when userSide + p is odd, so ply 1 is the engine's.
+  int sideAtPly(int ply) const { return ((state_.userSide + ply) & 1) != 0 ? kBlack : kWhite; }
 
   SearchState state_;
   WalkTables walk_;
@@ -106,12 +110,12 @@ class Engine {
   // The node of each ply on the current line: pathPositions_[1] is the root
   // (savedBoard with the root king squares), [p + 1] the position after the
   // move selected at ply p. The first validPlies_ of them are up to date.
-  std::array<Position, kPlySlots + 1> pathPositions_{};
+  std::array<SearchNode, kPlySlots + 1> pathPositions_{};
   int validPlies_ = 0;
   // The same for the horizon plies of one horizon search.
-  std::array<Position, kHorizonPlySlots + 1> horizonPositions_{};
+  std::array<SearchNode, kHorizonPlySlots + 1> horizonPositions_{};
   int validHorizonPlies_ = 0;
-  Position leaf_;
+  SearchNode leaf_;
   MoveList generated_;
   HorizonCandidates candidates_;
   int lastGain_ = 0;

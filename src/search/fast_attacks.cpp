@@ -4,18 +4,19 @@
 
 #include "board/attacks.h"
 #include "board/movegen.h"
-#include "eval/square_tables.h"
+#include "board/square_bits.h"
+#include "board/square_tables.h"
 
 namespace qv {
 
 namespace {
 
-using squares::kTables;
+using board_cells::kTables;
 
 // sign: +1 when the square belongs to white (attackers negative), -1 for black.
 inline bool attackedCell(const std::int16_t* cells, int cell, int x, int y, int sign) {
   // Knights.
-  const squares::Targets& n = kTables.knight[cell];
+  const board_cells::Jumps& n = kTables.knight[cell];
   for (int i = 0; i < n.count; ++i) {
     if (cells[n.cells[i]] * sign == -kKnight) return true;
   }
@@ -28,7 +29,7 @@ inline bool attackedCell(const std::int16_t* cells, int cell, int x, int y, int 
   }
   // Lines: the first piece of each ray, and the king one step away.
   for (int d = 0; d < 8; ++d) {
-    const squares::Ray& r = kTables.rays[cell][d];
+    const board_cells::Ray& r = kTables.lines[cell][d];
     for (int s = 0; s < r.length; ++s) {
       const int p = cells[r.cells[s]] * sign;
       if (p == 0) continue;
@@ -47,7 +48,7 @@ inline bool attackedCell(const std::int16_t* cells, int cell, int x, int y, int 
 // of each ray, found from the occupied set.
 inline bool attackedCell(const std::int16_t* cells, std::uint64_t occupied, int cell, int x, int y,
                          int sign) {
-  const squares::Targets& n = kTables.knight[cell];
+  const board_cells::Jumps& n = kTables.knight[cell];
   for (int i = 0; i < n.count; ++i) {
     if (cells[n.cells[i]] * sign == -kKnight) return true;
   }
@@ -57,15 +58,15 @@ inline bool attackedCell(const std::int16_t* cells, std::uint64_t occupied, int 
     if (x < 8 && cells[pawnY * 10 + x + 1] == -sign * kPawn) return true;
   }
   for (int d = 0; d < 8; ++d) {
-    const std::uint64_t blockers = kTables.rayBits[cell][d] & occupied;
+    const std::uint64_t blockers = square_bits::kTables.ray[kTables.bit[cell]][d] & occupied;
     if (blockers == 0) continue;
-    const int bit =
-        squares::towardLowerBits(d) ? 63 - std::countl_zero(blockers) : std::countr_zero(blockers);
-    const int first = kTables.cellOfBit[bit];
+    const int bit = square_bits::towardLowerBits(d) ? 63 - std::countl_zero(blockers)
+                                                    : std::countr_zero(blockers);
+    const int first = square_bits::cellOfBit(bit);
     const int p = cells[first] * sign;
     if (p >= 0) continue;
     if (p == -kQueen || (d < 4 ? p == -kBishop : p == -kRook)) return true;
-    if (p == -kKing && first == kTables.rays[cell][d].cells[0]) return true;
+    if (p == -kKing && first == kTables.lines[cell][d].cells[0]) return true;
   }
   return false;
 }

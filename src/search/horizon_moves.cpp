@@ -3,16 +3,19 @@
 #include <array>
 #include <bit>
 
-#include "eval/board_occupancy.h"
+#include "search/board_occupancy.h"
+#include "search/horizon_captures.h"
+#include "search/legal_moves.h"
 
-#include "eval/square_tables.h"
+#include "board/square_bits.h"
+#include "board/square_tables.h"
 #include "search/fast_attacks.h"
 
 namespace qv {
 
 namespace {
 
-using squares::kTables;
+using board_cells::kTables;
 
 template <int Side>
 struct Colour;
@@ -74,7 +77,7 @@ class Collector {
         bit = 63 - std::countl_zero(own);
       }
       own &= ~(std::uint64_t{1} << bit);
-      const int from = kTables.cellOfBit[bit];
+      const int from = square_bits::cellOfBit(bit);
       pieceMoves(kTables.x[from], kTables.y[from]);
     }
     if (!Full && deferredKing_ >= 0 && needQuiet()) kingQuietMoves(deferredKing_);
@@ -157,9 +160,9 @@ class Collector {
       fastSlide(from, firstDirection, lastDirection);
       return;
     }
-    const auto& rays = kTables.rays[from];
+    const auto& rays = kTables.lines[from];
     for (int d = firstDirection; d <= lastDirection; ++d) {
-      const squares::Ray& r = rays[d];
+      const board_cells::Ray& r = rays[d];
       for (int s = 0; s < r.length; ++s) {
         const int cell = r.cells[s];
         const int c = cells_[cell] * C::sign;
@@ -179,22 +182,23 @@ class Collector {
   void fastSlide(int from, int firstDirection, int lastDirection) {
     const bool freeMover = !needsTrial_ && !pinned_[from];
     for (int d = firstDirection; d <= lastDirection; ++d) {
-      const std::uint64_t ray = kTables.rayBits[from][d];
+      const std::uint64_t ray = square_bits::kTables.ray[kTables.bit[from]][d];
       if ((ray & enemy_) == 0 && !needQuiet()) continue;
       const std::uint64_t blockers = ray & occupied_;
       int blocker = -1;
       if (blockers != 0) {
-        blocker = squares::towardLowerBits(d) ? 63 - std::countl_zero(blockers)
-                                              : std::countr_zero(blockers);
-        if ((enemy_ >> blocker) & 1u) candidate(from, kTables.cellOfBit[blocker], kOrdinaryMove);
+        blocker = square_bits::towardLowerBits(d) ? 63 - std::countl_zero(blockers)
+                                                  : std::countr_zero(blockers);
+        if ((enemy_ >> blocker) & 1u)
+          candidate(from, square_bits::cellOfBit(blocker), kOrdinaryMove);
       }
       if (!needQuiet()) continue;
-      const squares::Ray& r = kTables.rays[from][d];
+      const board_cells::Ray& r = kTables.lines[from][d];
       if (freeMover) {
         int empty = r.length;
         if (blocker >= 0) {
           empty = 0;
-          while (r.cells[empty] != kTables.cellOfBit[blocker]) ++empty;
+          while (r.cells[empty] != square_bits::cellOfBit(blocker)) ++empty;
         }
         if (empty > 0) {
           if (quietLegal_ == 0) onlyQuiet_ = record(from, r.cells[0], kOrdinaryMove, 0);
@@ -209,7 +213,7 @@ class Collector {
   }
 
   void kingCaptures(int from) {
-    const squares::Targets& t = kTables.king[from];
+    const board_cells::Jumps& t = kTables.king[from];
     for (int i = 0; i < t.count; ++i) {
       const int cell = t.cells[i];
       if (cells_[cell] * C::sign < 0) candidate(from, cell, kOrdinaryMove);
@@ -217,7 +221,7 @@ class Collector {
   }
 
   void kingQuietMoves(int from) {
-    const squares::Targets& t = kTables.king[from];
+    const board_cells::Jumps& t = kTables.king[from];
     for (int i = 0; i < t.count && needQuiet(); ++i) {
       const int cell = t.cells[i];
       if (cells_[cell] == 0) quiet(from, cell, kOrdinaryMove);
@@ -225,7 +229,7 @@ class Collector {
     if (needQuiet()) castling(kTables.x[from], kTables.y[from]);
   }
 
-  void jumps(int from, const squares::Targets& t) {
+  void jumps(int from, const board_cells::Jumps& t) {
     for (int i = 0; i < t.count; ++i) {
       const int cell = t.cells[i];
       const int c = cells_[cell] * C::sign;
@@ -307,7 +311,7 @@ class Collector {
   void pawnMoves(int fromX, int fromY) {
     const Board& b = pos_.board;
     const int f = C::forward;
-    if (!squares::onBoard(fromX, fromY + f)) return;
+    if (!board_cells::onBoard(fromX, fromY + f)) return;
     const int from = fromY * 10 + fromX;
     const int ahead = from + 10 * f;
     if (fromY == C::doubleFrom && cells_[ahead + 10 * f] == 0 && cells_[ahead] == 0) {
@@ -318,7 +322,7 @@ class Collector {
       const int lastToY = b.stateCell(state::lastToY);
       const int lastFromY = b.stateCell(state::lastFromY);
       if (lastToY == C::passantRow && lastFromY == C::enemyDoubleFrom &&
-          squares::onBoard(lastToX, lastToY) && b(lastToX, lastToY) == -C::sign * kPawn) {
+          board_cells::onBoard(lastToX, lastToY) && b(lastToX, lastToY) == -C::sign * kPawn) {
         if (fromX - 1 == lastToX) candidate(from, ahead - 1, kEnPassant);
         if (fromX + 1 == lastToX) candidate(from, ahead + 1, kEnPassant);
       }
@@ -335,7 +339,7 @@ class Collector {
   void findPins(int inCheck) {
     const int kx = C::kingX(pos_);
     const int ky = C::kingY(pos_);
-    if (!squares::onBoard(kx, ky) || cells_[ky * 10 + kx] != C::sign * kKing) {
+    if (!board_cells::onBoard(kx, ky) || cells_[ky * 10 + kx] != C::sign * kKing) {
       needsTrial_ = true;
       return;
     }
@@ -351,7 +355,7 @@ class Collector {
     }
     needsTrial_ = false;
     for (int d = 0; d < 8; ++d) {
-      const squares::Ray& r = kTables.rays[kingCell_][d];
+      const board_cells::Ray& r = kTables.lines[kingCell_][d];
       int own = -1;
       for (int s = 0; s < r.length; ++s) {
         const int c = cells_[r.cells[s]] * C::sign;
@@ -383,7 +387,7 @@ class Collector {
       ++checkers;
       evasion_[cell] = true;
     };
-    const squares::Targets& n = kTables.knight[king];
+    const board_cells::Jumps& n = kTables.knight[king];
     for (int i = 0; i < n.count; ++i) {
       if (cells_[n.cells[i]] * C::sign == -kKnight) checker(n.cells[i]);
     }
@@ -393,7 +397,7 @@ class Collector {
       if (kx < 8 && cells_[pawnY * 10 + kx + 1] == -C::sign * kPawn) checker(pawnY * 10 + kx + 1);
     }
     for (int d = 0; d < 8; ++d) {
-      const squares::Ray& r = kTables.rays[king][d];
+      const board_cells::Ray& r = kTables.lines[king][d];
       for (int s = 0; s < r.length; ++s) {
         const int c = cells_[r.cells[s]] * C::sign;
         if (c == 0) continue;
@@ -445,10 +449,43 @@ int collect(Position& pos, MoveList& out, int inCheck, const Occupancy& occ, boo
 }  // namespace
 
 void generateHorizonCandidates(Position& pos, int side, HorizonCandidates& out, int inCheck) {
-  out.occupancy = occupancyOf(pos.board);
-  out.legalCount =
-      side == kWhite ? collect<kWhite, false>(pos, out.moves, inCheck, out.occupancy, &out.inCheck)
-                     : collect<kBlack, false>(pos, out.moves, inCheck, out.occupancy, &out.inCheck);
+  const Occupancy occupancy = occupancyOf(pos.board);
+  MoveList moves;
+  out.legalCount = side == kWhite
+                       ? collect<kWhite, false>(pos, moves, inCheck, occupancy, &out.inCheck)
+                       : collect<kBlack, false>(pos, moves, inCheck, occupancy, &out.inCheck);
+  out.count = moves.count;
+  for (int i = 1; i <= moves.count; ++i) {
+    const MoveRecord& r = moves[i];
+    out.list[static_cast<unsigned>(i - 1)] = HorizonCandidate{
+        static_cast<std::uint8_t>(square_bits::bitOf(r.fromX, r.fromY)),
+        static_cast<std::uint8_t>(square_bits::bitOf(r.toX, r.toY)),
+        static_cast<std::int8_t>(pos.board(r.fromX, r.fromY)), static_cast<std::int8_t>(r.captured),
+        static_cast<std::int8_t>(r.specialCode)};
+  }
+}
+
+// With fewer than two legal moves, or two that need castling to be found,
+// the full list is made and the candidates picked from it.
+void generateHorizonCandidates(SearchNode& node, int side, HorizonCandidates& out) {
+  if (quickHorizonCandidates(node, side, out)) return;
+  MoveList& moves = out.legalMoves;
+  if (!listLegalMoves(node, side, moves, out.inCheck)) {
+    generateHorizonCandidates(node.pos, side, out);
+    return;
+  }
+  out.legalCount = moves.count < 2 ? moves.count : 2;
+  out.count = 0;
+  for (int i = 1; i <= moves.count; ++i) {
+    const MoveRecord& r = moves[i];
+    const bool captures = side == kWhite ? r.captured < 0 : r.captured > 0;
+    if (!captures && moves.count != 1 && r.specialCode != kPromoteQueen) continue;
+    out.list[static_cast<unsigned>(out.count++)] = HorizonCandidate{
+        static_cast<std::uint8_t>(square_bits::bitOf(r.fromX, r.fromY)),
+        static_cast<std::uint8_t>(square_bits::bitOf(r.toX, r.toY)),
+        static_cast<std::int8_t>(node.pos.board(r.fromX, r.fromY)),
+        static_cast<std::int8_t>(r.captured), static_cast<std::int8_t>(r.specialCode)};
+  }
 }
 
 void generateLegalMoves(Position& pos, int side, MoveList& moves) {

@@ -3,28 +3,72 @@
 // the full legal list in its order, or the only legal move.
 #pragma once
 
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 #include "board/board.h"
-#include "eval/board_occupancy.h"
+#include "board/square_bits.h"
+#include "search/search_node.h"
 
 namespace qv {
+
+// One move of the horizon's candidates, with the code of the piece moving.
+struct HorizonCandidate {
+  std::uint8_t from;  // squares as bits (square_bits.h)
+  std::uint8_t to;
+  std::int8_t mover;     // the code on the source square
+  std::int8_t captured;  // the record's captured field
+  std::int8_t specialCode;
+
+  Move move() const {
+    Move m;
+    if constexpr (std::endian::native == std::endian::little) {
+      // fromX, fromY and toX, toY as two 32-bit words, then specialCode.
+      unsigned char bytes[sizeof(Move)];
+      static_assert(sizeof(Move) == 10);
+      const std::int16_t code = specialCode;
+      std::memcpy(bytes, &square_bits::kTables.xy[from], 4);
+      std::memcpy(bytes + 4, &square_bits::kTables.xy[to], 4);
+      std::memcpy(bytes + 8, &code, 2);
+      std::memcpy(&m, bytes, sizeof(Move));
+    } else {
+      m = Move{static_cast<std::int16_t>(square_bits::xOf(from)),
+               static_cast<std::int16_t>(square_bits::yOf(from)),
+               static_cast<std::int16_t>(square_bits::xOf(to)),
+               static_cast<std::int16_t>(square_bits::yOf(to)), specialCode};
+    }
+    return m;
+  }
+  // The record as the generator writes it.
+  MoveRecord record() const {
+    const Move m = move();
+    return MoveRecord{m.fromX, m.fromY, m.toX, m.toY, captured, specialCode};
+  }
+};
 
 struct HorizonCandidates {
   // The legal moves of the side, counted up to two: 0, 1, or 2 for two or more.
   int legalCount = 0;
   // With two or more legal moves, the legal captures and queen promotions in
   // the generators' record order; with exactly one, that move; with none,
-  // nothing. Each record as the generator writes it.
-  MoveList moves;
-  // The squares occupied when the list was made, and whether the side's king
-  // square was attacked then.
-  Occupancy occupancy;
+  // nothing: list[0 .. count - 1].
+  int count = 0;
+  std::array<HorizonCandidate, MoveList::kCapacity> list;
+  // Whether the side's king square was attacked.
   bool inCheck = false;
+  // The full legal list, for the nodes where it is made first.
+  MoveList legalMoves;
 };
 
 // What buildHorizonList needs of the legal moves of `side` on `pos`; the
 // board and king squares are left as they were. `inCheck` is the attack test
 // of the side's king when the caller knows it (1 attacked, 0 not), else -1.
 void generateHorizonCandidates(Position& pos, int side, HorizonCandidates& out, int inCheck = -1);
+
+// The same for a search node, from its piece sets where it can.
+void generateHorizonCandidates(SearchNode& node, int side, HorizonCandidates& out);
 
 // The full legal-move list of `side`, record for record what the board's
 // generator writes (generateWhiteMoves / generateBlackMoves), found with the

@@ -5,9 +5,10 @@
 #include "board/attacks.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
+#include "board/square_bits.h"
 #include "eval/piece_values.h"
 #include "search/engine.h"
-#include "search/fast_attacks.h"
+#include "search/set_attacks.h"
 
 namespace qv {
 
@@ -21,31 +22,45 @@ inline bool isOdd(int v) {
 
 // Every pass starts again from the leaf and replays the moves selected at
 // the horizon plies above the one it ends at; the node of each horizon ply is
-// kept (horizonPositions_) instead of replayed.
-std::int16_t Engine::horizonSearch(int ply, const Position& leaf) {
+// kept (horizonPositions_, the leaf itself for ply 1) instead of replayed.
+std::int16_t Engine::horizonSearch(int ply, SearchNode& leaf) {
   HorizonTables& h = horizon_;
-  for (int j = 1; j < kHorizonPlySlots; ++j) {
-    h.horizonMoveIndex[j] = 0;
-    h.horizonScore[j] = 0;
-  }
+  h.horizonMoveIndex.fill(0);
+  h.horizonScore.fill(0);
   // A no-moves flag left by the walk is read by this first evaluation; when
   // there is none, a later evaluation of the leaf gives the same score.
   const bool standPatIsStatic = eval_.whiteNoMoves == 0 && eval_.blackNoMoves == 0;
   const int standPatScore = evaluatePosition(leaf);
-  horizonPositions_[1] = leaf;
+  const auto nodeAt = [this, &leaf](int hp) -> SearchNode& {
+    return hp == 1 ? leaf : horizonPositions_[hp];
+  };
   validHorizonPlies_ = 1;
   const int depth = state_.searchDepth;
   const int horizonLimit = depth == 1 ? 10 : (depth == 2 ? 8 : state_.horizonDepth);
   // Whether the side to move at the leaf is in check: found by the first
   // list build, which every search starts with.
-  bool horizonInCheck = false;
+  buildHorizonList(1, leaf);
+  bool horizonInCheck = candidates_.inCheck;
+
+  if (h.horizonMoveIndex[1] == 0) {
+    // Nothing stored at the leaf: the one pass evaluates the leaf again.
+    int s = 0;
+    if (standPatIsStatic && eval_.whiteNoMoves == 0 && eval_.blackNoMoves == 0) {
+      ++eval_.nodeCount;
+      s = standPatScore;
+    } else {
+      s = evaluatePosition(leaf);
+    }
+    h.horizonScore[1] = static_cast<std::int16_t>(s);
+    h.horizonMoveIndex[1] = 1;
+  }
 
   while (h.horizonMoveIndex[1] <= h.horizonMoveCount[1]) {
     int hp = 0;
     bool movedAtLimit = false;
     for (;;) {
       ++hp;
-      Position& node = horizonPositions_[hp];
+      SearchNode& node = nodeAt(hp);
       if (h.horizonMoveIndex[hp] == 0) {
         buildHorizonList(hp, node);
         if (hp == 1) horizonInCheck = candidates_.inCheck;
@@ -57,15 +72,10 @@ std::int16_t Engine::horizonSearch(int ply, const Position& leaf) {
         if (moved) {
           // The limit: the best-ordered entry is played and its position
           // credited to the ply above.
-          Position& after = horizonPositions_[hp + 1];
+          SearchNode& after = horizonPositions_[hp + 1];
           after = node;
-          makeMove(after, h.horizonMoves[hp][k]);
+          makeNodeMove(after, h.horizonMoves[hp][k]);
           s = evaluatePosition(after);
-        } else if (hp == 1 && standPatIsStatic && eval_.whiteNoMoves == 0 &&
-                   eval_.blackNoMoves == 0) {
-          // The leaf itself again: its evaluation is the stand-pat score.
-          ++eval_.nodeCount;
-          s = standPatScore;
         } else {
           s = evaluatePosition(node);
         }
@@ -76,9 +86,9 @@ std::int16_t Engine::horizonSearch(int ply, const Position& leaf) {
         break;
       }
       if (validHorizonPlies_ <= hp) {
-        Position& next = horizonPositions_[hp + 1];
+        SearchNode& next = horizonPositions_[hp + 1];
         next = node;
-        if (moved) makeMove(next, h.horizonMoves[hp][k]);
+        if (moved) makeNodeMove(next, h.horizonMoves[hp][k]);
         validHorizonPlies_ = hp + 1;
       }
     }
@@ -111,65 +121,64 @@ std::int16_t Engine::horizonSearch(int ply, const Position& leaf) {
   return static_cast<std::int16_t>(score);
 }
 
-void Engine::buildHorizonList(int horizonPly, Position& node) {
+void Engine::buildHorizonList(int horizonPly, SearchNode& node) {
   HorizonTables& h = horizon_;
   const int side = sideAtPly(state_.searchDepth + horizonPly);
   generateHorizonCandidates(node, side, candidates_);
-  const std::uint64_t occupied = candidates_.occupancy.white | candidates_.occupancy.black;
   if (candidates_.legalCount == 0) {
     const std::int16_t flag = candidates_.inCheck ? kCheckmated : kStalemated;
     (side == kBlack ? eval_.blackNoMoves : eval_.whiteNoMoves) = flag;
   }
   const bool onlyMove = candidates_.legalCount == 1;
-  const MoveList& moves = candidates_.moves;
   PlyList& list = h.horizonMoves[horizonPly];
-  Board& b = node.board;
+  const PieceSets& sets = node.sets;
+  const std::uint64_t occupied = sets.occupied();
+  // The sort key of each stored entry: the gain read on the board, where an
+  // en passant target is empty.
+  int keys[kListSlots];
   int stored = 0;
-  for (int i = 1; i <= moves.count; ++i) {
-    const MoveRecord& e = moves[i];
-    const int mover = b(e.fromX, e.fromY);
-    const int capturedValue = pieceValueOf(e.captured);
-    const int moverValue = pieceValueOf(mover);
+  for (int i = 0; i < candidates_.count; ++i) {
+    const HorizonCandidate& c = candidates_.list[static_cast<unsigned>(i)];
+    const int capturedValue = pieceValueOf(c.captured);
+    const int moverValue = pieceValueOf(c.mover);
     const int gain = capturedValue - moverValue;
     bool keep = true;
-    if (onlyMove || e.specialCode == kPromoteQueen) {
+    if (onlyMove || c.specialCode == kPromoteQueen) {
       keep = true;
     } else if (stored > 1 && gain < lastGain_) {
       keep = false;
     } else if (capturedValue >= moverValue) {
       keep = true;
-    } else if (!squareAttackedFor(b, occupied, side, e.toX, e.toY)) {
+    } else if (!attackedOn(sets, occupied, side, c.to)) {
       keep = true;
     } else if (horizonPly < 3) {
       // Attacked, but covered by another piece of the mover's side?
-      const std::uint64_t moverBit = std::uint64_t{1} << squareBit(e.fromX, e.fromY);
-      b(e.fromX, e.fromY) = 0;
-      keep = squareAttackedFor(b, occupied & ~moverBit, otherSide(side), e.toX, e.toY);
-      b(e.fromX, e.fromY) = static_cast<std::int16_t>(mover);
+      const std::uint64_t moverSquare = square_bits::setOf(c.from);
+      keep = attackedOn(sets, occupied & ~moverSquare, otherSide(side), c.to, moverSquare);
     } else {
       keep = false;
     }
     if (keep) {
-      list[++stored] = e.move();
+      ++stored;
+      list[stored] = c.move();
+      keys[stored] = (c.specialCode == kEnPassant ? 0 : capturedValue) - moverValue;
       lastGain_ = gain;
     }
   }
   h.horizonMoveCount[horizonPly] = static_cast<std::int16_t>(stored);
   if (stored > 0) h.horizonMoveIndex[horizonPly] = 1;
-  if (stored > 1) {
-    int keys[kListSlots];
-    for (int i = 1; i <= stored; ++i) {
-      keys[i] =
-          pieceValueOf(b(list[i].toX, list[i].toY)) - pieceValueOf(b(list[i].fromX, list[i].fromY));
+  // The exchange sort's order: highest key first, equal keys as stored.
+  for (int i = 2; i <= stored; ++i) {
+    const Move m = list[i];
+    const int key = keys[i];
+    int j = i;
+    while (j > 1 && keys[j - 1] < key) {
+      list[j] = list[j - 1];
+      keys[j] = keys[j - 1];
+      --j;
     }
-    for (int pass = 1; pass <= stored - 1; ++pass) {
-      for (int j = 1; j <= stored - pass; ++j) {
-        if (keys[j + 1] > keys[j]) {
-          std::swap(list[j], list[j + 1]);
-          std::swap(keys[j], keys[j + 1]);
-        }
-      }
-    }
+    list[j] = m;
+    keys[j] = key;
   }
 }
 

@@ -1,11 +1,14 @@
 // The main tree walk: sweeps that restart from the root, the per-ply lists,
 // the cut-offs and the backing-up of scores.
+#include <bit>
+
 #include "board/attacks.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "eval/piece_values.h"
 #include "search/engine.h"
 #include "search/horizon_moves.h"
+#include "search/legal_moves.h"
 
 namespace qv {
 
@@ -15,8 +18,45 @@ inline bool isOdd(int v) {
   return (v & 1) != 0;
 }
 
-inline int moveGain(const Board& b, const Move& m) {
-  return pieceValueOf(b(m.toX, m.toY)) - pieceValueOf(b(m.fromX, m.fromY));
+// The capture order's key, gain = pieceValue(target) - pieceValue(mover), as
+// a rank among all the gains there are (0 the highest), by target type 0..6
+// and mover type 0..6: equal gains share a rank.
+struct GainRanks {
+  static constexpr int kCount = 49;  // at most: 7 x 7 pairs
+  static_assert(kCount <= 64);
+  std::uint8_t rank[7][7] = {};
+};
+
+constexpr GainRanks makeGainRanks() {
+  // The distinct gains, highest first.
+  int gains[GainRanks::kCount] = {};
+  int distinct = 0;
+  for (int t = 0; t < 7; ++t) {
+    for (int m = 0; m < 7; ++m) {
+      const int gain = pieceValue[t] - pieceValue[m];
+      int j = 0;
+      while (j < distinct && gains[j] > gain) ++j;
+      if (j < distinct && gains[j] == gain) continue;
+      for (int k = distinct; k > j; --k) gains[k] = gains[k - 1];
+      gains[j] = gain;
+      ++distinct;
+    }
+  }
+  GainRanks r;
+  for (int t = 0; t < 7; ++t) {
+    for (int m = 0; m < 7; ++m) {
+      int j = 0;
+      while (gains[j] != pieceValue[t] - pieceValue[m]) ++j;
+      r.rank[t][m] = static_cast<std::uint8_t>(j);
+    }
+  }
+  return r;
+}
+
+constexpr GainRanks kGainRanks = makeGainRanks();
+
+inline int pieceType(int code) {
+  return code < 0 ? -code : code;
 }
 
 inline bool sameSquares(const Move& a, const Move& b) {
@@ -41,20 +81,20 @@ void Engine::searchSweep() {
   for (int ply = 1; ply < depth; ++ply) {
     if (walk_.plyMoveIndex[ply] == 0) buildPlyList(ply);
     if (validPlies_ <= ply) {
-      Position& next = pathPositions_[ply + 1];
+      SearchNode& next = pathPositions_[ply + 1];
       next = pathPositions_[ply];
       const int k = walk_.plyMoveIndex[ply];
-      if (k <= walk_.plyMoveCount[ply]) makeMove(next, walk_.plyMoves[ply][k]);
+      if (k <= walk_.plyMoveCount[ply]) makeNodeMove(next, walk_.plyMoves[ply][k]);
       validPlies_ = ply + 1;
     }
   }
   if (walk_.plyMoveIndex[depth] == 0) buildPlyList(depth);
-  const Position& node = pathPositions_[depth];
+  const SearchNode& node = pathPositions_[depth];
   int k = 0;
   do {
     k = ++walk_.plyMoveIndex[depth];
     leaf_ = node;
-    if (k <= walk_.plyMoveCount[depth]) makeMove(leaf_, walk_.plyMoves[depth][k]);
+    if (k <= walk_.plyMoveCount[depth]) makeNodeMove(leaf_, walk_.plyMoves[depth][k]);
     const int score = horizonSearch(depth, leaf_);
     if (depth == 1) walk_.rootScores[k] = static_cast<std::int16_t>(score);
     testCutoffs(depth, score);
@@ -80,33 +120,45 @@ void Engine::searchSweep() {
 void Engine::buildPlyList(int ply) {
   const int depth = state_.searchDepth;
   const int side = sideAtPly(ply);
-  Position& node = pathPositions_[ply];
-  generateLegalMoves(node, side, generated_);
+  generateLegalMoves(pathPositions_[ply], side, generated_);
+  if (ply == 1) dropKingCaptures(generated_);
+  Position& node = pathPositions_[ply].pos;
   const int count = generated_.count;
   if (count == 0) {
     const std::int16_t flag = isKingAttacked(node, side) ? kCheckmated : kStalemated;
     (side == kBlack ? eval_.blackNoMoves : eval_.whiteNoMoves) = flag;
   }
   PlyList& list = walk_.plyMoves[ply];
-  for (int i = 1; i <= count; ++i) list[i] = generated_[i].move();
   walk_.plyMoveCount[ply] = static_cast<std::int16_t>(count);
   if (ply < depth) walk_.plyMoveIndex[ply] = 1;
 
   if (ply > 1 && depth > 3 && count > 1) {
-    // The exchange sort, with each entry's gain worked out once.
-    int gains[kListSlots];
-    for (int i = 1; i <= count; ++i) gains[i] = moveGain(node.board, list[i]);
-    for (int pass = 1; pass <= count - 1; ++pass) {
-      bool exchanged = false;
-      for (int j = 1; j <= count - pass; ++j) {
-        if (gains[j + 1] > gains[j]) {
-          std::swap(list[j], list[j + 1]);
-          std::swap(gains[j], gains[j + 1]);
-          exchanged = true;
-        }
+    // The exchange sort's order (highest gain first, equal gains in
+    // generation order), made by counting the entries of each gain.
+    const Board& b = node.board;
+    std::uint8_t ranks[kListSlots];
+    int start[GainRanks::kCount + 1];
+    std::uint64_t present = 0;  // the ranks that occur
+    for (int i = 1; i <= count; ++i) {
+      const MoveRecord& m = generated_[i];
+      const int rank = kGainRanks.rank[pieceType(b(m.toX, m.toY))][pieceType(b(m.fromX, m.fromY))];
+      ranks[i] = static_cast<std::uint8_t>(rank);
+      if (((present >> rank) & 1u) == 0) {
+        present |= std::uint64_t{1} << rank;
+        start[rank] = 0;
       }
-      if (!exchanged) break;  // the later passes would exchange nothing
+      ++start[rank];
     }
+    int next = 1;  // the first entry of each rank, in rank order
+    for (std::uint64_t r = present; r != 0; r &= r - 1) {
+      const int rank = std::countr_zero(r);
+      const int n = start[rank];
+      start[rank] = next;
+      next += n;
+    }
+    for (int i = 1; i <= count; ++i) list[start[ranks[i]]++] = generated_[i].move();
+  } else {
+    for (int i = 1; i <= count; ++i) list[i] = generated_[i].move();
   }
 
   int onFirstMoves = 0;

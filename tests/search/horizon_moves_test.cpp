@@ -14,6 +14,7 @@
 #include "board/reference_movegen.h"
 #include "search/differential_positions.h"
 #include "search/fast_attacks.h"
+#include "search/legal_moves.h"
 #include "support/board_fixtures.h"
 
 namespace qv {
@@ -39,21 +40,43 @@ void expectSameAsTheBoard(const Position& original, int side, const std::string&
   ASSERT_EQ(full.count, expected.count) << where;
   for (int i = 1; i <= full.count; ++i) ASSERT_EQ(full[i], expected[i]) << where << " entry " << i;
   EXPECT_EQ(pos.board, original.board) << where;
+  SearchNode fullNode = searchNodeOf(original);
+  MoveList fromSets;
+  generateLegalMoves(fullNode, side, fromSets);
+  ASSERT_EQ(fromSets.count, expected.count) << where << " (sets)";
+  for (int i = 1; i <= fromSets.count; ++i) {
+    ASSERT_EQ(fromSets[i], expected[i]) << where << " (sets) entry " << i;
+  }
+  EXPECT_EQ(fullNode.pos, original) << where;
 
-  HorizonCandidates candidates;
-  generateHorizonCandidates(pos, side, candidates);
-  EXPECT_EQ(pos.board, original.board) << where;
-  EXPECT_EQ(candidates.legalCount, expected.count < 2 ? expected.count : 2) << where;
   std::vector<MoveRecord> wanted;
   for (int i = 1; i <= expected.count; ++i) {
     const MoveRecord& r = expected[i];
     const bool captures = side == kWhite ? r.captured < 0 : r.captured > 0;
     if (captures || expected.count == 1 || r.specialCode == kPromoteQueen) wanted.push_back(r);
   }
-  ASSERT_EQ(candidates.moves.count, static_cast<int>(wanted.size())) << where;
-  for (int i = 1; i <= candidates.moves.count; ++i) {
-    ASSERT_EQ(candidates.moves[i], wanted[static_cast<std::size_t>(i - 1)])
-        << where << " candidate " << i;
+  Position forKing = original;
+  const bool inCheck = isKingAttacked(forKing, side);
+  // From the board, and from a search node's piece sets.
+  SearchNode node = searchNodeOf(original);
+  for (bool fromSets : {false, true}) {
+    HorizonCandidates candidates;
+    if (fromSets) {
+      generateHorizonCandidates(node, side, candidates);
+      EXPECT_EQ(node.pos, original) << where;
+    } else {
+      generateHorizonCandidates(pos, side, candidates);
+      EXPECT_EQ(pos.board, original.board) << where;
+    }
+    const std::string what = where + (fromSets ? " (sets)" : "");
+    EXPECT_EQ(candidates.legalCount, expected.count < 2 ? expected.count : 2) << what;
+    EXPECT_EQ(candidates.inCheck, inCheck) << what;
+    ASSERT_EQ(candidates.count, static_cast<int>(wanted.size())) << what;
+    for (int i = 0; i < candidates.count; ++i) {
+      const HorizonCandidate& c = candidates.list[static_cast<std::size_t>(i)];
+      ASSERT_EQ(c.record(), wanted[static_cast<std::size_t>(i)]) << what << " candidate " << i;
+      EXPECT_EQ(c.mover, original.board(c.move().fromX, c.move().fromY)) << what;
+    }
   }
   // The attack test of each king, as the board's.
   for (int s : {kWhite, kBlack}) {
@@ -79,15 +102,22 @@ TEST(SearchGenerators, AgreeWithTheBoardOnTreesAndPlayouts) {
       expectSameAsTheBoard(a, otherSide(side), fen + " " + uciMoveText(first[i].move()));
       ++positions;
     }
-    // Random playouts.
+    // Random playouts, with a search node following the board.
     for (int game = 0; game < 4; ++game) {
       Position g = root;
+      SearchNode node = searchNodeOf(root);
       int mover = side;
       for (int ply = 0; ply < 60; ++ply) {
         MoveList moves;
         generateMoves(g, mover, moves);
         if (moves.count == 0) break;
-        makeMove(g, moves[static_cast<int>(random() % moves.count) + 1].move());
+        const Move move = moves[static_cast<int>(random() % moves.count) + 1].move();
+        makeMove(g, move);
+        makeNodeMove(node, move);
+        const SearchNode fresh = searchNodeOf(g);
+        ASSERT_EQ(node.pos, g) << fen << " " << uciMoveText(move);
+        ASSERT_EQ(node.sets, fresh.sets) << fen << " " << uciMoveText(move);
+        ASSERT_EQ(node.material, fresh.material) << fen << " " << uciMoveText(move);
         mover = otherSide(mover);
         expectSameAsTheBoard(g, mover, fen + " playout");
         ++positions;

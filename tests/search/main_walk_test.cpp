@@ -127,6 +127,22 @@ TYPED_TEST(MainWalk, TheEngineMatedOrStalematedHasNoMove) {
   EXPECT_TRUE(this->observer.events.empty());
 }
 
+TYPED_TEST(MainWalk, TheEngineNeverPlaysAMoveThatTakesTheKing) {
+  // Only an imported position can leave the side not to move in check: here
+  // the white queen on f7 attacks the black king with white to move. The
+  // engine plays a real move instead of taking the king.
+  const Position pos = test::positionFromPlacement("rnbqkbnr/pppp1Qpp/8/4p3/8/8/PPPPPPPP/RNB1KBNR");
+  for (int depth : {1, 3}) {
+    const SearchResult result = this->think(searchRequestForSideToMove(pos, kWhite, depth));
+    ASSERT_TRUE(result.move.has_value());
+    EXPECT_FALSE(result.move->toX == 5 && result.move->toY == 1) << uciMoveText(*result.move);
+    for (int i = 1; i <= this->engine->walk().plyMoveCount[1]; ++i) {
+      const Move& m = this->engine->walk().plyMoves[1][i];
+      EXPECT_NE(pos.board(m.toX, m.toY), -kKing) << uciMoveText(m);
+    }
+  }
+}
+
 TEST(Engines, TwoEnginesRunSideBySideWithoutSharingAnything) {
   const auto events = [](Engine& engine, const SearchRequest& request) {
     test::ScriptedHost host;

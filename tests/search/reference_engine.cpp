@@ -219,6 +219,7 @@ void Engine::buildPlyList(int ply) {
   const int depth = state_.searchDepth;
   const int side = sideAtPly(ply);
   walkMoves(board_, side, generated_);
+  if (ply == 1) dropKingCaptures(generated_);
   const int count = generated_.count;
   if (count == 0) {
     const std::int16_t flag = isKingAttacked(board_, side) ? kCheckmated : kStalemated;
