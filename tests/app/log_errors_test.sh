@@ -2,7 +2,7 @@
 # CHESS.LOG that cannot be written ends the program with a clear message
 # ("quorvantel: CHESS.LOG: cannot be written (REASON)" on stderr, one line)
 # and exit status 1, never a crash: a folder in its place, a read-only folder
-# (not for root, whom permissions do not stop), a folder where no file can
+# (for root, whom permissions do not stop, a read-only file system), a folder where no file can
 # be made (/proc), a full device (a link to /dev/full), and a disk that
 # fills up during the game (a tmpfs of 8 KB in a mount namespace of its own,
 # where that can be made), after which the log still holds whole entries
@@ -37,10 +37,23 @@ expect_error "a folder named CHESS.LOG" "$work/folder" "Is a directory"
 
 mkdir "$work/readonly"
 chmod a-w "$work/readonly"
-if [ "$(id -u)" -eq 0 ]; then
-  echo "a read-only folder: skipped (root writes there all the same)"
-else
+if [ "$(id -u)" -ne 0 ]; then
   expect_error "a read-only folder" "$work/readonly" "Permission denied"
+elif command -v unshare >/dev/null && unshare -m --propagation private true 2>/dev/null; then
+  # Root writes into a read-only folder all the same; a file system mounted
+  # read-only stops it.
+  export -f expect_error fail
+  export program work
+  unshare -m --propagation private bash -c '
+    mount -t tmpfs -o size=8k,ro tmpfs "$work/readonly" || exit 77
+    expect_error "a read-only file system" "$work/readonly" "Read-only file system"'
+  case $? in
+    0) ;;
+    77) echo "a read-only folder: skipped (no tmpfs can be mounted here)" ;;
+    *) exit 1 ;;
+  esac
+else
+  echo "a read-only folder: skipped (root writes there all the same)"
 fi
 
 expect_error "a folder under /proc" /proc/self "No such file or directory"

@@ -12,11 +12,12 @@
 // position holds (tests/support/game_checks.h: the last half-move was legal,
 // piece codes, the history replays to it, the kings of each colour as many
 // as at the history's start, the side that just moved not in check); the
-// user's move list is a fresh generation's. At the start of every pass the position holds too, so a
-// game the engine plays alone (AUTO) is checked move by move; such a game is
-// cut short after a number of passes without a key. A session ends where
-// FEN.IN gives a colour more pieces than the search's depth 1 can play out
-// in good time (tooMuchMaterialToSearch).
+// user's move list is a fresh generation's. At the start of every pass the
+// position holds too, so a game the engine plays alone (AUTO) is checked
+// move by move; such a game is cut short after a number of passes without a
+// key. A session ends where FEN.IN gives a colour more pieces than the
+// search's depth 1 can play out in good time (tooMuchMaterialToSearch), or
+// when its searches have spent their budget of evaluations.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -40,15 +41,11 @@
 namespace qv::fuzz {
 namespace {
 
-// The engine's own root list is not the board's list of legal moves in
-// every position FEN.IN can give: it still offers moves that take the king
-// (the side not to move in check, or a colour with two kings, of which the
-// user's move leaves one attacked), and with several kings of its colour it
-// holds moves the board's generator refuses, or none at all, when the engine
-// then plays a stale entry from an empty square. Until that is mended in the
-// search, a session ends quietly where the engine played such a move; set
-// this to true once it plays only legal moves.
-constexpr bool kEnginePlaysOnlyLegalMoves = false;
+// Evaluations a session may spend in all its searches before it ends. A
+// search cannot be stopped before depth 1 is complete, and in a crowded
+// position (several kings and queens a colour) that alone can take tens of
+// thousands of evaluations, which AUTO repeats every pass.
+constexpr std::uint64_t kEvaluationBudget = 150000;
 
 // Passes without a key read before a session ends (AUTO plays until a
 // checkmate, which may never come).
@@ -108,6 +105,7 @@ class KeysPlatform : public HeadlessPlatform {
   // The space that stops the search: at its first stop test (honoured once
   // depth 1 is complete) or after a few dozen.
   std::string readKeyDuringSearch() override {
+    searchedSincePass_ = true;
     return ++searchReads_ >= stopTests_ ? std::string(key::kSpace) : std::string();
   }
 
@@ -116,6 +114,9 @@ class KeysPlatform : public HeadlessPlatform {
     if (frequency == 1500 && ticks == 2) {
       checkGame(false);
       if (++passesWithoutKey_ > kPassesWithoutKey) throw ProgramExit{};
+      if (searchedSincePass_ && game) evaluations_ += game->lastNodeCount();
+      searchedSincePass_ = false;
+      if (evaluations_ > kEvaluationBudget) throw SessionOver{};
     }
     searchReads_ = 0;
   }
@@ -127,7 +128,6 @@ class KeysPlatform : public HeadlessPlatform {
     if (!game) return;
     if (tooMuchMaterialToSearch(game->savedBoard())) throw SessionOver{};
     std::string problem = test::lastMoveProblem(*game);
-    if (!problem.empty() && !kEnginePlaysOnlyLegalMoves) throw SessionOver{};
     QV_FUZZ_CHECK(problem.empty(), problem);
     problem = test::acceptedPositionProblem(*game);
     QV_FUZZ_CHECK(problem.empty(), problem);
@@ -146,6 +146,8 @@ class KeysPlatform : public HeadlessPlatform {
   int stopTests_;
   int searchReads_ = 0;
   int passesWithoutKey_ = 0;
+  bool searchedSincePass_ = false;
+  std::uint64_t evaluations_ = 0;
 };
 
 }  // namespace

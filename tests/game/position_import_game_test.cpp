@@ -106,13 +106,11 @@ int kingsOf(const Board& board, int king) {
   return n;
 }
 
-// Known fault, not mended yet: the board's generators never list a move that
-// takes a king, but the search's own root list still does. FEN.IN can give a
-// position where the side not to move stands in check (or a colour two
-// kings, of which the user's move leaves one attacked), and the engine's
-// move then takes the king: after GO, SWAP or AUTO in the first position
-// below it plays F7E8. Enable this test with the mend in the search.
-TEST_F(GameTest, DISABLED_TheEngineNeverTakesAKingAfterAnImport) {
+// FEN.IN can give a position where the side not to move stands in check (or
+// a colour two kings, of which the user's move leaves one attacked). The
+// engine's move must never take the king there: it once played F7E8 after
+// GO, SWAP or AUTO in the first position below.
+TEST_F(GameTest, TheEngineNeverTakesAKingAfterAnImport) {
   struct Case {
     std::string fen;
     std::string keys;
@@ -142,12 +140,12 @@ TEST_F(GameTest, DISABLED_TheEngineNeverTakesAKingAfterAnImport) {
   }
 }
 
-// The same fault where a colour has several kings: the search's root list
-// then holds moves the board's generator refuses (here the king on b8 goes
-// to c7, attacked by the queen on d8), or none at all, and the engine plays
-// a stale entry from an empty square, so that a piece vanishes. Enable this
-// test with the mend in the search.
-TEST_F(GameTest, DISABLED_TheEngineOnlyPlaysLegalMovesWithSeveralKings) {
+// Where a colour has several kings the walk's generator can list moves the
+// board's refuses (here the king on b8 going to c7, attacked by the queen on
+// d8), or none at all; the engine once played such a move, or a stale entry
+// from an empty square so that a piece vanished. Its root list is the
+// board's, so every move it plays is one the game would accept.
+TEST_F(GameTest, TheEngineOnlyPlaysLegalMovesWithSeveralKings) {
   files_->text["FEN.IN"] = "KKKqkbnr/1bpppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQk - 0 1\n";
   int stopTests = 0;
   platform_.whileSearching = [&stopTests] {

@@ -97,8 +97,9 @@ TEST_F(DiskFilesTest, AnEntryThatDoesNotFitLeavesTheFileAsItWas) {
   rlimit small = kept;
   small.rlim_cur = before.size() + 10;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const std::string error =
-      errorOf([&] { files_->appendTextLines("CHESS.LOG", {" ", "  1.  ... E7E5 (BOOK)", " "}); });
+  const std::string error = errorOf([&] {
+    files_->appendTextLines("CHESS.LOG", {" ", "  1.  ... E7E5 (BOOK)", " "});
+  });
   setrlimit(RLIMIT_FSIZE, &kept);
   std::signal(SIGXFSZ, keptSignal);
 
