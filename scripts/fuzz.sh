@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets (clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer, no recovery) in build/fuzz and runs each for
 # SECONDS (default 60), all of them at once or only the TARGETs named
-# (fen_setup fen_import book_reader piece_images book_sources).
+# (fen_setup fen_import book_reader piece_images book_sources uci_lines
+# game_keys). A target with a dictionary (tests/fuzz/<target>.dict) gets it.
 #
 # Each target starts from its seed corpus in tests/fuzz/corpus/<target>/ and
 # from what earlier runs found, kept in build/fuzz/corpus/<target>/ (outside
@@ -18,7 +19,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-all_targets=(fen_setup fen_import book_reader piece_images book_sources)
+all_targets=(fen_setup fen_import book_reader piece_images book_sources uci_lines game_keys)
 seconds=60
 if [ $# -gt 0 ] && [[ $1 =~ ^[0-9]+$ ]]; then
   seconds=$1
@@ -44,8 +45,10 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "$dir/corpus/$t" "$dir/findings/$t" "$dir/logs"
+  dict=()
+  [ -f "tests/fuzz/$t.dict" ] && dict=(-dict="tests/fuzz/$t.dict")
   "$dir/tests/fuzz/qv_fuzz_$t" -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-10}" \
-    -rss_limit_mb="${FUZZ_RSS_MB:-2048}" -print_final_stats=1 \
+    -rss_limit_mb="${FUZZ_RSS_MB:-2048}" -print_final_stats=1 "${dict[@]}" \
     -artifact_prefix="$dir/findings/$t/" "$dir/corpus/$t" "tests/fuzz/corpus/$t" \
     >"$dir/logs/$t.log" 2>&1 &
   pids+=($!)

@@ -16,7 +16,7 @@ run_build() {
   shift
   cmake -S . -B "$dir" -G Ninja -DQV_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" -LE long --output-on-failure -j "$jobs"
+  ctest --test-dir "$dir" -LE 'long|soak' --output-on-failure -j "$jobs"
 }
 
 echo "== Release build"

@@ -410,14 +410,4 @@ bool tryBlackMove(Position& pos, const Move& move) {
   return tryMove<kBlack>(pos, move);
 }
 
-void dropKingCaptures(MoveList& moves) {
-  int kept = 0;
-  for (int i = 1; i <= moves.count; ++i) {
-    if (moves[i].captured == kKing || moves[i].captured == -kKing) continue;
-    moves[++kept] = moves[i];
-  }
-  for (int i = kept + 1; i <= moves.count; ++i) moves[i] = MoveRecord{};
-  moves.count = static_cast<std::int16_t>(kept);
-}
-
 }  // namespace qv

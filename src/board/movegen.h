@@ -31,12 +31,6 @@ inline void generateMoves(Position& pos, int side, MoveList& moves) {
   }
 }
 
-// Removes the records whose target holds a king, keeping the order of the
-// others. The generators above never list such a move, but the search's own
-// lists do where its walk passes a side without moves; the engine's root list
-// goes through this so that no move it plays ever takes a king.
-void dropKingCaptures(MoveList& moves);
-
 // Legality trials: makes the piece move of `move` on the board (the rook of a
 // castling stays, a promotion is tried as a pawn move), tests the mover's king
 // and puts everything back. True when the king is then not attacked.

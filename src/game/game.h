@@ -40,6 +40,8 @@ class Game {
   const MoveHistory& history() const { return history_; }
   const MoveList& whiteMoves() const { return whiteMoves_; }
   const MoveList& blackMoves() const { return blackMoves_; }
+  // Evaluations of the last engine turn (0 for a book move).
+  std::uint64_t lastNodeCount() const { return nodeCount_; }
 
  private:
   // Start-up and the loop (game.cpp).

@@ -1,6 +1,9 @@
 #include "platform/disk_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -72,11 +75,11 @@ class DiskFileService : public FileService {
   }
 
   void writeTextLines(const std::string& name, const std::vector<std::string>& lines) override {
-    writeLines(name, lines, std::ios::trunc);
+    writeLines(name, lines, false);
   }
 
   void appendTextLines(const std::string& name, const std::vector<std::string>& lines) override {
-    writeLines(name, lines, std::ios::app);
+    writeLines(name, lines, true);
   }
 
   std::unique_ptr<RecordFile> openRecordFile(const std::string& name, int recordLength,
@@ -124,18 +127,37 @@ class DiskFileService : public FileService {
     return {};
   }
 
-  void writeLines(const std::string& name, const std::vector<std::string>& lines,
-                  std::ios::openmode mode) {
+  // The lines go out in one write, so a program stopped at any moment leaves
+  // them on disk whole or not at all. When they cannot all be written (a
+  // full disk), the file is cut back to what it held before: it never ends
+  // in part of an entry.
+  void writeLines(const std::string& name, const std::vector<std::string>& lines, bool append) {
     std::string text;
     for (const std::string& line : lines) {
       text += line;
       text += "\r\n";
     }
-    std::ofstream out(locations_.workingDir / name, std::ios::binary | std::ios::out | mode);
-    if (!out) fail(name, "cannot be written (" + systemReason() + ")");
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) fail(name, "cannot be written (" + systemReason() + ")");
+    const fs::path path = locations_.workingDir / name;
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
+    if (fd < 0) fail(name, "cannot be written (" + systemReason() + ")");
+    struct stat before {};
+    if (::fstat(fd, &before) != 0) before.st_size = 0;
+    std::size_t written = 0;
+    while (written < text.size()) {
+      const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        const std::string reason = n < 0 ? systemReason() : std::string("nothing written");
+        if (::ftruncate(fd, before.st_size) != 0) {
+          // Not a regular file (a device): there is nothing to cut back.
+        }
+        ::close(fd);
+        fail(name, "cannot be written (" + reason + ")");
+      }
+      written += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0) fail(name, "cannot be written (" + systemReason() + ")");
   }
 
   FileLocations locations_;

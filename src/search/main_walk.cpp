@@ -120,8 +120,14 @@ void Engine::searchSweep() {
 void Engine::buildPlyList(int ply) {
   const int depth = state_.searchDepth;
   const int side = sideAtPly(ply);
-  generateLegalMoves(pathPositions_[ply], side, generated_);
-  if (ply == 1) dropKingCaptures(generated_);
+  // The root list is the board's own list, the moves the game accepts; in
+  // the tree the walk's generator lists what the board's would, and the
+  // moves that take a king where the side not to move stands in check.
+  if (ply == 1) {
+    generateMoves(pathPositions_[ply].pos, side, generated_);
+  } else {
+    generateLegalMoves(pathPositions_[ply], side, generated_);
+  }
   Position& node = pathPositions_[ply].pos;
   const int count = generated_.count;
   if (count == 0) {

@@ -53,6 +53,17 @@ int countOf(const Board& board, int code) {
   return n;
 }
 
+bool tooMuchMaterialToSearch(const Board& board) {
+  for (const int sign : {1, -1}) {
+    if (countOf(board, sign * kPawn) > 8 || countOf(board, sign * kQueen) > 3 ||
+        countOf(board, sign * kRook) > 4 || countOf(board, sign * kBishop) > 4 ||
+        countOf(board, sign * kKnight) > 4) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void checkBoard(const Board& b, const std::string& where) {
   for (int y = 0; y <= 9; ++y) {
     for (int x = 0; x <= 9; ++x) {

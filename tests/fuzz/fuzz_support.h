@@ -53,6 +53,14 @@ int countOf(const Board& board, int code);
 // that rook stand on their squares.
 void checkBoard(const Board& board, const std::string& where);
 
+// More pawns, queens, rooks, bishops or knights of one colour than 8, 3, 4,
+// 4 and 4. The search's depth 1, which no stop key or time limit cuts short,
+// plays captures and promotions out to ten plies; with a crowd of queens or
+// of pawns about to promote it runs for minutes (eight queens a side: over
+// a minute without the sanitizers). The targets leave such positions out of
+// their searches.
+bool tooMuchMaterialToSearch(const Board& board);
+
 // The last-move cells are all 0 or describe a double step whose pawn stands
 // on its target with both squares behind it empty (what an import or a FEN
 // may leave).

@@ -3,8 +3,14 @@
 // game as it was.
 #include <gtest/gtest.h>
 
+#include "board/attacks.h"
 #include "board/fen.h"
+#include "board/make_move.h"
+#include "board/movegen.h"
+#include "board/notation.h"
+#include "board/position_key.h"
 #include "game_fixture.h"
+#include "platform/service_error.h"
 
 namespace qv::test {
 namespace {
@@ -90,6 +96,77 @@ TEST_F(GameTest, AMissingFenInIsRefusedAndTheGameGoesOn) {
   // The next entry clears the notice.
   play("E2E4\rFEN\rFLIP\r");
   EXPECT_EQ(text(21, 52, 29), std::string(29, ' '));
+}
+
+int kingsOf(const Board& board, int king) {
+  int n = 0;
+  for (int y = 1; y <= 8; ++y) {
+    for (int x = 1; x <= 8; ++x) n += board(x, y) == king;
+  }
+  return n;
+}
+
+// FEN.IN can give a position where the side not to move stands in check (or
+// a colour two kings, of which the user's move leaves one attacked). The
+// engine's move must never take the king there: it once played F7E8 after
+// GO, SWAP or AUTO in the first position below.
+TEST_F(GameTest, TheEngineNeverTakesAKingAfterAnImport) {
+  struct Case {
+    std::string fen;
+    std::string keys;
+  };
+  const std::string kQueenOnF7 = "rnbqkbnr/pppp1Qpp/8/4p3/8/8/PPPPPPPP/RNB1KBNR w\n";
+  for (const Case& c : {
+           Case{kQueenOnF7, "FEN\rGO\r"},
+           Case{kQueenOnF7, "FEN\rSWAP\r"},
+           Case{kQueenOnF7, "FEN\rAUTO\r"},
+           // The white king on h1 is the one the legality test guards; the
+           // rook on a2 attacks the one on a1.
+           Case{"k7/8/8/8/8/8/r7/K6K w\n", "FEN\rH1G1\r"},
+       }) {
+    SCOPED_TRACE(c.fen + c.keys);
+    files_->text["FEN.IN"] = c.fen;
+    // AUTO plays on until a checkmate: a few engine moves are enough.
+    int stopTests = 0;
+    platform_.whileSearching = [&stopTests] {
+      if (++stopTests > 200) throw ProgramExit{};
+    };
+    play(c.keys);
+    Board imported;
+    setSquaresFromKey(game().history().startPositionKey, imported);
+    ASSERT_GT(game().history().historyCount(), 0);
+    EXPECT_EQ(kingsOf(savedBoard(), kKing), kingsOf(imported, kKing));
+    EXPECT_EQ(kingsOf(savedBoard(), -kKing), kingsOf(imported, -kKing));
+  }
+}
+
+// Where a colour has several kings the walk's generator can list moves the
+// board's refuses (here the king on b8 going to c7, attacked by the queen on
+// d8), or none at all; the engine once played such a move, or a stale entry
+// from an empty square so that a piece vanished. Its root list is the
+// board's, so every move it plays is one the game would accept.
+TEST_F(GameTest, TheEngineOnlyPlaysLegalMovesWithSeveralKings) {
+  files_->text["FEN.IN"] = "KKKqkbnr/1bpppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQk - 0 1\n";
+  int stopTests = 0;
+  platform_.whileSearching = [&stopTests] {
+    if (++stopTests > 40) throw ProgramExit{};
+  };
+  play("FEN\rAUTO\r");
+  Position pos;
+  setSquaresFromKey(game().history().startPositionKey, pos.board);
+  int side = kWhite;
+  ASSERT_GE(game().history().historyCount(), 6);
+  for (const Move& move : game().history().moveHistory) {
+    SCOPED_TRACE(moveText(move));
+    findKings(pos);
+    MoveList legal;
+    generateMoves(pos, side, legal);
+    bool found = false;
+    for (int i = 1; i <= legal.count; ++i) found = found || legal[i].move() == move;
+    ASSERT_TRUE(found);
+    makeMove(pos, move);
+    side = otherSide(side);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <fstream>
 #include <functional>
 
@@ -80,6 +82,35 @@ TEST_F(DiskFilesTest, AnUnwritableFileIsAServiceErrorNamingIt) {
               }).starts_with("CHESS.LOG: cannot be written"));
   files_->writeBinaryFile("BOOK.DBA", {1, 2, 3});
   EXPECT_EQ(contents(root_ / "work/BOOK.DBA"), std::string("\x01\x02\x03"));
+}
+
+// A file size limit stops a write partway as a full disk does (EFBIG where
+// the disk gives ENOSPC): the entry that does not fit is not left in part.
+TEST_F(DiskFilesTest, AnEntryThatDoesNotFitLeavesTheFileAsItWas) {
+  files_->writeTextLines("CHESS.LOG", {"header"});
+  files_->appendTextLines("CHESS.LOG", {" ", "  1. E2E4", " "});
+  const std::string before = contents(root_ / "work/CHESS.LOG");
+
+  rlimit kept{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &kept), 0);
+  const auto keptSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = kept;
+  small.rlim_cur = before.size() + 10;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::string error = errorOf([&] {
+    files_->appendTextLines("CHESS.LOG", {" ", "  1.  ... E7E5 (BOOK)", " "});
+  });
+  setrlimit(RLIMIT_FSIZE, &kept);
+  std::signal(SIGXFSZ, keptSignal);
+
+  EXPECT_EQ(error, "CHESS.LOG: cannot be written (File too large)");
+  EXPECT_EQ(contents(root_ / "work/CHESS.LOG"), before);
+  // A full device: nothing to cut back, the same clear error.
+  if (fs::exists("/dev/full")) {
+    fs::create_symlink("/dev/full", root_ / "work/FULL.LOG");
+    EXPECT_EQ(errorOf([&] { files_->appendTextLines("FULL.LOG", {"x"}); }),
+              "FULL.LOG: cannot be written (No space left on device)");
+  }
 }
 
 }  // namespace

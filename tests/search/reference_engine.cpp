@@ -218,8 +218,11 @@ void Engine::searchSweep() {
 void Engine::buildPlyList(int ply) {
   const int depth = state_.searchDepth;
   const int side = sideAtPly(ply);
-  walkMoves(board_, side, generated_);
-  if (ply == 1) dropKingCaptures(generated_);
+  if (ply == 1) {
+    qv::generateMoves(board_, side, generated_);
+  } else {
+    walkMoves(board_, side, generated_);
+  }
   const int count = generated_.count;
   if (count == 0) {
     const std::int16_t flag = isKingAttacked(board_, side) ? kCheckmated : kStalemated;

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# CHESS.LOG that cannot be written ends the program with a clear message
+# ("quorvantel: CHESS.LOG: cannot be written (REASON)" on stderr, one line)
+# and exit status 1, never a crash: a folder in its place, a read-only folder
+# (for root, whom permissions do not stop, a read-only file system), a folder where no file can
+# be made (/proc), a full device (a link to /dev/full), and a disk that
+# fills up during the game (a tmpfs of 8 KB in a mount namespace of its own,
+# where that can be made), after which the log still holds whole entries
+# only.
+#
+#   log_errors_test.sh PROGRAM CHECK_LOG
+set -uo pipefail
+
+program=$1
+checker=$2
+work=$(mktemp -d)
+trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# expect_error CASE DIR REASON [KEYS]: runs the program in DIR.
+expect_error() {
+  local name=$1 dir=$2 reason=$3 keys=${4:-'e2e4\r'}
+  local err="$work/${name//[^a-zA-Z0-9]/_}.err"
+  (cd "$dir" && printf "$keys" | timeout 300 "$program" --headless >/dev/null 2>"$err")
+  local status=$?
+  [ "$status" -eq 1 ] || fail "$name: exit status $status: $(cat "$err")"
+  local expected="quorvantel: CHESS.LOG: cannot be written ($reason)"
+  [ "$(cat "$err")" = "$expected" ] || fail "$name: stderr '$(cat "$err")', not '$expected'"
+  echo "$name: $expected, exit status 1"
+}
+
+mkdir -p "$work/folder/CHESS.LOG"
+expect_error "a folder named CHESS.LOG" "$work/folder" "Is a directory"
+
+mkdir "$work/readonly"
+chmod a-w "$work/readonly"
+if [ "$(id -u)" -ne 0 ]; then
+  expect_error "a read-only folder" "$work/readonly" "Permission denied"
+elif command -v unshare >/dev/null && unshare -m --propagation private true 2>/dev/null; then
+  # Root writes into a read-only folder all the same; a file system mounted
+  # read-only stops it.
+  export -f expect_error fail
+  export program work
+  unshare -m --propagation private bash -c '
+    mount -t tmpfs -o size=8k,ro tmpfs "$work/readonly" || exit 77
+    expect_error "a read-only file system" "$work/readonly" "Read-only file system"'
+  case $? in
+    0) ;;
+    77) echo "a read-only folder: skipped (no tmpfs can be mounted here)" ;;
+    *) exit 1 ;;
+  esac
+else
+  echo "a read-only folder: skipped (root writes there all the same)"
+fi
+
+expect_error "a folder under /proc" /proc/self "No such file or directory"
+
+mkdir "$work/full"
+ln -s /dev/full "$work/full/CHESS.LOG"
+expect_error "CHESS.LOG on /dev/full" "$work/full" "No space left on device"
+
+# A disk that fills up during the game: one free 4 KB page after the filler
+# takes the header and the first entries.
+if [ "$(id -u)" -eq 0 ] && command -v unshare >/dev/null &&
+  unshare -m --propagation private true 2>/dev/null; then
+  mkdir "$work/tmpfs" "$work/kept"
+  export program checker work
+  unshare -m --propagation private bash -c '
+    mount -t tmpfs -o size=8k tmpfs "$work/tmpfs" || exit 77
+    head -c 4096 /dev/zero >"$work/tmpfs/filler"
+    cd "$work/tmpfs" && printf "TIME\r1\rAUTO\r" | timeout 300 "$program" --headless \
+      >/dev/null 2>"$work/tmpfs.err"
+    echo $? >"$work/tmpfs.status"
+    cp CHESS.LOG "$work/kept/CHESS.LOG"
+    cd / && umount "$work/tmpfs"'
+  case $? in
+    77) echo "a disk that fills up: skipped (no tmpfs can be mounted here)" ;;
+    0)
+      status=$(cat "$work/tmpfs.status")
+      [ "$status" -eq 1 ] || fail "a disk that fills up: exit status $status: $(cat "$work/tmpfs.err")"
+      expected="quorvantel: CHESS.LOG: cannot be written (No space left on device)"
+      [ "$(cat "$work/tmpfs.err")" = "$expected" ] ||
+        fail "a disk that fills up: stderr '$(cat "$work/tmpfs.err")'"
+      report=$("$checker" "$work/kept/CHESS.LOG") || fail "a disk that fills up: $report"
+      echo "a disk that fills up: $expected, exit status 1; $report"
+      ;;
+    *) fail "a disk that fills up: the mount namespace failed" ;;
+  esac
+else
+  echo "a disk that fills up: skipped (needs root and unshare)"
+fi
+echo "PASS"

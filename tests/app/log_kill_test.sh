@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# CHESS.LOG survives the program being killed at any moment: the engine plays
+# itself (TIME 1, AUTO) and is killed with SIGKILL after a random delay,
+# ROUNDS times; each time the log must hold its header and whole entries
+# only, with moves that replay from the start position (qv_check_log).
+#
+#   log_kill_test.sh PROGRAM CHECK_LOG [ROUNDS]
+set -uo pipefail
+
+program=$1
+checker=$2
+rounds=${3:-10}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+printf 'TIME\r1\rAUTO\r' >"$work/keys"
+moves=0
+for ((i = 1; i <= rounds; i++)); do
+  dir="$work/$i"
+  mkdir "$dir"
+  cd "$dir" || exit 1
+  # Up to 2.5 s, more often early: the start-up, the header, the book moves
+  # and the first searched moves with their progress lines.
+  delay=$(awk -v seed="$i$$" 'BEGIN { srand(seed); r = rand(); printf "%.3f", r * r * 2.5 }')
+  "$program" --headless <"$work/keys" >/dev/null 2>err.txt &
+  pid=$!
+  sleep "$delay"
+  kill -KILL "$pid" 2>/dev/null || fail "round $i: the program ended before the kill: $(cat err.txt)"
+  wait "$pid" 2>/dev/null
+  [ -f CHESS.LOG ] || { echo "round $i: killed after $delay s, before CHESS.LOG was made"; continue; }
+  report=$("$checker" CHESS.LOG) || fail "round $i: killed after $delay s: $report"
+  echo "round $i: killed after $delay s: $report"
+  n=$(sed -n 's/.*(\([0-9]*\) moves.*/\1/p' <<<"$report")
+  moves=$((moves + ${n:-0}))
+done
+[ "$moves" -gt 0 ] || fail "no round got as far as a move"
+echo "PASS: $rounds kills, $moves logged moves, every log whole"
