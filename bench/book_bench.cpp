@@ -48,10 +48,10 @@ void BM_BookFindAllMovesAfterE4(benchmark::State& state) {
 }
 BENCHMARK(BM_BookFindAllMovesAfterE4)->Unit(benchmark::kMicrosecond);
 
-// The whole consultation: the list pass, the draw and the pick pass.
-void BM_ChooseBookMoveAfterE4(benchmark::State& state) {
+// The whole consultation for black after `moves`.
+void chooseBookMoveAfter(benchmark::State& state, std::initializer_list<qv::Move> moves) {
   const auto files = qv::makeDiskFileService({QV_BOOK_DIR, {}});
-  qv::Position pos = positionAfter({kE2E4});
+  qv::Position pos = positionAfter(moves);
   qv::MoveList legal;
   qv::generateBlackMoves(pos, legal);
   qv::BookState book;
@@ -63,22 +63,16 @@ void BM_ChooseBookMoveAfterE4(benchmark::State& state) {
     benchmark::DoNotOptimize(choice);
   }
 }
+
+// The list pass, the draw and the pick pass.
+void BM_ChooseBookMoveAfterE4(benchmark::State& state) {
+  chooseBookMoveAfter(state, {kE2E4});
+}
 BENCHMARK(BM_ChooseBookMoveAfterE4)->Unit(benchmark::kMicrosecond);
 
 // A position the book does not hold: the walk down the tree to a 0 link.
 void BM_ChooseBookMoveOutOfBook(benchmark::State& state) {
-  const auto files = qv::makeDiskFileService({QV_BOOK_DIR, {}});
-  qv::Position pos = positionAfter({kE2E4, qv::Move{1, 2, 1, 4, 0}, qv::Move{1, 7, 1, 5, 0}});
-  qv::MoveList legal;
-  qv::generateBlackMoves(pos, legal);
-  qv::BookState book;
-  qv::DiscardingScreen screen;
-  FixedRandom random;
-  for (auto _ : state) {
-    const qv::BookMoveChoice choice =
-        qv::chooseBookMove(book, *files, screen, random, pos.board, qv::kWhite, legal);
-    benchmark::DoNotOptimize(choice);
-  }
+  chooseBookMoveAfter(state, {kE2E4, qv::Move{1, 2, 1, 4, 0}, qv::Move{1, 7, 1, 5, 0}});
 }
 BENCHMARK(BM_ChooseBookMoveOutOfBook)->Unit(benchmark::kMicrosecond);
 

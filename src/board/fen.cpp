@@ -8,48 +8,10 @@
 
 #include "board/attacks.h"
 #include "board/notation.h"
+#include "board/piece_letters.h"
 
 namespace qv {
 namespace {
-
-int pieceCode(char c) {
-  switch (c) {
-    case 'P':
-      return kPawn;
-    case 'N':
-      return kKnight;
-    case 'B':
-      return kBishop;
-    case 'R':
-      return kRook;
-    case 'Q':
-      return kQueen;
-    case 'K':
-      return kKing;
-    case 'p':
-      return -kPawn;
-    case 'n':
-      return -kKnight;
-    case 'b':
-      return -kBishop;
-    case 'r':
-      return -kRook;
-    case 'q':
-      return -kQueen;
-    case 'k':
-      return -kKing;
-    default:
-      return 0;
-  }
-}
-
-char pieceLetter(int code) {
-  static constexpr char white[] = ".PNBRQK";
-  static constexpr char black[] = ".pnbrqk";
-  if (code > 0 && code <= kKing) return white[code];
-  if (code < 0 && code >= -kKing) return black[-code];
-  return '.';
-}
 
 bool fail(std::string* error, std::string reason) {
   if (error) *error = std::move(reason);
@@ -67,7 +29,7 @@ bool readPlacement(std::string_view field, Board& b, std::string* error) {
     } else if (c >= '1' && c <= '8') {
       x += c - '0';
       if (x > 9) return fail(error, "a rank of the placement has more than eight squares");
-    } else if (const int code = pieceCode(c)) {
+    } else if (const int code = pieceCodeOfLetter(c)) {
       if (x > 8) return fail(error, "a rank of the placement has more than eight squares");
       b(x, y) = static_cast<std::int16_t>(code);
       ++x;
@@ -251,7 +213,7 @@ std::string positionToFen(const Position& pos, int sideToMove) {
       }
       if (empty) fen += static_cast<char>('0' + empty);
       empty = 0;
-      fen += pieceLetter(p);
+      fen += pieceLetterOfCode(p);
     }
     if (empty) fen += static_cast<char>('0' + empty);
     if (y < 8) fen += '/';

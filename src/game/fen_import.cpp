@@ -3,40 +3,10 @@
 #include <sstream>
 
 #include "board/fen.h"
+#include "board/piece_letters.h"
 
 namespace qv {
 namespace {
-
-int pieceCode(char c) {
-  switch (c) {
-    case 'P':
-      return kPawn;
-    case 'N':
-      return kKnight;
-    case 'B':
-      return kBishop;
-    case 'R':
-      return kRook;
-    case 'Q':
-      return kQueen;
-    case 'K':
-      return kKing;
-    case 'p':
-      return -kPawn;
-    case 'n':
-      return -kKnight;
-    case 'b':
-      return -kBishop;
-    case 'r':
-      return -kRook;
-    case 'q':
-      return -kQueen;
-    case 'k':
-      return -kKing;
-    default:
-      return 0;
-  }
-}
 
 // Reads the placement; returns the index of the character at which it ended
 // (the line's length when the line ended first).
@@ -59,7 +29,7 @@ std::size_t readPlacement(const std::string& line, Board& board) {
         ++x;
         if (x <= 8) board(x, y) = 0;
       }
-    } else if (const int code = pieceCode(c)) {
+    } else if (const int code = pieceCodeOfLetter(c)) {
       ++x;
       board(x, y) = static_cast<std::int16_t>(code);
     }

@@ -1,23 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 
 #include "app/commands.h"
+#include "support/command_run.h"
 
 namespace qv {
 namespace {
 
-struct CommandRun {
-  int status;
-  std::string out;
-  std::string err;
-};
+using test::CommandRun;
 
 CommandRun perftCommand(const Args& args) {
-  std::ostringstream out, err;
-  const int status = runPerftCommand(args, out, err);
-  return {status, out.str(), err.str()};
+  return test::runCommand(runPerftCommand, args);
 }
 
 TEST(PerftCommand, PrintsEachMoveThenTheTotal) {

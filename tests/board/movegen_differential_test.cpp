@@ -8,17 +8,16 @@
 #include <cstdint>
 #include <cstdlib>
 #include <random>
-#include <sstream>
 #include <string>
 
 #include "board/attacks.h"
 #include "board/fen.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
-#include "board/position_key.h"
 #include "perft_table.h"
 #include "reference_movegen.h"
 #include "support/board_fixtures.h"
+#include "support/board_text.h"
 
 namespace qv {
 namespace {
@@ -29,19 +28,8 @@ int scale() {
 }
 
 std::string describe(const Position& pos) {
-  std::ostringstream out;
-  out << buildPositionKey(pos.board) << " state";
-  for (int cell = 1; cell <= 8; ++cell) out << ' ' << pos.board.stateCell(cell);
-  out << " kings " << pos.whiteKingX << ',' << pos.whiteKingY << ' ' << pos.blackKingX << ','
-      << pos.blackKingY << " flags " << pos.whiteKingAttacked << ',' << pos.blackKingAttacked;
-  return out.str();
-}
-
-std::string recordText(const MoveRecord& r) {
-  std::ostringstream out;
-  out << '(' << r.fromX << ',' << r.fromY << ")-(" << r.toX << ',' << r.toY << ") captured "
-      << r.captured << " code " << r.specialCode;
-  return out.str();
+  return test::describePosition(pos) + " flags " + std::to_string(pos.whiteKingAttacked) + ',' +
+         std::to_string(pos.blackKingAttacked);
 }
 
 bool tryFast(Position& pos, int side, const Move& m) {
@@ -70,8 +58,8 @@ bool attackedLiteral(Position& pos, int side) {
   for (int i = 1; i <= moves.count; ++i) {
     if (!(fastMoves[i] == moves[i])) {
       return ::testing::AssertionFailure()
-             << colour << " record " << i << " is " << recordText(fastMoves[i]) << " instead of "
-             << recordText(moves[i]) << " on " << describe(pos);
+             << colour << " record " << i << " is " << test::describeRecord(fastMoves[i])
+             << " instead of " << test::describeRecord(moves[i]) << " on " << describe(pos);
     }
   }
   if (!(fast == literal)) {
@@ -90,9 +78,9 @@ bool attackedLiteral(Position& pos, int side) {
   if (fastLegal != literalLegal || !(fast == literal)) {
     return ::testing::AssertionFailure()
            << "trial of "
-           << recordText(MoveRecord{m.fromX, m.fromY, m.toX, m.toY, 0, m.specialCode}) << " gives "
-           << fastLegal << ", " << describe(fast) << " instead of " << literalLegal << ", "
-           << describe(literal) << " from " << describe(pos);
+           << test::describeRecord(MoveRecord{m.fromX, m.fromY, m.toX, m.toY, 0, m.specialCode})
+           << " gives " << fastLegal << ", " << describe(fast) << " instead of " << literalLegal
+           << ", " << describe(literal) << " from " << describe(pos);
   }
   return ::testing::AssertionSuccess();
 }

@@ -2,26 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "book/book_fixture.h"
+#include "support/command_run.h"
 
 namespace qv {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-  int status = 0;
-  std::string out;
-  std::string err;
-};
+using test::CommandRun;
 
-ToolRun run(const std::vector<std::string>& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = runBookTool(args, out, err);
-  return {status, out.str(), err.str()};
+CommandRun run(const std::vector<std::string>& args) {
+  return test::runCommand(runBookTool, args);
 }
 
 class BookTool : public ::testing::Test {
@@ -39,16 +31,16 @@ class BookTool : public ::testing::Test {
 TEST_F(BookTool, BuildsABookThatVerifiesAndDumps) {
   folder.write("lines.txt", "# two lines\ne2e4 e7e5 g1f3\ne2e4 c7c5\n");
   folder.write("games.pgn", "[Event \"x\"]\n1. d4 d5 2. c4 e6 3. Nc3 *\n");
-  const ToolRun build =
+  const CommandRun build =
       run({"build", "--plies", "4", folder.path().string(), path("lines.txt"), path("games.pgn")});
   EXPECT_EQ(build.status, 0) << build.err;
   EXPECT_EQ(build.out, "BOOK.REC, BOOK.IDX, BOOK.DBA written to " + folder.path().string() +
                            ": 3 lines of play, 6 positions, 8 moves; tree depth 3, at most 2 "
                            "moves for one position\n");
-  const ToolRun verify = run({"verify", folder.path().string()});
+  const CommandRun verify = run({"verify", folder.path().string()});
   EXPECT_EQ(verify.status, 0) << verify.out;
   EXPECT_NE(verify.out.find("no faults"), std::string::npos) << verify.out;
-  const ToolRun dump = run({"dump", folder.path().string()});
+  const CommandRun dump = run({"dump", folder.path().string()});
   EXPECT_EQ(dump.status, 0);
   EXPECT_NE(dump.out.find("# Quorvantel opening book: 6 positions, 8 moves\n"), std::string::npos)
       << dump.out;
@@ -60,7 +52,8 @@ TEST_F(BookTool, BuildsABookThatVerifiesAndDumps) {
 TEST_F(BookTool, AFaultyLineFailsTheBuildAndNoFileIsWritten) {
   folder.write("lines.txt", "e2e4 e7e5\ne2e4 e7e5 g1f3 b8c6 f1b6\nd2d4\n");
   folder.write("more.txt", "c2c4 c7c5 c4c5\n");
-  const ToolRun build = run({"build", folder.path().string(), path("lines.txt"), path("more.txt")});
+  const CommandRun build =
+      run({"build", folder.path().string(), path("lines.txt"), path("more.txt")});
   EXPECT_EQ(build.status, 1);
   EXPECT_EQ(build.err, path("lines.txt") + ":2: illegal move 'f1b6' (half-move 5)\n" +
                            path("more.txt") + ":1: illegal move 'c4c5' (half-move 3)\n" +
@@ -72,7 +65,7 @@ TEST_F(BookTool, VerifyAndDumpReportMissingFiles) {
   folder.write("lines.txt", "e2e4\n");
   ASSERT_EQ(run({"build", folder.path().string(), path("lines.txt")}).status, 0);
   folder.remove("BOOK.DBA");
-  const ToolRun verify = run({"verify", folder.path().string()});
+  const CommandRun verify = run({"verify", folder.path().string()});
   EXPECT_EQ(verify.status, 1);
   EXPECT_NE(verify.out.find("BOOK.DBA: File not found"), std::string::npos) << verify.out;
   EXPECT_EQ(run({"dump", folder.path().string()}).status, 1);

@@ -143,10 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The book tool's checker and lister on the same files.
   BookFiles book_files;
-  if (const auto* bytes = files.find(rec)) {
-    book_files.descriptionLines = test::textLines(
-        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-  }
+  if (const auto text = files.findText(rec)) book_files.descriptionLines = test::textLines(*text);
   book_files.index = index;
   book_files.data = records;
   const BookCheck check = verifyBookFiles(book_files);

@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   findKings(pos);
   fuzz::checkGeneration(pos, side, "import, side to move");
   fuzz::checkGeneration(pos, otherSide(side), "import, side not to move");
-  if (fuzz::countOf(board, kKing) == 1 && fuzz::countOf(board, -kKing) == 1) {
+  if (test::countOf(board, kKing) == 1 && test::countOf(board, -kKing) == 1) {
     fuzz::Choices choices(content);
     fuzz::playRandomMoves(pos, side, 16, choices);
   }

@@ -15,15 +15,15 @@ void checkAccepted(const FenPosition& setup, Choices& choices) {
   checkBoard(pos.board, "setup");
   checkLastMoveIsDoubleStepOrNone(pos.board, "setup");
   QV_FUZZ_CHECK(setup.sideToMove == kWhite || setup.sideToMove == kBlack, "side to move");
-  QV_FUZZ_CHECK(countOf(pos.board, kKing) == 1 && countOf(pos.board, -kKing) == 1,
-                "not one king of each colour: " + describe(pos));
+  QV_FUZZ_CHECK(test::countOf(pos.board, kKing) == 1 && test::countOf(pos.board, -kKing) == 1,
+                "not one king of each colour: " + test::describePosition(pos));
   const Board& b = pos.board;
   QV_FUZZ_CHECK(
       b(pos.whiteKingX, pos.whiteKingY) == kKing && b(pos.blackKingX, pos.blackKingY) == -kKing,
-      "king squares: " + describe(pos));
+      "king squares: " + test::describePosition(pos));
   for (int x = 1; x <= 8; ++x) {
     QV_FUZZ_CHECK(b(x, 1) != kPawn && b(x, 1) != -kPawn && b(x, 8) != kPawn && b(x, 8) != -kPawn,
-                  "a pawn on the first or last rank: " + describe(pos));
+                  "a pawn on the first or last rank: " + test::describePosition(pos));
   }
 
   const std::string fen = positionToFen(pos, setup.sideToMove);
@@ -38,7 +38,7 @@ void checkAccepted(const FenPosition& setup, Choices& choices) {
   // A full list may have dropped moves: perft and the engine would be wrong.
   for (const int side : {kWhite, kBlack}) {
     QV_FUZZ_CHECK(checkGeneration(pos, side, "setup").count < MoveList::kCapacity,
-                  "the move list is full: " + describe(pos));
+                  "the move list is full: " + test::describePosition(pos));
   }
   playRandomMoves(pos, setup.sideToMove, 12, choices);
 }

@@ -2,14 +2,16 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 
 #include "board/attacks.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/perft.h"
-#include "board/position_key.h"
 #include "board/reference_movegen.h"  // the literal generator of tests/board
+
+#ifndef QV_PROGRAM_DIR
+#error "QV_PROGRAM_DIR names the folder of the built program and its book"
+#endif
 
 namespace qv::fuzz {
 
@@ -17,6 +19,29 @@ void fail(const char* file, int line, const std::string& what) {
   std::fprintf(stderr, "%s:%d: check failed: %s\n", file, line, what.c_str());
   std::fflush(stderr);
   std::abort();
+}
+
+namespace {
+
+std::vector<std::uint8_t> builtFile(const char* name) {
+  const std::string path = std::string(QV_PROGRAM_DIR) + "/" + name;
+  std::vector<std::uint8_t> bytes;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) fail(__FILE__, __LINE__, "cannot read " + path);
+  for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<std::uint8_t>(c));
+  std::fclose(f);
+  return bytes;
+}
+
+}  // namespace
+
+const test::MemoryFiles& builtBook() {
+  static const test::MemoryFiles files = [] {
+    test::MemoryFiles book;
+    for (const char* name : {"BOOK.REC", "BOOK.IDX", "BOOK.DBA"}) book.put(name, builtFile(name));
+    return book;
+  }();
+  return files;
 }
 
 Choices::Choices(std::string_view input) : state_(0xcbf29ce484222325ULL) {
@@ -36,28 +61,11 @@ int Choices::below(int n) {
   return static_cast<int>(z % static_cast<std::uint64_t>(n));
 }
 
-std::string describe(const Position& pos) {
-  std::ostringstream out;
-  out << buildPositionKey(pos.board) << " state";
-  for (int cell = 1; cell <= 8; ++cell) out << ' ' << pos.board.stateCell(cell);
-  out << " kings " << pos.whiteKingX << ',' << pos.whiteKingY << ' ' << pos.blackKingX << ','
-      << pos.blackKingY;
-  return out.str();
-}
-
-int countOf(const Board& board, int code) {
-  int n = 0;
-  for (int y = 1; y <= 8; ++y) {
-    for (int x = 1; x <= 8; ++x) n += board(x, y) == code;
-  }
-  return n;
-}
-
 bool tooMuchMaterialToSearch(const Board& board) {
   for (const int sign : {1, -1}) {
-    if (countOf(board, sign * kPawn) > 8 || countOf(board, sign * kQueen) > 3 ||
-        countOf(board, sign * kRook) > 4 || countOf(board, sign * kBishop) > 4 ||
-        countOf(board, sign * kKnight) > 4) {
+    if (test::countOf(board, sign * kPawn) > 8 || test::countOf(board, sign * kQueen) > 3 ||
+        test::countOf(board, sign * kRook) > 4 || test::countOf(board, sign * kBishop) > 4 ||
+        test::countOf(board, sign * kKnight) > 4) {
       return true;
     }
   }
@@ -118,26 +126,21 @@ void checkLastMoveIsDoubleStepOrNone(const Board& b, const std::string& where) {
 
 namespace {
 
-std::string recordText(const MoveRecord& r) {
-  std::ostringstream out;
-  out << '(' << r.fromX << ',' << r.fromY << ")-(" << r.toX << ',' << r.toY << ") captured "
-      << r.captured << " code " << r.specialCode;
-  return out.str();
-}
-
 void checkSameList(const MoveList& a, const MoveList& b, const std::string& what) {
   QV_FUZZ_CHECK(a.count == b.count, what + ": " + std::to_string(a.count) + " moves instead of " +
                                         std::to_string(b.count));
   for (int i = 1; i <= a.count; ++i) {
-    QV_FUZZ_CHECK(a[i] == b[i], what + ": record " + std::to_string(i) + " is " + recordText(a[i]) +
-                                    " instead of " + recordText(b[i]));
+    QV_FUZZ_CHECK(a[i] == b[i], what + ": record " + std::to_string(i) + " is " +
+                                    test::describeRecord(a[i]) + " instead of " +
+                                    test::describeRecord(b[i]));
   }
 }
 
 }  // namespace
 
 MoveList checkGeneration(const Position& pos, int side, const std::string& where) {
-  const std::string at = where + " (" + describe(pos) + ", " + (side == kWhite ? "w" : "b") + ")";
+  const std::string at =
+      where + " (" + test::describePosition(pos) + ", " + (side == kWhite ? "w" : "b") + ")";
   Position fast = pos;
   MoveList moves;
   generateMoves(fast, side, moves);
@@ -146,14 +149,15 @@ MoveList checkGeneration(const Position& pos, int side, const std::string& where
   reference::generateMoves(literal, side, literalMoves);
   checkSameList(moves, literalMoves, at + ": fast against literal generation");
   QV_FUZZ_CHECK(fast == literal, at + ": the fast and the literal generation leave " +
-                                     describe(fast) + " and " + describe(literal));
+                                     test::describePosition(fast) + " and " +
+                                     test::describePosition(literal));
   QV_FUZZ_CHECK(fast.board == pos.board, at + ": the generation changed the board");
   // King squares that point at the mover's only king stay; others come back
   // pointing at the king tried last (a board with two kings of a colour).
   const int ownKing = side == kWhite ? kKing : -kKing;
   const int kx = side == kWhite ? pos.whiteKingX : pos.blackKingX;
   const int ky = side == kWhite ? pos.whiteKingY : pos.blackKingY;
-  if (countOf(pos.board, ownKing) == 1 && kx >= 1 && kx <= 8 && ky >= 1 && ky <= 8 &&
+  if (test::countOf(pos.board, ownKing) == 1 && kx >= 1 && kx <= 8 && ky >= 1 && ky <= 8 &&
       pos.board(kx, ky) == ownKing) {
     QV_FUZZ_CHECK(fast.whiteKingX == pos.whiteKingX && fast.whiteKingY == pos.whiteKingY &&
                       fast.blackKingX == pos.blackKingX && fast.blackKingY == pos.blackKingY,
@@ -177,16 +181,16 @@ void playRandomMoves(Position pos, int side, int plies, Choices& choices) {
   for (int ply = 0; ply < plies; ++ply) {
     const std::string where = "ply " + std::to_string(ply);
     checkBoard(pos.board, where);
-    QV_FUZZ_CHECK(countOf(pos.board, kKing) == 1 && countOf(pos.board, -kKing) == 1,
-                  where + ": not one king of each colour: " + describe(pos));
+    QV_FUZZ_CHECK(test::countOf(pos.board, kKing) == 1 && test::countOf(pos.board, -kKing) == 1,
+                  where + ": not one king of each colour: " + test::describePosition(pos));
     const MoveList moves = checkGeneration(pos, side, where);
     if (moves.count == 0) return;
     makeMove(pos, moves[1 + choices.below(moves.count)].move());
     side = otherSide(side);
   }
   checkBoard(pos.board, "after the moves");
-  QV_FUZZ_CHECK(countOf(pos.board, kKing) == 1 && countOf(pos.board, -kKing) == 1,
-                "after the moves: not one king of each colour: " + describe(pos));
+  QV_FUZZ_CHECK(test::countOf(pos.board, kKing) == 1 && test::countOf(pos.board, -kKing) == 1,
+                "after the moves: not one king of each colour: " + test::describePosition(pos));
 }
 
 }  // namespace qv::fuzz

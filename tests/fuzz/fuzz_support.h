@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "board/board.h"
+#include "support/board_text.h"
+#include "support/memory_files.h"
 
 // Each target defines this; libFuzzer calls it with every input, and the
 // replay program with every file of the target's corpus.
@@ -37,16 +39,13 @@ class Choices {
   std::uint64_t state_;
 };
 
+// BOOK.REC, BOOK.IDX and BOOK.DBA as the build made them, read once.
+const test::MemoryFiles& builtBook();
+
 // The input as text.
 inline std::string_view textOf(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }
-
-// The squares, the state row and the king squares, for messages.
-std::string describe(const Position& pos);
-
-// Number of squares holding `code`.
-int countOf(const Board& board, int code);
 
 // Every cell holds a piece code (-6..6), row 0 and columns 0 and 9 are 0,
 // and the castling states are 0, 1 or 2 with a 1 only while the king and

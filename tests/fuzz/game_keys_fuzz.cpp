@@ -34,10 +34,6 @@
 #include "support/game_checks.h"
 #include "support/memory_files.h"
 
-#ifndef QV_PROGRAM_DIR
-#error "QV_PROGRAM_DIR names the folder of the built program and its book"
-#endif
-
 namespace qv::fuzz {
 namespace {
 
@@ -53,29 +49,6 @@ constexpr int kPassesWithoutKey = 24;
 
 // Ends the session quietly (not a finding).
 struct SessionOver {};
-
-std::vector<std::uint8_t> builtFile(const char* name) {
-  const std::string path = std::string(QV_PROGRAM_DIR) + "/" + name;
-  std::vector<std::uint8_t> bytes;
-  if (FILE* f = std::fopen(path.c_str(), "rb")) {
-    for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<std::uint8_t>(c));
-    std::fclose(f);
-  } else {
-    fail(__FILE__, __LINE__, "cannot read " + path);
-  }
-  return bytes;
-}
-
-struct BuiltBook {
-  std::vector<std::uint8_t> rec = builtFile("BOOK.REC");
-  std::vector<std::uint8_t> index = builtFile("BOOK.IDX");
-  std::vector<std::uint8_t> data = builtFile("BOOK.DBA");
-};
-
-const BuiltBook& builtBook() {
-  static const BuiltBook book;
-  return book;
-}
 
 class KeysPlatform : public HeadlessPlatform {
  public:
@@ -165,16 +138,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       separator == std::string_view::npos ? rest : rest.substr(separator + 1);
 
   auto files = std::make_unique<test::MemoryFiles>();
-  // Piece images without pixels: the drawing is not what is fuzzed here.
-  files->put("PIECES.EGA", std::vector<std::uint8_t>(7, 0));
   if (settings & 1) {
-    const fuzz::BuiltBook& book = fuzz::builtBook();
-    files->put("BOOK.REC", book.rec);
-    files->put("BOOK.IDX", book.index);
-    files->put("BOOK.DBA", book.data);
+    *files = fuzz::builtBook();
   } else {
     files->put("BOOK.REC", std::string_view("empty book\r\n"));
   }
+  // Piece images without pixels: the drawing is not what is fuzzed here.
+  files->put("PIECES.EGA", std::vector<std::uint8_t>(7, 0));
   if (settings & 2) files->put("FEN.IN", fenFile);
 
   fuzz::KeysPlatform platform(std::move(files), keys, settings & 4 ? 40 : 1);

@@ -31,35 +31,11 @@
 #include "uci/uci_session.h"
 #include "uci/uci_tokens.h"
 
-#ifndef QV_PROGRAM_DIR
-#error "QV_PROGRAM_DIR names the folder of the built program and its book"
-#endif
-
 namespace qv::fuzz {
 namespace {
 
 constexpr std::size_t kMostLines = 80;
 constexpr std::string_view kGoIgnored = "info string go ignored";
-
-std::vector<std::uint8_t> builtFile(const char* name) {
-  const std::string path = std::string(QV_PROGRAM_DIR) + "/" + name;
-  std::vector<std::uint8_t> bytes;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) fail(__FILE__, __LINE__, "cannot read " + path);
-  for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<std::uint8_t>(c));
-  std::fclose(f);
-  return bytes;
-}
-
-// The book files, read once.
-const test::MemoryFiles& builtBook() {
-  static const test::MemoryFiles files = [] {
-    test::MemoryFiles book;
-    for (const char* name : {"BOOK.REC", "BOOK.IDX", "BOOK.DBA"}) book.put(name, builtFile(name));
-    return book;
-  }();
-  return files;
-}
 
 class InputRandom : public RandomSource {
  public:

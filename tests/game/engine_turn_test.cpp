@@ -44,13 +44,14 @@ TEST(EngineDisplay, TheBestLineScoreSecondsAndMoves) {
   EXPECT_EQ(page.cell(9, 55).color, 15);
   EXPECT_EQ(page.rowText(11).substr(58, 22), "   E7E5   XXXXXXXXXXX ");
   EXPECT_EQ(page.cell(11, 62).color, 9);
-  EXPECT_EQ(files.text.count("CHESS.LOG"), 0u);  // depth 1 is not logged
+  EXPECT_FALSE(files.find("CHESS.LOG"));  // depth 1 is not logged
 
   display.bestLineChanged({-120, 2, 3, std::span<const Move>(line, 3), 4});
   EXPECT_EQ(page.rowText(9).substr(54, 19), "BEST:  -1.20( 4 )  ");
   EXPECT_EQ(page.rowText(12).substr(61, 4), "G1F3");
   EXPECT_EQ(page.rowText(13).substr(61, 4), "E2E4");
-  EXPECT_EQ(files.text["CHESS.LOG"], " 12.       4s    -1.20 ( 3)  ... E7E5 G1F3 E2E4  \r\n");
+  EXPECT_EQ(files.findText("CHESS.LOG").value_or(""),
+            " 12.       4s    -1.20 ( 3)  ... E7E5 G1F3 E2E4  \r\n");
 
   display.bestLineChanged({19000, 2, 3, std::span<const Move>(line, 3), 5});
   EXPECT_EQ(page.rowText(9).substr(51, 25), "   MATE IN 2( 5 )        ");
@@ -63,7 +64,8 @@ TEST(EngineDisplay, TheEngineAsWhiteLogsNoBlackMarker) {
   EngineDisplay display(page, &log, 3, kBlack);
   const Move line[] = {kE2E4, kE7E5};
   display.bestLineChanged({0, 1, 2, std::span<const Move>(line, 2), 0});
-  EXPECT_EQ(files.text["CHESS.LOG"], "  3.       0s     0.00 ( 2) E2E4 E7E5  \r\n");
+  EXPECT_EQ(files.findText("CHESS.LOG").value_or(""),
+            "  3.       0s     0.00 ( 2) E2E4 E7E5  \r\n");
 }
 
 // "  1.       Ns     S.SS ( D)  ... " and moves of four characters, each

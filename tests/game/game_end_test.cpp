@@ -34,7 +34,7 @@ TEST(GameEnd, BothColoursAreJudgedAndAMateIsNeverOverwritten) {
 }
 
 TEST_F(GameTest, AMatedColourWhoseOpponentHasNoMoveEndsTheGame) {
-  files_->text["FEN.IN"] = "kr6/nrN2K2/8/6q1/6b1/5B2/8/5r2 b - - 0 1\n";
+  files_->put("FEN.IN", "kr6/nrN2K2/8/6q1/6b1/5B2/8/5r2 b - - 0 1\n");
   play("FEN\rX");
   EXPECT_EQ(exit_, GameExit::Finished);
   EXPECT_EQ(text(7, 58, 10), "CHECKMATE!");

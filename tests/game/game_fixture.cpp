@@ -15,29 +15,6 @@
 namespace qv::test {
 namespace {
 
-class MemoryRecordFile : public RecordFile {
- public:
-  MemoryRecordFile(std::string name, const std::vector<std::uint8_t>* bytes, int recordLength)
-      : name_(std::move(name)), bytes_(bytes), recordLength_(recordLength) {}
-
-  std::vector<std::uint8_t> read(long n) override {
-    if (n < 1) throw ServiceError(name_ + ": Bad record number");
-    std::vector<std::uint8_t> record(static_cast<std::size_t>(recordLength_), 0);
-    if (n > recordCount()) return record;
-    const auto start = bytes_->begin() + (n - 1) * recordLength_;
-    std::copy(start, start + recordLength_, record.begin());
-    return record;
-  }
-  long recordCount() const override {
-    return bytes_ ? static_cast<long>(bytes_->size()) / recordLength_ : 0;
-  }
-
- private:
-  std::string name_;
-  const std::vector<std::uint8_t>* bytes_;
-  int recordLength_;
-};
-
 // A file the build put beside the program.
 std::vector<std::uint8_t> programFile(const std::string& name) {
   std::ifstream in(std::string(QV_PROGRAM_DIR) + "/" + name, std::ios::binary);
@@ -52,73 +29,24 @@ const std::vector<std::uint8_t>& pieceImageFile() {
 
 }  // namespace
 
-std::vector<std::string> MemoryFiles::readTextLines(const std::string& name, FileKind) {
-  const auto found = text.find(name);
-  if (found == text.end()) throw ServiceError(name + ": File not found");
-  std::vector<std::string> lines;
-  std::string line;
-  for (const char c : found->second) {
-    if (c == '\n') {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines.push_back(line);
-      line.clear();
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
-void MemoryFiles::writeTextLines(const std::string& name, const std::vector<std::string>& lines) {
-  text[name].clear();
-  appendTextLines(name, lines);
-}
-
-void MemoryFiles::appendTextLines(const std::string& name, const std::vector<std::string>& lines) {
-  std::string& file = text[name];
-  for (const std::string& line : lines) file += line + "\r\n";
-}
-
-std::unique_ptr<RecordFile> MemoryFiles::openRecordFile(const std::string& name, int recordLength,
-                                                        FileKind) {
-  const auto found = binary.find(name);
-  return std::make_unique<MemoryRecordFile>(name, found == binary.end() ? nullptr : &found->second,
-                                            recordLength);
-}
-
-std::vector<std::uint8_t> MemoryFiles::readBinaryFile(const std::string& name, FileKind) {
-  const auto found = binary.find(name);
-  if (found == binary.end()) throw ServiceError(name + ": File not found");
-  return found->second;
-}
-
-void MemoryFiles::writeBinaryFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-  binary[name] = bytes;
-}
-
-bool MemoryFiles::exists(const std::string& name, FileKind) {
-  return text.count(name) > 0 || binary.count(name) > 0;
-}
-
-void MemoryFiles::setBook(const std::vector<BookEntry>& entries) {
+void GameFiles::setBook(const std::vector<BookEntry>& entries) {
   const BookFiles book = makeBookFiles(entries, "test book");
   writeTextLines("BOOK.REC", book.descriptionLines);
-  binary["BOOK.IDX"] = book.index;
-  binary["BOOK.DBA"] = book.data;
+  put("BOOK.IDX", book.index);
+  put("BOOK.DBA", book.data);
 }
 
-void MemoryFiles::useBuiltBook() {
+void GameFiles::useBuiltBook() {
   static const std::vector<std::uint8_t> rec = programFile("BOOK.REC");
   static const std::vector<std::uint8_t> index = programFile("BOOK.IDX");
   static const std::vector<std::uint8_t> data = programFile("BOOK.DBA");
-  text["BOOK.REC"] = std::string(rec.begin(), rec.end());
-  binary["BOOK.IDX"] = index;
-  binary["BOOK.DBA"] = data;
+  put("BOOK.REC", rec);
+  put("BOOK.IDX", index);
+  put("BOOK.DBA", data);
 }
 
-void MemoryFiles::addPieceImages() {
-  binary["PIECES.EGA"] = pieceImageFile();
+void GameFiles::addPieceImages() {
+  put("PIECES.EGA", pieceImageFile());
 }
 
 std::string TestPlatform::readKeyDuringSearch() {
@@ -148,7 +76,7 @@ BookEntry bookEntry(const std::vector<std::string>& movesBefore, std::string_vie
   return BookEntry{bookKeyOf(pos.board, side), record ? record->move() : Move{}};
 }
 
-GameTest::GameTest() : files_(new MemoryFiles), platform_(std::unique_ptr<FileService>(files_)) {
+GameTest::GameTest() : files_(new GameFiles), platform_(std::unique_ptr<FileService>(files_)) {
   files_->addPieceImages();
   files_->setBook({});
 }
@@ -187,8 +115,7 @@ int GameTest::colourAt(int row, int column) {
 }
 
 std::string GameTest::log() const {
-  const auto found = files_->text.find("CHESS.LOG");
-  return found == files_->text.end() ? std::string() : found->second;
+  return std::string(files_->findText("CHESS.LOG").value_or(""));
 }
 
 std::vector<std::string> GameTest::logEntries() const {

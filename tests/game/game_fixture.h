@@ -3,9 +3,7 @@
 // and a game run on scripted keys.
 #pragma once
 
-#include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,26 +13,16 @@
 
 #include "game/game.h"
 #include "platform/headless_platform.h"
+#include "support/memory_files.h"
 #include "tools/book/book_writer.h"
 
 namespace qv::test {
 
-// Every file in memory. Text files are kept as their bytes (lines ended with
-// CR LF), so a test sees CHESS.LOG byte for byte.
-class MemoryFiles : public FileService {
+// The files in memory with what a game reads: the piece images and a book.
+// Text files are kept as their bytes (lines ended with CR LF), so a test sees
+// CHESS.LOG byte for byte.
+class GameFiles : public MemoryFiles {
  public:
-  std::map<std::string, std::string> text;
-  std::map<std::string, std::vector<std::uint8_t>> binary;
-
-  std::vector<std::string> readTextLines(const std::string& name, FileKind kind) override;
-  void writeTextLines(const std::string& name, const std::vector<std::string>& lines) override;
-  void appendTextLines(const std::string& name, const std::vector<std::string>& lines) override;
-  std::unique_ptr<RecordFile> openRecordFile(const std::string& name, int recordLength,
-                                             FileKind kind) override;
-  std::vector<std::uint8_t> readBinaryFile(const std::string& name, FileKind kind) override;
-  void writeBinaryFile(const std::string& name, const std::vector<std::uint8_t>& bytes) override;
-  bool exists(const std::string& name, FileKind kind) override;
-
   // BOOK.REC, BOOK.IDX and BOOK.DBA of a book with these moves (no moves: a
   // book that knows no position).
   void setBook(const std::vector<BookEntry>& entries);
@@ -88,7 +76,7 @@ class GameTest : public ::testing::Test {
   const Game& game() const { return *game_; }
   const Board& savedBoard() const { return game_->savedBoard(); }
 
-  MemoryFiles* files_;
+  GameFiles* files_;
   TestPlatform platform_;
   std::unique_ptr<Game> game_;
   GameExit exit_ = GameExit::Finished;

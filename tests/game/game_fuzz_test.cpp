@@ -166,16 +166,16 @@ class FuzzPlatform : public HeadlessPlatform {
 // A session: a fresh program on files of its own, restarted after Esc,
 // until QUIT, the end of a game or the end of its keys.
 void runSession(unsigned seed) {
-  auto* files = new MemoryFiles;
+  auto* files = new GameFiles;
   // Piece images without pixels: the fuzzing is about the game, not the
   // drawing, which would take most of the time.
-  files->binary["PIECES.EGA"] = std::vector<std::uint8_t>(7, 0);
+  files->put("PIECES.EGA", std::vector<std::uint8_t>(7, 0));
   if (seed % 3 == 0) {
     files->useBuiltBook();
   } else {
     files->setBook({});
   }
-  if (seed % 7 != 0) files->text["FEN.IN"] = kFenFiles[seed % std::size(kFenFiles)];
+  if (seed % 7 != 0) files->put("FEN.IN", kFenFiles[seed % std::size(kFenFiles)]);
   FuzzPlatform platform{std::unique_ptr<FileService>(files), seed};
   try {
     for (;;) {

@@ -123,7 +123,7 @@ TEST_F(GameTest, EscInAnyFieldStartsTheProgramAfreshWithANewLog) {
     EXPECT_EQ(text(23, 55, 17), "YOUR MOVE:[_    ]");
     EXPECT_EQ(text(15, 56, 20), std::string(20, ' '));
   }
-  files_->text["FEN.IN"] = "8/P7/8/8/8/8/8/k6K w - - 0 1\n";
+  files_->put("FEN.IN", "8/P7/8/8/8/8/8/k6K w - - 0 1\n");
   EXPECT_EQ(playProgram("FEN\rA7A8\x1b"), -1);
   EXPECT_EQ(log(), kHeader);
   EXPECT_EQ(text(16, 56, 14), std::string(14, ' '));
@@ -177,7 +177,7 @@ TEST_F(GameTest, NewKeepsTheFlipAndTheTimeSettingsAndStartsAfresh) {
 }
 
 TEST_F(GameTest, AStalemateOfTheUserIsShownAndOnlyCommandsAreLeft) {
-  files_->text["FEN.IN"] = "k7/2Q5/1K6/8/8/8/8/8 b - - 0 1\n";
+  files_->put("FEN.IN", "k7/2Q5/1K6/8/8/8/8/8 b - - 0 1\n");
   play("FEN\rA8A7\rA8B8\r");
   EXPECT_EQ(text(7, 58, 10), "STALEMATE!");
   EXPECT_EQ(tonesWithoutPrompts(), std::vector<ToneRecord>(2, ToneRecord{500, 5, false}));
@@ -186,7 +186,7 @@ TEST_F(GameTest, AStalemateOfTheUserIsShownAndOnlyCommandsAreLeft) {
 }
 
 TEST_F(GameTest, AfterTheEnginesStalemateTheUserDoesNotMoveTwice) {
-  files_->text["FEN.IN"] = "k7/8/1K6/8/8/8/8/2Q5 w - - 0 1\n";
+  files_->put("FEN.IN", "k7/8/1K6/8/8/8/8/2Q5 w - - 0 1\n");
   // C1C7 stalemates black; then a white move and a black one are tried.
   play("FEN\rC1C7\rB6B5\rA8A7\r");
   EXPECT_EQ(text(7, 58, 10), "STALEMATE!");
@@ -224,8 +224,8 @@ TEST_F(GameTest, TheLogOfAShortGameWithABookReplyAndASearchedOne) {
 TEST_F(GameTest, MoveNumberOneThousandIsLoggedAfterAPercentSign) {
   // A stalemate: each SWAP is a pass without a move in which the engine, on
   // the stalemated side, has none either. Blank piece images keep it quick.
-  files_->binary["PIECES.EGA"] = std::vector<std::uint8_t>(7, 0);
-  files_->text["FEN.IN"] = "k7/2Q5/1K6/8/8/8/8/8 b - - 0 1\n";
+  files_->put("PIECES.EGA", std::vector<std::uint8_t>(7, 0));
+  files_->put("FEN.IN", "k7/2Q5/1K6/8/8/8/8/8 b - - 0 1\n");
   std::string keys = "FEN\r";
   for (int i = 0; i < 1000; ++i) keys += "SWAP\r";
   play(keys);

@@ -39,7 +39,7 @@ TEST_F(GameTest, FenImportsTheLongestLineWithTheSideToMove) {
            Case{"4k3/8/8/4K3 b KQkq\n", "4k3/8/8/4K3/bKQkq3/8/PPPPPPPP/RNBQKBNR", kWhite},
        }) {
     SCOPED_TRACE(c.file);
-    files_->text["FEN.IN"] = c.file;
+    files_->put("FEN.IN", c.file);
     play("FEN\r");
     EXPECT_EQ(placementOf(savedBoard()), c.placement);
     EXPECT_EQ(game().control().userSide, c.userSide);
@@ -50,7 +50,7 @@ TEST_F(GameTest, FenImportsTheLongestLineWithTheSideToMove) {
 }
 
 TEST_F(GameTest, FenSetsTheStateRowFromTheLine) {
-  files_->text["FEN.IN"] = "rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b Kq e3 0 1\n";
+  files_->put("FEN.IN", "rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b Kq e3 0 1\n");
   play("FEN\r");
   const Board& b = savedBoard();
   EXPECT_EQ(b.stateCell(state::whiteKingSideCastle), 1);
@@ -63,7 +63,7 @@ TEST_F(GameTest, FenSetsTheStateRowFromTheLine) {
 }
 
 TEST_F(GameTest, AnImportKeepsTheMoveNumberAndWritesNoLogEntry) {
-  files_->text["FEN.IN"] = std::string(kStartFen) + "\n";
+  files_->put("FEN.IN", std::string(kStartFen) + "\n");
   play("E2E4\rFEN\rBACK\r");
   EXPECT_EQ(game().control().moveNumber, 1);
   EXPECT_EQ(logEntries().size(), 6u);
@@ -73,7 +73,7 @@ TEST_F(GameTest, AnImportKeepsTheMoveNumberAndWritesNoLogEntry) {
 }
 
 TEST_F(GameTest, AnEmptyFenInChangesNoSquareAndGivesWhiteTheMove) {
-  files_->text["FEN.IN"] = "";
+  files_->put("FEN.IN", "");
   play("SWAP\rFEN\r");
   ASSERT_EQ(game().history().historyCount(), 0);
   EXPECT_EQ(game().control().userSide, kWhite);
@@ -125,7 +125,7 @@ TEST_F(GameTest, TheEngineNeverTakesAKingAfterAnImport) {
            Case{"k7/8/8/8/8/8/r7/K6K w\n", "FEN\rH1G1\r"},
        }) {
     SCOPED_TRACE(c.fen + c.keys);
-    files_->text["FEN.IN"] = c.fen;
+    files_->put("FEN.IN", c.fen);
     // AUTO plays on until a checkmate: a few engine moves are enough.
     int stopTests = 0;
     platform_.whileSearching = [&stopTests] {
@@ -146,7 +146,7 @@ TEST_F(GameTest, TheEngineNeverTakesAKingAfterAnImport) {
 // from an empty square so that a piece vanished. Its root list is the
 // board's, so every move it plays is one the game would accept.
 TEST_F(GameTest, TheEngineOnlyPlaysLegalMovesWithSeveralKings) {
-  files_->text["FEN.IN"] = "KKKqkbnr/1bpppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQk - 0 1\n";
+  files_->put("FEN.IN", "KKKqkbnr/1bpppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQk - 0 1\n");
   int stopTests = 0;
   platform_.whileSearching = [&stopTests] {
     if (++stopTests > 40) throw ProgramExit{};

@@ -194,10 +194,9 @@ class SoakPlatform : public HeadlessPlatform {
 // CHESS.LOG against the game: whole entries; in an AUTO game the logged
 // moves are the history's, legal when replayed, ending in the position.
 std::string logProblem(const MemoryFiles& files, const Game& game, int startSide, bool goMode) {
-  const auto* bytes = files.find(kLogFileName);
-  if (!bytes) return "no CHESS.LOG";
-  const LogContents log =
-      readLog(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  const auto text = files.findText(kLogFileName);
+  if (!text) return "no CHESS.LOG";
+  const LogContents log = readLog(*text);
   if (!log.problem.empty()) return "CHESS.LOG: " + log.problem;
   if (!log.header) return "CHESS.LOG has no header";
   if (goMode) return {};

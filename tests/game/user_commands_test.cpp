@@ -61,7 +61,7 @@ TEST_F(GameTest, TimeRefusesANegativeOrTooLongTimeAndAsksAgain) {
 
 class PromotionTest : public GameTest {
  protected:
-  PromotionTest() { files_->text["FEN.IN"] = "8/4P3/8/8/8/8/k7/7K w - - 0 1\n"; }
+  PromotionTest() { files_->put("FEN.IN", "8/4P3/8/8/8/8/k7/7K w - - 0 1\n"); }
 };
 
 TEST_F(PromotionTest, ThePromotionQuestionOnTheBoardsPanel) {
@@ -94,7 +94,7 @@ TEST_F(PromotionTest, AnAnswerOtherThanQRBOrNIsAskedAgain) {
 }
 
 TEST_F(PromotionTest, AnIllegalPromotionIsStillAskedForAndThenRefused) {
-  files_->text["FEN.IN"] = "4r3/4P3/8/8/8/8/k7/7K w - - 0 1\n";
+  files_->put("FEN.IN", "4r3/4P3/8/8/8/8/k7/7K w - - 0 1\n");
   play("FEN\rE7E8\rQ\r");
   EXPECT_EQ(tonesWithoutPrompts(), std::vector<ToneRecord>{kRefusedMove});
   EXPECT_EQ(game().history().historyCount(), 0);
@@ -130,7 +130,7 @@ TEST_F(GameTest, BackWithNothingToTakeBackBeeps) {
 }
 
 TEST_F(GameTest, BackRestoresTheCastlingRightsOfTheEarlierPosition) {
-  files_->text["FEN.IN"] = "r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w KQkq - 0 1\n";
+  files_->put("FEN.IN", "r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w KQkq - 0 1\n");
   play("FEN\r");
   const Board imported = savedBoard();
   // The user castles, the engine answers, both are taken back.

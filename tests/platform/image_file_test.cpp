@@ -1,38 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "platform/image_file.h"
-#include "platform/service_error.h"
+#include "support/memory_files.h"
 #include "support/service_error_text.h"
 
 namespace qv {
 namespace {
 
-// Binary files from memory; the image load needs nothing else.
-class MemoryFiles : public FileService {
- public:
-  std::map<std::string, std::vector<std::uint8_t>> files;
-
-  std::vector<std::uint8_t> readBinaryFile(const std::string& name, FileKind) override {
-    const auto found = files.find(name);
-    if (found == files.end()) throw ServiceError(name + ": File not found");
-    return found->second;
-  }
-  std::vector<std::string> readTextLines(const std::string&, FileKind) override { return {}; }
-  void writeTextLines(const std::string&, const std::vector<std::string>&) override {}
-  void appendTextLines(const std::string&, const std::vector<std::string>&) override {}
-  std::unique_ptr<RecordFile> openRecordFile(const std::string&, int, FileKind) override {
-    return nullptr;
-  }
-  void writeBinaryFile(const std::string&, const std::vector<std::uint8_t>&) override {}
-  bool exists(const std::string& name, FileKind) override { return files.count(name) > 0; }
-};
+using test::MemoryFiles;
 
 TEST(ImageFile, DataBytesAfterTheHeaderFillTheTableFromItsFirstByte) {
   MemoryFiles files;
   // Marker and the two ignored words are anything; count 5.
-  files.files["IMG"] = {0x12, 0xAB, 0xCD, 0xEF, 0x01, 5, 0, 0x11, 0x22, 0x33, 0x44, 0x55, 0x99};
+  files.put("IMG", std::vector<std::uint8_t>{0x12, 0xAB, 0xCD, 0xEF, 0x01, 5, 0, 0x11, 0x22, 0x33,
+                                             0x44, 0x55, 0x99});
   std::vector<std::int16_t> table(4, 0x7777);
   loadImageFile(files, "IMG", table);
   EXPECT_EQ(static_cast<std::uint16_t>(table[0]), 0x2211);
@@ -44,10 +25,11 @@ TEST(ImageFile, DataBytesAfterTheHeaderFillTheTableFromItsFirstByte) {
 TEST(ImageFile, WrittenFilesReadBack) {
   MemoryFiles files;
   const std::vector<std::int16_t> data = {1, -2, 300, 0x7FFF};
-  files.files["IMG"] = imageFileBytes(data);
-  EXPECT_EQ(files.files["IMG"].size(), 7u + 8u);
-  EXPECT_EQ(files.files["IMG"][5], 8);
-  EXPECT_EQ(files.files["IMG"][6], 0);
+  const std::vector<std::uint8_t> bytes = imageFileBytes(data);
+  EXPECT_EQ(bytes.size(), 7u + 8u);
+  EXPECT_EQ(bytes[5], 8);
+  EXPECT_EQ(bytes[6], 0);
+  files.put("IMG", bytes);
   std::vector<std::int16_t> table(4, 0);
   loadImageFile(files, "IMG", table);
   EXPECT_EQ(table, data);
@@ -57,9 +39,9 @@ TEST(ImageFile, ACountBeyondTheTableOrTheFileIsRefusedNamingTheFile) {
   MemoryFiles files;
   std::vector<std::uint8_t> tooMuch = {0xFD, 0, 0, 0, 0, 9, 0};
   tooMuch.resize(7 + 9, 0x55);
-  files.files["BIG.EGA"] = tooMuch;
-  files.files["SHORT.EGA"] = {0xFD, 0, 0, 0, 0, 4, 0, 1, 2};
-  files.files["TINY.EGA"] = {0xFD, 0, 0};
+  files.put("BIG.EGA", tooMuch);
+  files.put("SHORT.EGA", std::vector<std::uint8_t>{0xFD, 0, 0, 0, 0, 4, 0, 1, 2});
+  files.put("TINY.EGA", std::vector<std::uint8_t>{0xFD, 0, 0});
   std::vector<std::int16_t> table(4, 0);
   EXPECT_EQ(test::serviceErrorOf([&] { loadImageFile(files, "BIG.EGA", table); }),
             "BIG.EGA: 9 data bytes do not fit the image table of 8 bytes");

@@ -12,6 +12,7 @@
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/reference_movegen.h"
+#include "eval/game_phase.h"
 #include "eval/piece_values.h"
 #include "search/reference_eval.h"
 
@@ -77,7 +78,7 @@ SearchResult Engine::think(const SearchRequest& request, SearchHost& host,
   board_.board = savedBoard_;
   findKings(board_);
   rootKings_ = board_;
-  eval_.gamePhase = reference::computeGamePhase(savedBoard_, state_.userSide);
+  eval_.gamePhase = computeGamePhase(savedBoard_, state_.userSide);
 
   const int engineSide = otherSide(state_.userSide);
   const int engineListCount =

@@ -1,4 +1,4 @@
-// The literal evaluation (see reference_eval.cpp).
+// The literal evaluation driver (see reference_eval.cpp).
 #pragma once
 
 #include <cstdint>
@@ -8,8 +8,6 @@
 
 namespace qv::reference {
 
-std::int16_t computeGamePhase(const Board& board, int userSide);
 std::int16_t evaluate(const Position& pos, int userSide, EvalState& state, LazyBound lazy);
-EvalTerms evaluateTerms(const Position& pos, int gamePhase);
 
 }  // namespace qv::reference

@@ -5,6 +5,7 @@
 #include "board/attacks.h"
 #include "board/fen.h"
 #include "board/notation.h"
+#include "board/piece_letters.h"
 
 namespace qv::test {
 
@@ -19,15 +20,12 @@ Position positionFromPlacement(std::string_view placement) {
     } else if (c >= '1' && c <= '8') {
       x += c - '0';
     } else {
-      static constexpr std::string_view letters = "PNBRQK";
-      const char upper = static_cast<char>(c >= 'a' ? c - 32 : c);
-      const auto type = letters.find(upper);
-      if (type == std::string_view::npos || x > 8 || y > 8) {
+      const int code = pieceCodeOfLetter(c);
+      if (code == kEmpty || x > 8 || y > 8) {
         ADD_FAILURE() << "bad placement " << placement;
         return pos;
       }
-      const int code = static_cast<int>(type) + 1;
-      pos.board(x, y) = static_cast<std::int16_t>(c >= 'a' ? -code : code);
+      pos.board(x, y) = static_cast<std::int16_t>(code);
       ++x;
     }
   }

@@ -1,23 +1,15 @@
 #include "support/game_checks.h"
 
-#include <sstream>
-
 #include "board/attacks.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/notation.h"
 #include "board/perft.h"
 #include "board/position_key.h"
+#include "support/board_text.h"
 
 namespace qv::test {
 namespace {
-
-std::string describe(const Board& board) {
-  std::ostringstream out;
-  out << buildPositionKey(board) << " state";
-  for (int cell = 1; cell <= 8; ++cell) out << ' ' << board.stateCell(cell);
-  return out.str();
-}
 
 std::string cellText(int x, int y) {
   // Built piecewise: GCC 12 reports a false overlap for the chained form.
@@ -30,14 +22,6 @@ std::string cellText(int x, int y) {
 }
 
 }  // namespace
-
-int countOf(const Board& board, int code) {
-  int n = 0;
-  for (int y = 1; y <= 8; ++y) {
-    for (int x = 1; x <= 8; ++x) n += board(x, y) == code;
-  }
-  return n;
-}
 
 Board historyStartBoard(const MoveHistory& history) {
   Board board;
@@ -72,21 +56,21 @@ std::string acceptedPositionProblem(const Game& game) {
       } else if (v < 0 || v > 8) {
         fault = "a last-move cell is " + std::to_string(v);
       }
-      if (!fault.empty()) return cellText(x, y) + ": " + fault + " in " + describe(saved);
+      if (!fault.empty()) return cellText(x, y) + ": " + fault + " in " + describeBoard(saved);
     }
   }
   const MoveHistory& history = game.history();
   const Board replayed = replayHistory(history);
   if (replayed != saved) {
     return "the history (" + std::to_string(history.historyCount()) + " half-moves) replays to " +
-           describe(replayed) + ", not to " + describe(saved);
+           describeBoard(replayed) + ", not to " + describeBoard(saved);
   }
   const Board start = historyStartBoard(history);
   for (const int king : {static_cast<int>(kKing), -kKing}) {
     if (countOf(saved, king) != countOf(start, king)) {
       return std::string(king > 0 ? "white" : "black") + " has " +
              std::to_string(countOf(saved, king)) + " kings where the history's start had " +
-             std::to_string(countOf(start, king)) + ": " + describe(saved);
+             std::to_string(countOf(start, king)) + ": " + describeBoard(saved);
     }
   }
   if (history.historyCount() > 0) {
@@ -100,7 +84,7 @@ std::string acceptedPositionProblem(const Game& game) {
       findKings(pos);
       if (isKingAttacked(pos, mover)) {
         return std::string(mover == kWhite ? "white" : "black") + " stands in check after its " +
-               "own half-move " + moveText(last) + ": " + describe(saved);
+               "own half-move " + moveText(last) + ": " + describeBoard(saved);
       }
     }
   }
@@ -117,7 +101,7 @@ std::string lastMoveProblem(const Game& game) {
   const int piece = before.board(last.fromX, last.fromY);
   if (piece == 0) {
     return "the last half-move " + moveText(last) + " starts on an empty square of " +
-           describe(before.board);
+           describeBoard(before.board);
   }
   const int mover = piece > 0 ? kWhite : kBlack;
   MoveList legal;
@@ -126,13 +110,13 @@ std::string lastMoveProblem(const Game& game) {
     if (legal[i].move() == last) return {};
   }
   return "the last half-move " + moveText(last) + " is not a legal " +
-         (mover == kWhite ? "white" : "black") + " move in " + describe(before.board);
+         (mover == kWhite ? "white" : "black") + " move in " + describeBoard(before.board);
 }
 
 std::string workingBoardProblem(const Game& game) {
   if (game.board().board == game.savedBoard()) return {};
-  return "the working board " + describe(game.board().board) + " is not the accepted one " +
-         describe(game.savedBoard());
+  return "the working board " + describeBoard(game.board().board) + " is not the accepted one " +
+         describeBoard(game.savedBoard());
 }
 
 std::string userMoveListProblem(const Game& game) {
@@ -147,7 +131,7 @@ std::string userMoveListProblem(const Game& game) {
   MoveList fresh;
   generateMoves(pos, side, fresh);
   const std::string at = std::string(side == kWhite ? " white" : " black") + " moves in " +
-                         describe(game.savedBoard());
+                         describeBoard(game.savedBoard());
   if (list.count != fresh.count) {
     return "the list holds " + std::to_string(list.count) + at + " where a fresh generation has " +
            std::to_string(fresh.count);

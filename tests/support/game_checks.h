@@ -39,7 +39,4 @@ std::string workingBoardProblem(const Game& game);
 // generator tests the square its king stood on last).
 std::string userMoveListProblem(const Game& game);
 
-// Counts of a piece code on the squares.
-int countOf(const Board& board, int code);
-
 }  // namespace qv::test

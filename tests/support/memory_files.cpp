@@ -68,10 +68,16 @@ const std::vector<std::uint8_t>* MemoryFiles::find(const std::string& name) cons
   return it == files_.end() ? nullptr : &it->second;
 }
 
-std::vector<std::string> MemoryFiles::readTextLines(const std::string& name, FileKind) {
+std::optional<std::string_view> MemoryFiles::findText(const std::string& name) const {
   const auto* bytes = find(name);
-  if (!bytes) throw ServiceError(name + ": File not found");
-  return textLines(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  if (!bytes) return std::nullopt;
+  return std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+}
+
+std::vector<std::string> MemoryFiles::readTextLines(const std::string& name, FileKind) {
+  const auto text = findText(name);
+  if (!text) throw ServiceError(name + ": File not found");
+  return textLines(*text);
 }
 
 void MemoryFiles::writeTextLines(const std::string& name, const std::vector<std::string>& lines) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,8 @@ class MemoryFiles : public FileService {
   void remove(const std::string& name) { files_.erase(name); }
   // The content of a file, or nothing when it is missing.
   const std::vector<std::uint8_t>* find(const std::string& name) const;
+  // The same read as text (valid while the file stands unchanged).
+  std::optional<std::string_view> findText(const std::string& name) const;
 
   std::vector<std::string> readTextLines(const std::string& name, FileKind kind) override;
   void writeTextLines(const std::string& name, const std::vector<std::string>& lines) override;

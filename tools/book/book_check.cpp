@@ -8,6 +8,7 @@
 #include "board/attacks.h"
 #include "board/movegen.h"
 #include "board/notation.h"
+#include "board/piece_letters.h"
 #include "board/position_key.h"
 #include "book/book_database.h"
 #include "book/book_layout.h"
@@ -123,7 +124,7 @@ std::string keyProblem(const std::string& key) {
   int blackKings = 0;
   for (std::size_t i = 1; i < key.size(); ++i) {
     const char c = key[i];
-    if (std::string_view("PNBRQKpnbrqk.").find(c) == std::string_view::npos) {
+    if (c != '.' && pieceCodeOfLetter(c) == kEmpty) {
       return "key holds '" + printable(std::string(1, c)) + "', not a square";
     }
     const bool edgeRank = i <= 8 || i > 56;

@@ -1,9 +1,9 @@
 #include "tools/book/book_tool.h"
 
-#include <charconv>
 #include <optional>
 #include <ostream>
 
+#include "app/cli_support.h"
 #include "book/book_layout.h"
 #include "platform/disk_files.h"
 #include "platform/service_error.h"
@@ -28,21 +28,6 @@ constexpr const char* kUsage =
     "verify  checks every record of the book in DIR and lists what is wrong.\n";
 
 constexpr int kDefaultPlies = 16;
-
-bool isHelpFlag(std::string_view arg) {
-  return arg == "--help" || arg == "-h";
-}
-
-// A whole decimal number in [low, high], or nothing.
-std::optional<int> parseInt(std::string_view text, int low, int high) {
-  int value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end || value < low || value > high) {
-    return std::nullopt;
-  }
-  return value;
-}
 
 std::string bookSummary(int keys, int moves, int depth, int chain) {
   return std::to_string(keys) + " positions, " + std::to_string(moves) + " moves; tree depth " +

@@ -3,35 +3,20 @@
 #include <cstdlib>
 
 #include "board/notation.h"
+#include "board/piece_letters.h"
 
 namespace qv {
 namespace {
 
+// The type of a piece letter of SAN (upper case; a pawn has none), or 0.
 int pieceType(char letter) {
-  switch (letter) {
-    case 'N':
-      return kKnight;
-    case 'B':
-      return kBishop;
-    case 'R':
-      return kRook;
-    case 'Q':
-      return kQueen;
-    case 'K':
-      return kKing;
-    default:
-      return 0;
-  }
+  const int code = pieceCodeOfLetter(letter);
+  return code > kPawn ? code : 0;
 }
 
 int promotionCode(char letter) {
   const int type = pieceType(letter);
   return type >= kKnight && type <= kQueen ? type + 1 : 0;
-}
-
-char pieceLetter(int type) {
-  static constexpr char letters[] = " PNBRQK";
-  return type >= 1 && type <= 6 ? letters[type] : '?';
 }
 
 std::optional<MoveRecord> fail(std::string* error, std::string reason) {
@@ -119,11 +104,11 @@ std::string sanText(const Board& board, const MoveList& moves, const MoveRecord&
     text += to;
     if (move.specialCode >= kPromoteKnight && move.specialCode <= kPromoteQueen) {
       text += '=';
-      text += pieceLetter(move.specialCode - 1);
+      text += pieceLetterOfCode(move.specialCode - 1);
     }
     return text;
   }
-  text = pieceLetter(type);
+  text = pieceLetterOfCode(type);
   bool sameFile = false;
   bool sameRank = false;
   bool other = false;
