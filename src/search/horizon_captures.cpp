@@ -4,6 +4,7 @@
 
 #include "board/square_bits.h"
 #include "search/fast_attacks.h"
+#include "search/king_look.h"
 #include "search/set_attacks.h"
 
 namespace qv {
@@ -67,15 +68,9 @@ class QuickCandidates {
         occupied_(own_ | enemy_) {}
 
   bool run() {
-    const Position& pos = node_.pos;
-    const int kx = Side == kWhite ? pos.whiteKingX : pos.blackKingX;
-    const int ky = Side == kWhite ? pos.whiteKingY : pos.blackKingY;
-    if (!board_cells::onBoard(kx, ky)) return false;
-    king_ = square_bits::bitOf(kx, ky);
     // One king, named by the king squares; the full collector deals with
     // the rest.
-    if (sets_.of[Side][kKing] != setOf(king_)) return false;
-    lookFromTheKing();
+    if (!lookFromTheKing<Side>(node_.pos, sets_, own_, occupied_, look_)) return false;
 
     findSources();
     // The pieces with something to list, in the scan order: each piece's
@@ -104,7 +99,7 @@ class QuickCandidates {
 
     out_.count = count_;
     out_.legalCount = 2;
-    out_.inCheck = checkers_ != 0;
+    out_.inCheck = look_.checkers != 0;
     return true;
   }
 
@@ -165,7 +160,7 @@ class QuickCandidates {
               square_bits::orthogonalReach(from, occupied_)) &
                  enemy_);
     }
-    source(king_, kKing, kTables.king[king_] & enemy_);
+    source(look_.king, kKing, kTables.king[look_.king] & enemy_);
   }
 
   // En passant: the last move a double step of an enemy pawn onto the
@@ -240,45 +235,14 @@ class QuickCandidates {
     return n;
   }
 
-  // One look from the king square: the enemy pieces attacking it (as the
-  // attack test finds them), and the pieces of the side that stand alone
-  // between the king and an enemy slider on its line (pinned: their moves are
-  // tried like the generator's). In check, a move of another piece that is
-  // not pinned is legal exactly when it takes the only checking piece or
-  // steps between it and the king (two checks leave no such move).
-  void lookFromTheKing() {
-    const auto& enemy = sets_.of[1 - Side];
-    checkers_ = (kTables.knight[king_] & enemy[kKnight]) |
-                (kTables.pawnAttackers[Side][king_] & enemy[kPawn]) |
-                (kTables.king[king_] & enemy[kKing]);
-    std::uint64_t blocks = 0;  // squares between the king and a checking slider
-    std::uint64_t snipers = (kTables.diagonals[king_] & (enemy[kBishop] | enemy[kQueen])) |
-                            (kTables.orthogonals[king_] & (enemy[kRook] | enemy[kQueen]));
-    while (snipers != 0) {
-      const int sniper = std::countr_zero(snipers);
-      snipers &= snipers - 1;
-      const std::uint64_t line = square_bits::between(king_, sniper);
-      const std::uint64_t inBetween = line & occupied_;
-      if (inBetween == 0) {
-        checkers_ |= setOf(sniper);
-        blocks |= line;
-      } else if ((inBetween & (inBetween - 1)) == 0 && (inBetween & own_) != 0) {
-        pinned_ |= inBetween;
-      }
-    }
-    if (checkers_ != 0) {
-      evasions_ = (checkers_ & (checkers_ - 1)) == 0 ? checkers_ | blocks : 0;
-    }
-  }
-
   // A candidate of a piece other than the king.
   void add(int from, int to, int mover, int code, int captured) {
-    if (((pinned_ >> from) & 1u) != 0 || code == kEnPassant) {
+    if (((look_.pinned >> from) & 1u) != 0 || code == kEnPassant) {
       const Move m{static_cast<std::int16_t>(xOf(from)), static_cast<std::int16_t>(yOf(from)),
                    static_cast<std::int16_t>(xOf(to)), static_cast<std::int16_t>(yOf(to)),
                    static_cast<std::int16_t>(code)};
       if (!trialLegal(node_.pos, Side, m)) return;
-    } else if (((evasions_ >> to) & 1u) == 0) {
+    } else if (((look_.evasions >> to) & 1u) == 0) {
       return;
     }
     put(from, to, mover, captured, code);
@@ -312,8 +276,8 @@ class QuickCandidates {
       }
       return needed == 0;
     };
-    const std::uint64_t empty = ~occupied_ & evasions_;
-    const std::uint64_t free = ~pinned_;
+    const std::uint64_t empty = ~occupied_ & look_.evasions;
+    const std::uint64_t free = ~look_.pinned;
     const auto& mine = sets_.of[Side];
     if (take(P::ahead(mine[kPawn] & free & ~rowSet(P::farRow)) & empty)) return true;
     for (std::uint64_t k = mine[kKnight] & free; k != 0; k &= k - 1) {
@@ -325,8 +289,8 @@ class QuickCandidates {
     for (std::uint64_t p = (mine[kRook] | mine[kQueen]) & free; p != 0; p &= p - 1) {
       if (take(square_bits::orthogonalReach(std::countr_zero(p), occupied_) & empty)) return true;
     }
-    const std::uint64_t without = occupied_ & ~setOf(king_);
-    for (std::uint64_t t = kTables.king[king_] & ~occupied_; t != 0; t &= t - 1) {
+    const std::uint64_t without = occupied_ & ~setOf(look_.king);
+    for (std::uint64_t t = kTables.king[look_.king] & ~occupied_; t != 0; t &= t - 1) {
       if (!attackedOn<Side>(sets_, without, std::countr_zero(t)) && --needed == 0) return true;
     }
     return false;
@@ -339,10 +303,7 @@ class QuickCandidates {
   const std::uint64_t own_;
   const std::uint64_t enemy_;
   const std::uint64_t occupied_;
-  int king_ = 0;
-  std::uint64_t pinned_ = 0;
-  std::uint64_t checkers_ = 0;
-  std::uint64_t evasions_ = ~std::uint64_t{0};  // targets that answer every check
+  KingLook look_;
   int count_ = 0;
   // The pieces with entries, the type of each and the enemy pieces it takes
   // (set only for the squares of sources_).

@@ -6,6 +6,7 @@
 #include "board/square_bits.h"
 #include "search/fast_attacks.h"
 #include "search/horizon_moves.h"
+#include "search/king_look.h"
 #include "search/set_attacks.h"
 
 namespace qv {
@@ -64,15 +65,9 @@ class LegalMoves {
         occupied_(own_ | enemy_) {}
 
   bool run() {
-    const Position& pos = node_.pos;
-    const int kx = Side == kWhite ? pos.whiteKingX : pos.blackKingX;
-    const int ky = Side == kWhite ? pos.whiteKingY : pos.blackKingY;
-    if (!board_cells::onBoard(kx, ky)) return false;
-    king_ = square_bits::bitOf(kx, ky);
     // One king, named by the king squares; the full collector deals with
     // the rest.
-    if (sets_.of[Side][kKing] != setOf(king_)) return false;
-    lookFromTheKing();
+    if (!lookFromTheKing<Side>(node_.pos, sets_, own_, occupied_, look_)) return false;
     out_.count = 0;
     std::uint64_t pieces = own_;
     while (pieces != 0) {
@@ -83,43 +78,10 @@ class LegalMoves {
     return true;
   }
 
-  bool inCheck() const { return inCheck_; }
+  bool inCheck() const { return look_.checkers != 0; }
 
  private:
   using R = Rules<Side>;
-
-  // The enemy pieces attacking the king square and the side's pinned pieces
-  // (as in the horizon's candidates).
-  void lookFromTheKing() {
-    const auto& enemy = sets_.of[1 - Side];
-    std::uint64_t checkers = (kTables.knight[king_] & enemy[kKnight]) |
-                             (kTables.pawnAttackers[Side][king_] & enemy[kPawn]) |
-                             (kTables.king[king_] & enemy[kKing]);
-    const std::uint64_t diagonal = enemy[kBishop] | enemy[kQueen];
-    const std::uint64_t orthogonal = enemy[kRook] | enemy[kQueen];
-    std::uint64_t blocks = 0;
-    if ((kTables.lines[king_] & (diagonal | orthogonal)) != 0) {
-      for (int d = 0; d < 8; ++d) {
-        const std::uint64_t ray = kTables.ray[king_][d];
-        const std::uint64_t sliders = d < 4 ? diagonal : orthogonal;
-        if ((ray & sliders) == 0) continue;
-        std::uint64_t blockers = ray & occupied_;
-        const int first = nearest(blockers, d);
-        if (((sliders >> first) & 1u) != 0) {
-          checkers |= setOf(first);
-          blocks |= ray & ~kTables.ray[first][d] & ~setOf(first);
-          continue;
-        }
-        if (((own_ >> first) & 1u) == 0) continue;
-        blockers &= ~setOf(first);
-        if (blockers == 0) continue;
-        const int second = nearest(blockers, d);
-        if (((sliders >> second) & 1u) != 0) pinned_ |= setOf(first);
-      }
-    }
-    inCheck_ = checkers != 0;
-    if (inCheck_) evasions_ = (checkers & (checkers - 1)) == 0 ? checkers | blocks : 0;
-  }
 
   int codeOn(int bit) const { return cells_[square_bits::cellOfBit(bit)]; }
 
@@ -133,12 +95,12 @@ class LegalMoves {
 
   // A move of a piece other than the king.
   void pieceMove(int from, int to, int captured, int code) {
-    if (((pinned_ >> from) & 1u) != 0 || code == kEnPassant) {
+    if (((look_.pinned >> from) & 1u) != 0 || code == kEnPassant) {
       const Move m{static_cast<std::int16_t>(xOf(from)), static_cast<std::int16_t>(yOf(from)),
                    static_cast<std::int16_t>(xOf(to)), static_cast<std::int16_t>(yOf(to)),
                    static_cast<std::int16_t>(code)};
       if (!trialLegal(node_.pos, Side, m)) return;
-    } else if (((evasions_ >> to) & 1u) == 0) {
+    } else if (((look_.evasions >> to) & 1u) == 0) {
       return;
     }
     append(from, to, captured, code);
@@ -147,7 +109,7 @@ class LegalMoves {
   // The targets of a jump table in its order: empty squares and enemy pieces.
   void jumps(int from, const square_bits::Jumps& order) {
     const std::uint64_t targets = ~own_;
-    const bool king = from == king_;
+    const bool king = from == look_.king;
     for (int i = 0; i < order.count; ++i) {
       const int to = order.bits[i];
       if (((targets >> to) & 1u) == 0) continue;
@@ -160,8 +122,8 @@ class LegalMoves {
   }
 
   void kingMove(int to, int captured, int code) {
-    if (attackedOn<Side>(sets_, occupied_ & ~setOf(king_), to)) return;
-    append(king_, to, captured, code);
+    if (attackedOn<Side>(sets_, occupied_ & ~setOf(look_.king), to)) return;
+    append(look_.king, to, captured, code);
   }
 
   // A slider's moves ray by ray, each ray's squares from the nearest out.
@@ -220,7 +182,7 @@ class LegalMoves {
   void castling() {
     const Board& b = node_.pos.board;
     constexpr int home = R::homeRow;
-    if (king_ != square_bits::bitOf(5, home)) return;
+    if (look_.king != square_bits::bitOf(5, home)) return;
     const int rook = R::sign * kRook;
     const auto safe = [&](int x) {
       return !attackedOn<Side>(sets_, occupied_, square_bits::bitOf(x, home));
@@ -272,10 +234,7 @@ class LegalMoves {
   const std::uint64_t own_;
   const std::uint64_t enemy_;
   const std::uint64_t occupied_;
-  int king_ = 0;
-  std::uint64_t pinned_ = 0;
-  bool inCheck_ = false;
-  std::uint64_t evasions_ = ~std::uint64_t{0};
+  KingLook look_;
 };
 
 }  // namespace
