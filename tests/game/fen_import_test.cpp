@@ -6,6 +6,7 @@
 #include "board/movegen.h"
 #include "board/position_key.h"
 #include "game/fen_import.h"
+#include "support/board_text.h"
 
 namespace qv {
 namespace {
@@ -106,14 +107,6 @@ TEST(FenImport, TheStateRowComesFromTheLineNotFromTheOldGame) {
   }
 }
 
-int kingsOf(const Board& board, int code) {
-  int kings = 0;
-  for (int y = 1; y <= 8; ++y) {
-    for (int x = 1; x <= 8; ++x) kings += board(x, y) == code;
-  }
-  return kings;
-}
-
 // FEN.IN may hold a position whose side not to move is in check. The side to
 // move then has no move that takes that king, and every move it has leaves
 // both kings on the board, also for the replies.
@@ -143,8 +136,8 @@ TEST(FenImport, ACheckedKingOfTheSideNotToMoveIsNeverTaken) {
       EXPECT_NE(r.captured, enemyKing) << line << " move " << i;
       Position after = pos;
       makeMove(after, r.move());
-      EXPECT_EQ(kingsOf(after.board, kKing), 1) << line << " move " << i;
-      EXPECT_EQ(kingsOf(after.board, -kKing), 1) << line << " move " << i;
+      EXPECT_EQ(test::countOf(after.board, kKing), 1) << line << " move " << i;
+      EXPECT_EQ(test::countOf(after.board, -kKing), 1) << line << " move " << i;
       MoveList replies;
       generateMoves(after, otherSide(side), replies);
       for (int j = 1; j <= replies.count; ++j) {

@@ -11,6 +11,7 @@
 #include "board/position_key.h"
 #include "game_fixture.h"
 #include "platform/service_error.h"
+#include "support/board_text.h"
 
 namespace qv::test {
 namespace {
@@ -98,14 +99,6 @@ TEST_F(GameTest, AMissingFenInIsRefusedAndTheGameGoesOn) {
   EXPECT_EQ(text(21, 52, 29), std::string(29, ' '));
 }
 
-int kingsOf(const Board& board, int king) {
-  int n = 0;
-  for (int y = 1; y <= 8; ++y) {
-    for (int x = 1; x <= 8; ++x) n += board(x, y) == king;
-  }
-  return n;
-}
-
 // FEN.IN can give a position where the side not to move stands in check (or
 // a colour two kings, of which the user's move leaves one attacked). The
 // engine's move must never take the king there: it once played F7E8 after
@@ -135,8 +128,8 @@ TEST_F(GameTest, TheEngineNeverTakesAKingAfterAnImport) {
     Board imported;
     setSquaresFromKey(game().history().startPositionKey, imported);
     ASSERT_GT(game().history().historyCount(), 0);
-    EXPECT_EQ(kingsOf(savedBoard(), kKing), kingsOf(imported, kKing));
-    EXPECT_EQ(kingsOf(savedBoard(), -kKing), kingsOf(imported, -kKing));
+    EXPECT_EQ(countOf(savedBoard(), kKing), countOf(imported, kKing));
+    EXPECT_EQ(countOf(savedBoard(), -kKing), countOf(imported, -kKing));
   }
 }
 
