@@ -11,21 +11,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
-jobs=$(nproc)
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
-export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-
-build() {
-  local dir=$1
-  shift
-  cmake -S . -B "$dir" -G Ninja -DQV_WERROR=ON "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
-}
-
-echo "== Release build"
-build build/release -DCMAKE_BUILD_TYPE=Release
-echo "== Sanitizer build (ASan + UBSan)"
-build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG="-g -O1"
+source scripts/builds.sh
+build_release
+build_sanitize
 echo "== Self-play soak (sanitizer build)"
 ctest --test-dir build/sanitize -L soak -R '^self_play_soak$' --output-on-failure -V |
   sed -n 's/^[0-9]*: //p'
