@@ -3,6 +3,7 @@
 // implement it; nothing outside platform/ sees how.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/files.h"
@@ -29,6 +30,12 @@ class RandomSource {
   virtual double next() = 0;
 };
 
+// A point on the page in its own pixels: x 0..639, y 0..349.
+struct PagePoint {
+  int x = 0;
+  int y = 0;
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -44,6 +51,9 @@ class Platform {
   // The key read of the search's stop test. In the headless mode scripted
   // keys are never taken here, so a script can type ahead of the engine.
   virtual std::string readKeyDuringSearch() = 0;
+  // A click or tap on the page not yet taken, in page pixels; none when
+  // there is none. Never waits.
+  virtual std::optional<PagePoint> readClick() { return std::nullopt; }
   // Lets the window handle its events and show the page without taking a key,
   // so it stays live through long work between key reads (the search calls it
   // while it thinks). Cheap enough to call often: the window does its work

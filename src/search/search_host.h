@@ -11,6 +11,11 @@ class SearchHost {
   // True when a space was pressed since the last call. Other keys are taken
   // from the keyboard and ignored.
   virtual bool stopRequested() = 0;
+  // True when the search must end now, even inside depth 1 and inside a
+  // long capture search: the window was closed, a protocol's stop or quit
+  // arrived. Polled every few thousand evaluations; the search then plays
+  // the best root move scored so far, or the first legal one.
+  virtual bool abortRequested() { return false; }
 };
 
 }  // namespace qv

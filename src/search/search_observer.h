@@ -38,6 +38,14 @@ class SearchObserver {
   // of the list, whose move is whatever the slot holds.
   virtual void rootMoveFinished(int /*nextIndex*/, int /*rootMoveCount*/,
                                 const Move& /*nextMove*/) {}
+  // Root move `index` of `rootMoveCount` (1-based, in the order of this
+  // iteration) starts at `depth`, at every depth including 1.
+  virtual void rootMoveStarted(int /*depth*/, int /*index*/, int /*rootMoveCount*/,
+                               const Move& /*move*/) {}
+  // Called every few thousand evaluations, also inside depth 1 and inside a
+  // long capture search, with the evaluations counted so far: for a
+  // protocol's periodic progress line.
+  virtual void searching(std::uint64_t /*nodeCount*/) {}
   virtual void bestLineChanged(const BestLineReport& /*report*/) {}
   // All root moves were searched at report.depth.
   virtual void iterationCompleted(const IterationReport& /*report*/) {}

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "board/board.h"
 
@@ -15,6 +16,16 @@ struct SearchLimits {
   // time rule grants (from depth 2 on, like the time rule); 0 = none. A
   // protocol's game clock sets it so that no extension runs past the clock.
   double hardTimeLimit = 0.0;
+  // The root moves to search (a protocol's searchmoves, or the lines still
+  // wanted after the best ones); empty = every legal move. A move not legal
+  // at the root is passed over.
+  std::vector<Move> rootMoves;
+  // Stop once this many evaluations are counted, also inside depth 1; 0 =
+  // none.
+  std::uint64_t nodeLimit = 0;
+  // Stop once a mate in this many moves (or fewer) for the engine is found;
+  // 0 = no such limit (a found mate stops the search as always).
+  int mateLimit = 0;
 };
 
 // One engine move to think about.
