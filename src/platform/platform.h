@@ -34,6 +34,8 @@ class RandomSource {
 struct PagePoint {
   int x = 0;
   int y = 0;
+
+  bool operator==(const PagePoint&) const = default;
 };
 
 class Platform {
