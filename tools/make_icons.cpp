@@ -7,9 +7,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "app_icon.h"
@@ -22,17 +20,10 @@ int main(int argc, char** argv) {
     std::cerr << "usage: qv_make_icons SOURCE.txt OUTDIR NAME SIZE...\n";
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  if (!in) {
-    std::cerr << "qv_make_icons: " << argv[1] << ": cannot be read\n";
-    return 1;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
   std::array<qv::tools::PieceArt, 6> pieces;
   std::string error;
-  if (!qv::tools::parsePieceArt(text.str(), pieces, error)) {
-    std::cerr << "qv_make_icons: " << argv[1] << ": " << error << "\n";
+  if (!qv::tools::readPieceArt(argv[1], pieces, error)) {
+    std::cerr << "qv_make_icons: " << error << "\n";
     return 1;
   }
   const std::filesystem::path outDir = argv[2];
