@@ -12,7 +12,10 @@ constexpr std::string_view kEmptyDefault = "<empty>";
 
 std::vector<std::string> optionLines() {
   return {"option name OwnBook type check default true",
-          "option name BookPath type string default " + std::string(kEmptyDefault)};
+          "option name BookPath type string default " + std::string(kEmptyDefault),
+          "option name UCI_LimitStrength type check default false",
+          "option name UCI_Elo type spin default " + std::to_string(kFullStrengthElo) + " min " +
+              std::to_string(kLeastElo) + " max " + std::to_string(kFullStrengthElo)};
 }
 
 std::string applySetOption(UciOptions& options, std::string_view text) {
@@ -34,6 +37,23 @@ std::string applySetOption(UciOptions& options, std::string_view text) {
       return "OwnBook takes true or false, not '" + std::string(value) + "'";
     }
     options.ownBook = flag == "true";
+    return {};
+  }
+  if (key == "uci_limitstrength") {
+    const std::string flag = lowerCase(value);
+    if (flag != "true" && flag != "false") {
+      return "UCI_LimitStrength takes true or false, not '" + std::string(value) + "'";
+    }
+    options.limitStrength = flag == "true";
+    return {};
+  }
+  if (key == "uci_elo") {
+    const auto number = parseWholeNumber(value);
+    if (!number || *number < kLeastElo || *number > kFullStrengthElo) {
+      return "UCI_Elo takes a whole number from " + std::to_string(kLeastElo) + " to " +
+             std::to_string(kFullStrengthElo) + ", not '" + std::string(value) + "'";
+    }
+    options.elo = static_cast<int>(*number);
     return {};
   }
   if (key == "bookpath") {

@@ -5,11 +5,16 @@
 #include <string_view>
 #include <vector>
 
+#include "uci/uci_strength.h"
+
 namespace qv::uci {
 
 struct UciOptions {
   bool ownBook = true;   // OwnBook: answer from the opening book first
   std::string bookPath;  // BookPath: the folder of BOOK.*; empty = the usual data folders
+  // UCI_LimitStrength: play at the rating UCI_Elo instead of full strength.
+  bool limitStrength = false;
+  int elo = kFullStrengthElo;  // UCI_Elo
 };
 
 // The "option name ..." lines of the uci answer.

@@ -8,6 +8,7 @@
 #include "board/notation.h"
 #include "uci/uci_book.h"
 #include "uci/uci_info.h"
+#include "uci/uci_strength.h"
 
 namespace qv::uci {
 
@@ -125,6 +126,9 @@ std::string UciSearcher::search(const SearchJob& job, SearchChannel& channel) {
     computeMoveBudget(account_);
     request.limits.timeBudget = account_.timePerMove;
   }
+  if (job.options.limitStrength && job.options.elo < kFullStrengthElo) {
+    return searchAtLevel(job, request, host, channel);
+  }
   InfoObserver observer(channel, *engine_, host, job.position, job.startTime);
   const SearchResult result = engine_->think(request, host, observer);
   if (job.plan.useTimeAccount) chargeSearchedMove(account_, host.clock() - job.startTime);
@@ -135,6 +139,31 @@ std::string UciSearcher::search(const SearchJob& job, SearchChannel& channel) {
   channel.send(finalLine);
   if (!result.move) return "0000";  // not reached: the position has a legal move
   return uciMoveText(*result.move);
+}
+
+// A limited strength: every root move searched to the level's depth, one of
+// the near-equal best played; one info line with the figures.
+std::string UciSearcher::searchAtLevel(const SearchJob& job, const SearchRequest& request,
+                                       SearchHost& host, SearchChannel& channel) {
+  const UciPosition& root = job.position;
+  // Reseeded from the clock for every move, as the book's pick is.
+  services_.random.reseed();
+  // A depth the go asks for caps the level's.
+  StrengthLevel level = strengthLevel(job.options.elo);
+  level.depth = std::min(level.depth, std::max(2, request.limits.maxDepth));
+  const StrengthAnswer answer =
+      searchAtStrength(*engine_, root.position, root.sideToMove, level, request.limits,
+                       job.startTime, host, services_.random);
+  if (job.plan.useTimeAccount) chargeSearchedMove(account_, host.clock() - job.startTime);
+  if (job.plan.infinite) channel.waitForStop();
+  SearchFigures figures;
+  figures.depth = level.depth;
+  figures.score = answer.score;
+  figures.nodes = answer.nodeCount;
+  figures.seconds = host.clock() - job.startTime;
+  figures.pv = playablePrefix(root.position, root.sideToMove, answer.line);
+  channel.send(infoLine(figures));
+  return answer.move ? uciMoveText(*answer.move) : std::string("0000");
 }
 
 }  // namespace qv::uci

@@ -43,6 +43,9 @@ class UciSearcher {
   const Engine& engine() const { return *engine_; }
 
  private:
+  std::string searchAtLevel(const SearchJob& job, const SearchRequest& request, SearchHost& host,
+                            SearchChannel& channel);
+
   UciServices& services_;
   std::unique_ptr<Engine> engine_;
   BookState book_;

@@ -1,4 +1,4 @@
-// setoption: the two options, their values, and what is refused.
+// setoption: the options, their values, and what is refused.
 #include "uci/uci_options.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,24 @@ TEST(SetOption, OwnBookAndBookPath) {
   EXPECT_EQ(options.bookPath, "");
 }
 
+TEST(SetOption, TheStrengthSetting) {
+  UciOptions options;
+  EXPECT_FALSE(options.limitStrength);
+  EXPECT_EQ(options.elo, kFullStrengthElo);
+  EXPECT_EQ(applySetOption(options, "name UCI_LimitStrength value true"), "");
+  EXPECT_TRUE(options.limitStrength);
+  EXPECT_EQ(applySetOption(options, "name uci_elo value 800"), "");
+  EXPECT_EQ(options.elo, 800);
+  EXPECT_EQ(applySetOption(options, "name UCI_Elo value " + std::to_string(kFullStrengthElo)), "");
+  EXPECT_EQ(options.elo, kFullStrengthElo);
+  EXPECT_EQ(applySetOption(options, "name UCI_Elo value 799"),
+            "UCI_Elo takes a whole number from 800 to " + std::to_string(kFullStrengthElo) +
+                ", not '799'");
+  EXPECT_EQ(options.elo, kFullStrengthElo);
+}
+
 TEST(SetOption, RefusedSettingsLeaveTheOptionsAlone) {
+  const std::string aboveTheTop = "name UCI_Elo value " + std::to_string(kFullStrengthElo + 1);
   const char* refused[] = {
       "",
       "OwnBook value false",       // no name word
@@ -31,13 +48,22 @@ TEST(SetOption, RefusedSettingsLeaveTheOptionsAlone) {
       "name OwnBook",              // no value
       "name Hash value 128",       // not an option of this engine
       "name Own Book value false",
+      "name UCI_LimitStrength value yes",
+      "name UCI_LimitStrength",
+      "name UCI_Elo value 1200.5",
+      "name UCI_Elo value -1200",
+      "name UCI_Elo",
+      aboveTheTop.c_str(),
   };
   for (const char* text : refused) {
     UciOptions options;
     options.bookPath = "kept";
+    options.elo = 1000;
     EXPECT_NE(applySetOption(options, text), "") << text;
     EXPECT_TRUE(options.ownBook) << text;
     EXPECT_EQ(options.bookPath, "kept") << text;
+    EXPECT_FALSE(options.limitStrength) << text;
+    EXPECT_EQ(options.elo, 1000) << text;
   }
   UciOptions options;
   EXPECT_EQ(applySetOption(options, "name Hash value 128"), "unknown option 'Hash' ignored");
@@ -46,7 +72,11 @@ TEST(SetOption, RefusedSettingsLeaveTheOptionsAlone) {
 TEST(SetOption, TheDeclarations) {
   EXPECT_EQ(optionLines(),
             (std::vector<std::string>{"option name OwnBook type check default true",
-                                      "option name BookPath type string default <empty>"}));
+                                      "option name BookPath type string default <empty>",
+                                      "option name UCI_LimitStrength type check default false",
+                                      "option name UCI_Elo type spin default " +
+                                          std::to_string(kFullStrengthElo) + " min 800 max " +
+                                          std::to_string(kFullStrengthElo)}));
 }
 
 }  // namespace

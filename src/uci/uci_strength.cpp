@@ -1,0 +1,133 @@
+#include "uci/uci_strength.h"
+
+#include <algorithm>
+#include <array>
+
+#include "board/attacks.h"
+#include "board/make_move.h"
+#include "board/movegen.h"
+#include "eval/piece_values.h"
+
+namespace qv::uci {
+
+namespace {
+
+// One band of ratings played at one depth, the margin shrinking from
+// `lowMargin` at `lowElo` to `highMargin` at `highElo`.
+struct StrengthBand {
+  int lowElo;
+  int highElo;
+  int depth;
+  int lowMargin;
+  int highMargin;
+};
+
+// Measured in matches of fast games; see the README's table.
+constexpr std::array kBands = {
+    StrengthBand{800, 1100, 2, 300, 60},
+    StrengthBand{1100, 1300, 3, 150, 40},
+    StrengthBand{1300, kFullStrengthElo, 4, 80, 0},
+};
+
+class SilentObserver : public SearchObserver {};
+
+}  // namespace
+
+StrengthLevel strengthLevel(int elo) {
+  elo = std::clamp(elo, kLeastElo, kFullStrengthElo);
+  for (const StrengthBand& band : kBands) {
+    if (elo > band.highElo) continue;
+    const int span = band.highElo - band.lowElo;
+    const int into = elo - band.lowElo;
+    // Rounded to the nearest centipawn.
+    const int margin =
+        band.lowMargin + ((band.highMargin - band.lowMargin) * into * 2 + span) / (2 * span);
+    return StrengthLevel{band.depth, margin};
+  }
+  return StrengthLevel{kBands.back().depth, kBands.back().highMargin};
+}
+
+std::size_t chooseNearEqual(std::span<const int> scores, int margin, double random) {
+  const auto bestAt = std::max_element(scores.begin(), scores.end());
+  const std::size_t best = static_cast<std::size_t>(bestAt - scores.begin());
+  if (margin <= 0 || *bestAt > kMateThreshold) return best;
+  std::vector<int> weights(scores.size(), 0);
+  int total = 0;
+  for (std::size_t i = 0; i < scores.size(); ++i) {
+    const int below = *bestAt - scores[i];
+    if (below <= margin) weights[i] = margin + 1 - below;
+    total += weights[i];
+  }
+  const double drawn = std::clamp(random, 0.0, 1.0) * total;
+  double sum = 0.0;
+  for (std::size_t i = 0; i < scores.size(); ++i) {
+    sum += weights[i];
+    if (weights[i] > 0 && drawn < sum) return i;
+  }
+  return best;  // random was 1 (or rounding left it at the end)
+}
+
+StrengthAnswer searchAtStrength(Engine& engine, const Position& position, int sideToMove,
+                                const StrengthLevel& level, const SearchLimits& limits,
+                                double startTime, SearchHost& host, RandomSource& random) {
+  SilentObserver silent;
+  StrengthAnswer answer;
+  Position root = position;
+  MoveList legal;
+  generateMoves(root, sideToMove, legal);
+  const int replySide = otherSide(sideToMove);
+  std::vector<int> scores;
+  std::vector<std::vector<Move>> lines;
+  for (int i = 1; i <= legal.count; ++i) {
+    const Move move = legal[i].move();
+    Position after = position;
+    makeMove(after, move);
+    SearchRequest request = searchRequestForSideToMove(after, replySide, level.depth - 1);
+    request.limits = limits;
+    request.limits.maxDepth = std::max(1, level.depth - 1);
+    request.searchStartTime = startTime;
+    const SearchResult reply = engine.think(request, host, silent);
+    answer.nodeCount += reply.nodeCount;
+    std::vector<Move> line{move};
+    if (reply.move) {
+      scores.push_back(-reply.score);
+      line.push_back(*reply.move);
+    } else {  // the move mates or stalemates
+      scores.push_back(isKingAttacked(after, replySide) ? kMateScore : 0);
+    }
+    lines.push_back(std::move(line));
+  }
+  const std::size_t bestIndex =
+      static_cast<std::size_t>(std::max_element(scores.begin(), scores.end()) - scores.begin());
+  if (scores[bestIndex] > kMateThreshold) {
+    // Several moves may lead to a mate that stays as far off after each; the
+    // engine's own search stops at the shortest one it sees.
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+      if (scores[i] == kMateScore && lines[i].size() == 1) {  // mates at once
+        answer.move = lines[i].front();
+        answer.score = kMateScore;
+        answer.line = lines[i];
+        return answer;
+      }
+    }
+    SearchRequest request = searchRequestForSideToMove(position, sideToMove, level.depth);
+    request.limits = limits;
+    request.limits.maxDepth = level.depth;
+    request.searchStartTime = startTime;
+    const SearchResult result = engine.think(request, host, silent);
+    answer.nodeCount += result.nodeCount;
+    if (result.move) {
+      answer.move = result.move;
+      answer.score = result.score;
+      answer.line = {*result.move};
+      return answer;
+    }
+  }
+  const std::size_t chosen = chooseNearEqual(scores, level.margin, random.next());
+  answer.move = lines[chosen].front();
+  answer.score = scores[chosen];
+  answer.line = lines[chosen];
+  return answer;
+}
+
+}  // namespace qv::uci

@@ -1,0 +1,61 @@
+// A playing strength below the engine's full one (UCI_LimitStrength with
+// UCI_Elo): a rating maps to a search depth and a margin within which root
+// moves count as near-equal, and one of those is chosen at random, the better
+// ones more often.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "board/board.h"
+#include "platform/platform.h"
+#include "search/engine.h"
+#include "search/search_host.h"
+#include "search/search_request.h"
+
+namespace qv::uci {
+
+// The range of UCI_Elo. The top is the full engine's own rating, measured in
+// fast games (10 s + 0.1 s) on the same scale as the levels below it.
+inline constexpr int kLeastElo = 800;
+inline constexpr int kFullStrengthElo = 1500;
+
+struct StrengthLevel {
+  // Plies searched for every root move: each move's reply is searched to
+  // depth - 1, so every root move gets an exact score.
+  int depth = 2;
+  // Root moves within this many centipawns of the best one may be played.
+  int margin = 0;
+};
+
+// The level of `elo` (clamped to kLeastElo .. kFullStrengthElo). Ratings
+// between two measured anchors interpolate the margin; the depth is the
+// lower anchor's.
+StrengthLevel strengthLevel(int elo);
+
+// The root move to play among `scores` (the engine's point of view): the
+// ones within `margin` of the best are candidates, weighted by margin + 1
+// less their distance from the best, and `random` (uniform in [0, 1))
+// picks one by those weights. The index of the best score when the margin
+// is 0 or the best score is a mate (the first best among equals).
+std::size_t chooseNearEqual(std::span<const int> scores, int margin, double random);
+
+struct StrengthAnswer {
+  std::optional<Move> move;
+  int score = 0;           // the chosen move's
+  std::vector<Move> line;  // the chosen move and the reply line searched after it
+  std::uint64_t nodeCount = 0;
+};
+
+// Plays `level` in `position` (`sideToMove` to move, at least one legal
+// move): every root move is searched to level.depth - 1 after it with
+// `engine` under `limits` (its time limits from `startTime`), and one is
+// chosen by chooseNearEqual with the next value of `random`. A mate seen
+// for the side to move is played as the engine's own search at the level's
+// depth finds it, so that the mate comes.
+StrengthAnswer searchAtStrength(Engine& engine, const Position& position, int sideToMove,
+                                const StrengthLevel& level, const SearchLimits& limits,
+                                double startTime, SearchHost& host, RandomSource& random);
+
+}  // namespace qv::uci
