@@ -24,9 +24,10 @@ struct StrengthBand {
 
 // Measured in matches of fast games; see the README's table.
 constexpr std::array kBands = {
-    StrengthBand{800, 1100, 2, 300, 60},
-    StrengthBand{1100, 1300, 3, 150, 40},
-    StrengthBand{1300, kFullStrengthElo, 4, 80, 0},
+    StrengthBand{800, 1000, 2, 200, 85},
+    StrengthBand{1000, 1200, 2, 85, 0},
+    StrengthBand{1200, 1450, 3, 20, 0},
+    StrengthBand{1450, kFullStrengthElo, 4, 0, 0},
 };
 
 class SilentObserver : public SearchObserver {};
