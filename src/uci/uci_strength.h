@@ -19,7 +19,7 @@ namespace qv::uci {
 // The range of UCI_Elo. The top is the full engine's own rating, measured in
 // fast games (10 s + 0.1 s) on the same scale as the levels below it.
 inline constexpr int kLeastElo = 800;
-inline constexpr int kFullStrengthElo = 1600;
+inline constexpr int kFullStrengthElo = 1625;
 
 struct StrengthLevel {
   // Plies searched for every root move: each move's reply is searched to
