@@ -27,9 +27,9 @@ std::int16_t Engine::horizonSearch(int ply, SearchNode& leaf) {
   HorizonTables& h = horizon_;
   h.horizonMoveIndex.fill(0);
   h.horizonScore.fill(0);
-  // A no-moves flag left by the walk is read by this first evaluation; when
-  // there is none, a later evaluation of the leaf gives the same score.
-  const bool standPatIsStatic = eval_.whiteNoMoves == 0 && eval_.blackNoMoves == 0;
+  // The walk leaves no no-moves flag for this evaluation (a node without
+  // moves is evaluated instead of searched), so a later evaluation of the
+  // leaf gives the same score.
   const int standPatScore = evaluatePosition(leaf);
   const auto nodeAt = [this, &leaf](int hp) -> SearchNode& {
     return hp == 1 ? leaf : horizonPositions_[hp];
@@ -41,11 +41,14 @@ std::int16_t Engine::horizonSearch(int ply, SearchNode& leaf) {
   // list build, which every search starts with.
   buildHorizonList(1, leaf);
   bool horizonInCheck = candidates_.inCheck;
+  // Without a legal move at the leaf its mate or stalemate score stands:
+  // nobody may stand pat in a finished position.
+  const bool leafHasNoMoves = candidates_.legalCount == 0;
 
   if (h.horizonMoveIndex[1] == 0) {
     // Nothing stored at the leaf: the one pass evaluates the leaf again.
     int s = 0;
-    if (standPatIsStatic && eval_.whiteNoMoves == 0 && eval_.blackNoMoves == 0) {
+    if (eval_.whiteNoMoves == 0 && eval_.blackNoMoves == 0) {
       ++eval_.nodeCount;
       s = standPatScore;
     } else {
@@ -117,7 +120,7 @@ std::int16_t Engine::horizonSearch(int ply, SearchNode& leaf) {
   } else {
     score = standPatScore >= best ? best : standPatScore;
   }
-  if (horizonInCheck) score = best;
+  if (horizonInCheck || leafHasNoMoves) score = best;
   return static_cast<std::int16_t>(score);
 }
 

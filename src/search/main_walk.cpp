@@ -94,8 +94,16 @@ void Engine::searchSweep() {
   do {
     k = ++walk_.plyMoveIndex[depth];
     leaf_ = node;
-    if (k <= walk_.plyMoveCount[depth]) makeNodeMove(leaf_, walk_.plyMoves[depth][k]);
-    const int score = horizonSearch(depth, leaf_);
+    int score = 0;
+    if (k <= walk_.plyMoveCount[depth]) {
+      makeNodeMove(leaf_, walk_.plyMoves[depth][k]);
+      score = horizonSearch(depth, leaf_);
+    } else {
+      // No move at the deepest ply: its node, or one above it, has no legal
+      // move, and the flag set for it in this sweep gives the mate or
+      // stalemate score. Nobody moves on from a finished position.
+      score = evaluatePosition(leaf_);
+    }
     if (depth == 1) walk_.rootScores[k] = static_cast<std::int16_t>(score);
     testCutoffs(depth, score);
     backUpScores(depth, score);
@@ -119,6 +127,15 @@ void Engine::searchSweep() {
 
 void Engine::buildPlyList(int ply) {
   const int depth = state_.searchDepth;
+  if (ply > 1 && walk_.plyMoveCount[ply - 1] == 0) {
+    // The node above has no legal move, so this node is the same finished
+    // position: nothing is listed, and the no-moves flag set there stays for
+    // the one evaluation of the line.
+    walk_.plyMoveCount[ply] = 0;
+    walk_.plyMoves[ply][1] = allZeroMove;
+    if (ply < depth) walk_.plyMoveIndex[ply] = 1;
+    return;
+  }
   const int side = sideAtPly(ply);
   // The root list is the board's own list, the moves the game accepts; in
   // the tree the walk's generator lists what the board's would, and the
@@ -135,6 +152,9 @@ void Engine::buildPlyList(int ply) {
     (side == kBlack ? eval_.blackNoMoves : eval_.whiteNoMoves) = flag;
   }
   PlyList& list = walk_.plyMoves[ply];
+  // An empty list's entry 1 is the all-zero move: the best line shows it as
+  // an empty text from this ply down.
+  if (count == 0) list[1] = allZeroMove;
   walk_.plyMoveCount[ply] = static_cast<std::int16_t>(count);
   if (ply < depth) walk_.plyMoveIndex[ply] = 1;
 

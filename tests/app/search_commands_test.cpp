@@ -102,7 +102,7 @@ TEST(SearchCommands, BadArgumentsGiveOneLineAndStatusTwo) {
 TEST(BenchCommand, NodeTotalIsTheSignature) {
   std::ostringstream lines;
   const BenchTotals totals = runBench(lines);
-  EXPECT_EQ(totals.nodes, 2743513u);
+  EXPECT_EQ(totals.nodes, 2743494u);
   const std::string text = lines.str();
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 9);
 }

@@ -11,7 +11,6 @@
 #include "board/attacks.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
-#include "board/reference_movegen.h"
 #include "eval/game_phase.h"
 #include "eval/piece_values.h"
 #include "search/reference_eval.h"
@@ -144,21 +143,6 @@ inline bool isOdd(int v) {
   return (v & 1) != 0;
 }
 
-// The moves of `side` for the walk and the horizon search. The walk goes on
-// past a ply whose side has no move, listing the other side's moves in the
-// same position, where the side not to move is in check: there the moves
-// that take the king are listed too, which the board's generator never
-// does, so such a position goes to the literal generator that can.
-void walkMoves(Position& pos, int side, MoveList& moves) {
-  Position probe = pos;
-  findKings(probe);
-  if (isKingAttacked(probe, otherSide(side))) {
-    reference::generateMoves(pos, side, moves, reference::KingCaptures::kListed);
-  } else {
-    qv::generateMoves(pos, side, moves);
-  }
-}
-
 inline int moveGain(const Board& b, const Move& m) {
   return pieceValueOf(b(m.toX, m.toY)) - pieceValueOf(b(m.fromX, m.fromY));
 }
@@ -193,7 +177,8 @@ void Engine::searchSweep() {
     k = walk_.plyMoveIndex[ply];
     if (k <= walk_.plyMoveCount[ply]) makeMove(board_, walk_.plyMoves[ply][k]);
     if (ply == depth) {
-      const int score = horizonSearch(ply);
+      // No move made at the deepest ply: evaluated, with its no-moves flag.
+      const int score = walk_.plyMoveCount[depth] == 0 ? evaluateBoard() : horizonSearch(ply);
       if (ply == 1) walk_.rootScores[walk_.plyMoveIndex[1]] = static_cast<std::int16_t>(score);
       testCutoffs(ply, score);
       backUpScores(ply, score);
@@ -218,16 +203,24 @@ void Engine::searchSweep() {
 
 void Engine::buildPlyList(int ply) {
   const int depth = state_.searchDepth;
+  if (ply > 1 && walk_.plyMoveCount[ply - 1] == 0) {
+    // The node above has no legal move: the same finished position.
+    walk_.plyMoveCount[ply] = 0;
+    walk_.plyMoves[ply][1] = Move{};
+    if (ply < depth) walk_.plyMoveIndex[ply] = 1;
+    return;
+  }
   const int side = sideAtPly(ply);
   if (ply == 1) {
     qv::generateMoves(board_, side, generated_);
   } else {
-    walkMoves(board_, side, generated_);
+    qv::generateMoves(board_, side, generated_);
   }
   const int count = generated_.count;
   if (count == 0) {
     const std::int16_t flag = isKingAttacked(board_, side) ? kCheckmated : kStalemated;
     (side == kBlack ? eval_.blackNoMoves : eval_.whiteNoMoves) = flag;
+    walk_.plyMoves[ply][1] = Move{};
   }
   PlyList& list = walk_.plyMoves[ply];
   for (int i = 1; i <= count; ++i) list[i] = generated_[i].move();
@@ -444,6 +437,7 @@ std::int16_t Engine::horizonSearch(int ply) {
   const int horizonLimit = depth == 1 ? 10 : (depth == 2 ? 8 : state_.horizonDepth);
   const int leafSide = sideAtPly(ply + 1);
   const bool horizonInCheck = isKingAttacked(board_, leafSide);
+  bool leafHasNoMoves = false;
 
   while (h.horizonMoveIndex[1] <= h.horizonMoveCount[1]) {
     int hp = 0;
@@ -456,10 +450,11 @@ std::int16_t Engine::horizonSearch(int ply) {
       }
       if (h.horizonMoveIndex[hp] == 0) {
         const int side = sideAtPly(ply + hp);
-        walkMoves(board_, side, generated_);
+        qv::generateMoves(board_, side, generated_);
         if (generated_.count == 0) {
           const std::int16_t flag = isKingAttacked(board_, side) ? kCheckmated : kStalemated;
           (side == kBlack ? eval_.blackNoMoves : eval_.whiteNoMoves) = flag;
+          if (hp == 1) leafHasNoMoves = true;
         }
         buildHorizonList(hp, generated_);
       }
@@ -501,7 +496,7 @@ std::int16_t Engine::horizonSearch(int ply) {
   } else {
     score = standPatScore >= best ? best : standPatScore;
   }
-  if (horizonInCheck) score = best;
+  if (horizonInCheck || leafHasNoMoves) score = best;
   return static_cast<std::int16_t>(score);
 }
 
