@@ -1,6 +1,7 @@
 #include "search/engine.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "board/attacks.h"
 #include "board/movegen.h"
@@ -11,11 +12,13 @@ namespace qv {
 
 std::int16_t Engine::evaluatePosition(const SearchNode& node) {
   const LazyBound lazy{walk_.plyMoveIndex[1], walk_.nodeScore[1]};
-  if (records_ != nullptr && eval_.whiteNoMoves == 0 && eval_.blackNoMoves == 0) {
+  // A side without moves found by the last list build is this evaluation's.
+  const NoMoves noMoves = std::exchange(noMoves_, NoMoves{});
+  if (records_ != nullptr && !noMoves.any()) {
     records_->push_back(EvaluationRecord{node.pos, node.sets, node.material, lazy, eval_.gamePhase,
                                          state_.userSide});
   }
-  return evaluate(node.pos, node.sets, node.material, state_.userSide, eval_, lazy);
+  return evaluate(node.pos, node.sets, node.material, state_.userSide, eval_, lazy, noMoves);
 }
 
 SearchResult Engine::think(const SearchRequest& request, SearchHost& host,
@@ -33,8 +36,7 @@ SearchResult Engine::think(const SearchRequest& request, SearchHost& host,
       static_cast<std::int16_t>(std::clamp(request.limits.maxDepth, 1, kMaxSearchDepth));
   state_.searchDepth = 1;
   eval_.nodeCount = 0;
-  eval_.whiteNoMoves = 0;
-  eval_.blackNoMoves = 0;
+  noMoves_ = NoMoves{};
   state_.timeRule = TimeRuleState{};
   state_.stopPending = false;
 

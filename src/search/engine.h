@@ -119,6 +119,9 @@ class Engine {
   MoveList generated_;
   HorizonCandidates candidates_;
   int lastGain_ = 0;
+  // A side without legal moves found by the last list build: given to the
+  // next evaluation, which is of that same position, and then cleared.
+  NoMoves noMoves_;
   SearchHost* host_ = nullptr;
   SearchObserver* observer_ = nullptr;
   std::vector<EvaluationRecord>* records_ = nullptr;

@@ -48,7 +48,7 @@ std::int16_t Engine::horizonSearch(int ply, SearchNode& leaf) {
   if (h.horizonMoveIndex[1] == 0) {
     // Nothing stored at the leaf: the one pass evaluates the leaf again.
     int s = 0;
-    if (eval_.whiteNoMoves == 0 && eval_.blackNoMoves == 0) {
+    if (!noMoves_.any()) {
       ++eval_.nodeCount;
       s = standPatScore;
     } else {
@@ -130,7 +130,7 @@ void Engine::buildHorizonList(int horizonPly, SearchNode& node) {
   generateHorizonCandidates(node, side, candidates_);
   if (candidates_.legalCount == 0) {
     const std::int16_t flag = candidates_.inCheck ? kCheckmated : kStalemated;
-    (side == kBlack ? eval_.blackNoMoves : eval_.whiteNoMoves) = flag;
+    (side == kBlack ? noMoves_.blackNoMoves : noMoves_.whiteNoMoves) = flag;
   }
   const bool onlyMove = candidates_.legalCount == 1;
   PlyList& list = h.horizonMoves[horizonPly];

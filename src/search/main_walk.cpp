@@ -149,7 +149,7 @@ void Engine::buildPlyList(int ply) {
   const int count = generated_.count;
   if (count == 0) {
     const std::int16_t flag = isKingAttacked(node, side) ? kCheckmated : kStalemated;
-    (side == kBlack ? eval_.blackNoMoves : eval_.whiteNoMoves) = flag;
+    (side == kBlack ? noMoves_.blackNoMoves : noMoves_.whiteNoMoves) = flag;
   }
   PlyList& list = walk_.plyMoves[ply];
   // An empty list's entry 1 is the all-zero move: the best line shows it as

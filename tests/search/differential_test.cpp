@@ -196,14 +196,13 @@ TEST(Differential, EvaluationAgreesTermByTerm) {
           for (std::int16_t flags : {0, 1, 2, 3}) {
             EvalState x;
             x.gamePhase = phase;
-            x.whiteNoMoves = static_cast<std::int16_t>(flags & 1 ? kCheckmated : 0);
-            x.blackNoMoves = static_cast<std::int16_t>(flags & 2 ? kStalemated : 0);
+            const NoMoves noMoves{static_cast<std::int16_t>(flags & 1 ? kCheckmated : 0),
+                                  static_cast<std::int16_t>(flags & 2 ? kStalemated : 0)};
             EvalState y = x;
-            ASSERT_EQ(evaluate(pos, userSide, x, lazy), reference::evaluate(pos, userSide, y, lazy))
+            ASSERT_EQ(evaluate(pos, userSide, x, lazy, noMoves),
+                      reference::evaluate(pos, userSide, y, lazy, noMoves))
                 << positionToFen(pos, kWhite) << " phase " << phase;
             ASSERT_EQ(x.nodeCount, y.nodeCount);
-            ASSERT_EQ(x.whiteNoMoves, y.whiteNoMoves);
-            ASSERT_EQ(x.blackNoMoves, y.blackNoMoves);
           }
         }
       }

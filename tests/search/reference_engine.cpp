@@ -50,8 +50,11 @@ int Engine::sideAtPly(int ply) const {
 }
 
 std::int16_t Engine::evaluateBoard() {
+  // The flags set by the last list build are read and cleared.
+  const NoMoves noMoves = noMoves_;
+  noMoves_ = NoMoves{};
   return reference::evaluate(board_, state_.userSide, eval_,
-                             LazyBound{walk_.plyMoveIndex[1], walk_.nodeScore[1]});
+                             LazyBound{walk_.plyMoveIndex[1], walk_.nodeScore[1]}, noMoves);
 }
 
 SearchResult Engine::think(const SearchRequest& request, SearchHost& host,
@@ -68,8 +71,7 @@ SearchResult Engine::think(const SearchRequest& request, SearchHost& host,
       static_cast<std::int16_t>(std::clamp(request.limits.maxDepth, 1, kMaxSearchDepth));
   state_.searchDepth = 1;
   eval_.nodeCount = 0;
-  eval_.whiteNoMoves = 0;
-  eval_.blackNoMoves = 0;
+  noMoves_ = NoMoves{};
   state_.timeRule = TimeRuleState{};
   state_.stopPending = false;
 
@@ -219,7 +221,7 @@ void Engine::buildPlyList(int ply) {
   const int count = generated_.count;
   if (count == 0) {
     const std::int16_t flag = isKingAttacked(board_, side) ? kCheckmated : kStalemated;
-    (side == kBlack ? eval_.blackNoMoves : eval_.whiteNoMoves) = flag;
+    (side == kBlack ? noMoves_.blackNoMoves : noMoves_.whiteNoMoves) = flag;
     walk_.plyMoves[ply][1] = Move{};
   }
   PlyList& list = walk_.plyMoves[ply];
@@ -453,7 +455,7 @@ std::int16_t Engine::horizonSearch(int ply) {
         qv::generateMoves(board_, side, generated_);
         if (generated_.count == 0) {
           const std::int16_t flag = isKingAttacked(board_, side) ? kCheckmated : kStalemated;
-          (side == kBlack ? eval_.blackNoMoves : eval_.whiteNoMoves) = flag;
+          (side == kBlack ? noMoves_.blackNoMoves : noMoves_.whiteNoMoves) = flag;
           if (hp == 1) leafHasNoMoves = true;
         }
         buildHorizonList(hp, generated_);

@@ -121,6 +121,7 @@ class Engine {
   Position rootKings_;  // the king squares of the root position
   MoveList generated_;
   int lastGain_ = 0;
+  NoMoves noMoves_;  // whiteNoMoves, blackNoMoves: set by a list build, read by evaluate
   SearchHost* host_ = nullptr;
   SearchObserver* observer_ = nullptr;
   // The deepest horizon ply at which a move was made, over all searches.
