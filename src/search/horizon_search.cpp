@@ -50,6 +50,7 @@ std::int16_t Engine::horizonSearch(int ply, SearchNode& leaf) {
     int s = 0;
     if (!noMoves_.any()) {
       ++eval_.nodeCount;
+      evaluationCounted();
       s = standPatScore;
     } else {
       s = evaluatePosition(leaf);

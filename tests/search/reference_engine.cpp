@@ -53,8 +53,32 @@ std::int16_t Engine::evaluateBoard() {
   // The flags set by the last list build are read and cleared.
   const NoMoves noMoves = noMoves_;
   noMoves_ = NoMoves{};
-  return reference::evaluate(board_, state_.userSide, eval_,
-                             LazyBound{walk_.plyMoveIndex[1], walk_.nodeScore[1]}, noMoves);
+  const std::int16_t score =
+      reference::evaluate(board_, state_.userSide, eval_,
+                          LazyBound{walk_.plyMoveIndex[1], walk_.nodeScore[1]}, noMoves);
+  afterEvaluation();
+  return score;
+}
+
+// The node limit after every evaluation; every kAbortPollInterval evaluations
+// the progress event and the polls that end the search at once.
+void Engine::afterEvaluation() {
+  const std::uint64_t count = eval_.nodeCount;
+  if (state_.nodeLimit != 0 && count >= state_.nodeLimit) throw Aborted{};
+  if (count % kAbortPollInterval != 0) return;
+  observer_->searching(count);
+  if (mustEndNow()) throw Aborted{};
+}
+
+bool Engine::mustEndNow() {
+  if (host_->abortRequested()) return true;
+  const bool depthOne = state_.searchDepth == 1;
+  if (state_.hardTimeLimit > 0.0 || (depthOne && state_.timeBudget != 0.0)) {
+    const double elapsed = host_->clock() - state_.searchStartTime;
+    if (state_.hardTimeLimit > 0.0 && elapsed > state_.hardTimeLimit) return true;
+    if (depthOne && state_.timeBudget != 0.0 && elapsed > state_.timeBudget) return true;
+  }
+  return depthOne && (state_.stopPending || host_->stopRequested());
 }
 
 SearchResult Engine::think(const SearchRequest& request, SearchHost& host,
@@ -64,6 +88,11 @@ SearchResult Engine::think(const SearchRequest& request, SearchHost& host,
   state_.userSide = request.userSide;
   state_.searchStartTime = request.searchStartTime;
   state_.timeBudget = request.limits.timeBudget;
+  state_.hardTimeLimit = request.limits.hardTimeLimit;
+  state_.rootMoves = request.limits.rootMoves;
+  state_.nodeLimit = request.limits.nodeLimit;
+  state_.mateLimit = request.limits.mateLimit;
+  lastStartedRootMove_ = 0;
   savedBoard_ = request.savedBoard;
 
   resetWalk();
@@ -94,10 +123,13 @@ SearchResult Engine::think(const SearchRequest& request, SearchHost& host,
     return SearchResult{std::nullopt, walk_.nodeScore[1], state_.searchDepth, eval_.nodeCount};
   }
 
-  while (state_.searchDepth <= state_.maxSearchDepth) {
-    if (stopRuleFires()) break;
-    searchSweep();
-    if (walk_.plyMoveIndex[1] > walk_.plyMoveCount[1]) nextIteration();
+  try {
+    while (state_.searchDepth <= state_.maxSearchDepth) {
+      if (stopRuleFires()) break;
+      searchSweep();
+      if (walk_.plyMoveIndex[1] > walk_.plyMoveCount[1]) nextIteration();
+    }
+  } catch (const Aborted&) {
   }
   reorderRootMoves();
 
@@ -108,12 +140,13 @@ SearchResult Engine::think(const SearchRequest& request, SearchHost& host,
 }
 
 bool Engine::stopRuleFires() {
-  if (state_.searchDepth > 1 && state_.timeBudget != 0.0) {
+  if (state_.searchDepth > 1 && (state_.timeBudget != 0.0 || state_.hardTimeLimit > 0.0)) {
     const double elapsed = host_->clock() - state_.searchStartTime;
-    if (timeRuleStops(state_.timeRule, elapsed, state_.timeBudget, state_.searchDepth,
-                      walk_.nodeScore[1])) {
+    if (state_.timeBudget != 0.0 && timeRuleStops(state_.timeRule, elapsed, state_.timeBudget,
+                                                  state_.searchDepth, walk_.nodeScore[1])) {
       return true;
     }
+    if (state_.hardTimeLimit > 0.0 && elapsed > state_.hardTimeLimit) return true;
   }
   if (walk_.plyMoveIndex[1] > 1 && walk_.nodeScore[1] > kMateThreshold) return true;
   // A space counts once depth 1 is complete, however early it was pressed.
@@ -128,6 +161,7 @@ void Engine::nextIteration() {
       std::span<const Move>(walk_.bestLines[1].data() + 1, static_cast<std::size_t>(depth))});
   walk_.plyMoveIndex[1] = 1;
   ++state_.searchDepth;
+  lastStartedRootMove_ = 0;
   keepPreviousLine();
   reorderRootMoves();
   observer_->depthStarted(state_.searchDepth, walk_.plyMoveCount[1], walk_.plyMoves[1][1]);
@@ -177,6 +211,10 @@ void Engine::searchSweep() {
     if (walk_.plyMoveIndex[ply] == 0) buildPlyList(ply);
     if (ply == depth) ++walk_.plyMoveIndex[ply];
     k = walk_.plyMoveIndex[ply];
+    if (ply == 1 && (depth == 1 || k != lastStartedRootMove_)) {
+      observer_->rootMoveStarted(depth, k, walk_.plyMoveCount[1], walk_.plyMoves[1][k]);
+      lastStartedRootMove_ = k;
+    }
     if (k <= walk_.plyMoveCount[ply]) makeMove(board_, walk_.plyMoves[ply][k]);
     if (ply == depth) {
       // No move made at the deepest ply: evaluated, with its no-moves flag.
@@ -184,6 +222,7 @@ void Engine::searchSweep() {
       if (ply == 1) walk_.rootScores[walk_.plyMoveIndex[1]] = static_cast<std::int16_t>(score);
       testCutoffs(ply, score);
       backUpScores(ply, score);
+      if (ply == 1 && state_.mateLimit > 0 && walk_.nodeScore[1] > kMateThreshold) throw Aborted{};
     }
     if (ply < depth) continue;
     if (walk_.plyMoveCount[depth] > k) continue;
@@ -215,6 +254,17 @@ void Engine::buildPlyList(int ply) {
   const int side = sideAtPly(ply);
   if (ply == 1) {
     qv::generateMoves(board_, side, generated_);
+    // Only the root moves asked for, when any of them is legal.
+    MoveList kept;
+    for (int i = 1; i <= generated_.count; ++i) {
+      for (const Move& m : state_.rootMoves) {
+        if (generated_[i].move() == m) {
+          kept[++kept.count] = generated_[i];
+          break;
+        }
+      }
+    }
+    if (kept.count > 0) generated_ = kept;
   } else {
     qv::generateMoves(board_, side, generated_);
   }
