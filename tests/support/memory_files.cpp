@@ -23,6 +23,8 @@ class MemoryRecordFile : public RecordFile {
     return record;
   }
 
+  std::uint64_t byteSize() const override { return bytes_.size(); }
+
   long recordCount() const override {
     return recordLength_ > 0
                ? static_cast<long>(bytes_.size() / static_cast<unsigned>(recordLength_))
@@ -74,9 +76,13 @@ std::optional<std::string_view> MemoryFiles::findText(const std::string& name) c
   return std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size());
 }
 
-std::vector<std::string> MemoryFiles::readTextLines(const std::string& name, FileKind) {
+std::vector<std::string> MemoryFiles::readTextLines(const std::string& name, FileKind,
+                                                    std::size_t maxBytes) {
   const auto text = findText(name);
   if (!text) throw ServiceError(name + ": File not found");
+  if (text->size() > maxBytes) {
+    throw ServiceError(name + ": larger than " + std::to_string(maxBytes) + " bytes");
+  }
   return textLines(*text);
 }
 
@@ -99,14 +105,16 @@ std::unique_ptr<RecordFile> MemoryFiles::openRecordFile(const std::string& name,
   return std::make_unique<MemoryRecordFile>(name, find(name), recordLength);
 }
 
-std::vector<std::uint8_t> MemoryFiles::readBinaryFile(const std::string& name, FileKind) {
+std::vector<std::uint8_t> MemoryFiles::readBinaryFile(const std::string& name, FileKind,
+                                                      std::size_t maxBytes) {
   const auto* bytes = find(name);
   if (!bytes) throw ServiceError(name + ": File not found");
-  return *bytes;
+  return {bytes->begin(),
+          bytes->begin() + static_cast<std::ptrdiff_t>(std::min(bytes->size(), maxBytes))};
 }
 
-void MemoryFiles::writeBinaryFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-  files_[name] = bytes;
+void MemoryFiles::writeBinaryFiles(const std::vector<NamedBytes>& files) {
+  for (const NamedBytes& file : files) files_[file.name] = file.bytes;
 }
 
 bool MemoryFiles::exists(const std::string& name, FileKind) {

@@ -26,13 +26,15 @@ class MemoryFiles : public FileService {
   // The same read as text (valid while the file stands unchanged).
   std::optional<std::string_view> findText(const std::string& name) const;
 
-  std::vector<std::string> readTextLines(const std::string& name, FileKind kind) override;
+  std::vector<std::string> readTextLines(const std::string& name, FileKind kind,
+                                         std::size_t maxBytes = kWholeFile) override;
   void writeTextLines(const std::string& name, const std::vector<std::string>& lines) override;
   void appendTextLines(const std::string& name, const std::vector<std::string>& lines) override;
   std::unique_ptr<RecordFile> openRecordFile(const std::string& name, int recordLength,
                                              FileKind kind) override;
-  std::vector<std::uint8_t> readBinaryFile(const std::string& name, FileKind kind) override;
-  void writeBinaryFile(const std::string& name, const std::vector<std::uint8_t>& bytes) override;
+  std::vector<std::uint8_t> readBinaryFile(const std::string& name, FileKind kind,
+                                           std::size_t maxBytes = kWholeFile) override;
+  void writeBinaryFiles(const std::vector<NamedBytes>& files) override;
   bool exists(const std::string& name, FileKind kind) override;
 
  private:
