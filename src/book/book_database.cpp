@@ -61,7 +61,7 @@ void bookFindFirst(BookState& book, FileService& files) {
   setParam(book, 2, "1");
   setParam(book, 5, "=");
   const std::string descriptionFile(kBookDescriptionFile);
-  const std::vector<std::string> lines = files.readTextLines(descriptionFile, FileKind::Data);
+  const std::vector<std::string> lines = files.readTextLines(descriptionFile, FileKind::Data, kBookDescriptionLimit);
   if (lines.empty()) throw ServiceError(descriptionFile + ": Input past end of file");
   book.bookDescription = lines.front();
   book.bookParam[8] = book.bookDescription;

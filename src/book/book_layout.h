@@ -2,6 +2,7 @@
 // searched by.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,8 @@ namespace qv {
 
 // BOOK.REC: a text file whose first line describes the book.
 inline constexpr std::string_view kBookDescriptionFile = "BOOK.REC";
+// Only its first line is read, and a larger BOOK.REC is refused unread.
+inline constexpr std::size_t kBookDescriptionLimit = 65536;
 // BOOK.IDX: the tree index, records of kIndexRecordLength bytes.
 inline constexpr std::string_view kBookIndexFile = "BOOK.IDX";
 // BOOK.DBA: the data records, one move each.

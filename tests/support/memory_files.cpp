@@ -44,6 +44,18 @@ std::vector<std::uint8_t> bytesOf(std::string_view text) {
 
 }  // namespace
 
+std::vector<std::uint8_t> blankPieceImages() {
+  std::vector<std::uint8_t> bytes(7 + 9600, 0);
+  bytes[0] = 0xFD;
+  bytes[5] = 9600 & 0xFF;
+  bytes[6] = 9600 >> 8;
+  for (std::size_t block = 0; block < 12; ++block) {
+    bytes[7 + 800 * block] = 1;  // width
+    bytes[9 + 800 * block] = 1;  // height
+  }
+  return bytes;
+}
+
 std::vector<std::string> textLines(std::string_view text) {
   std::vector<std::string> lines;
   while (!text.empty()) {

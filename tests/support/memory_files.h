@@ -41,6 +41,10 @@ class MemoryFiles : public FileService {
   std::map<std::string, std::vector<std::uint8_t>> files_;
 };
 
+// A PIECES.EGA of twelve 1x1 images that show nothing: quick to draw, for
+// tests that do not look at the board.
+std::vector<std::uint8_t> blankPieceImages();
+
 // The lines of a text as the disk service reads them.
 std::vector<std::string> textLines(std::string_view text);
 
