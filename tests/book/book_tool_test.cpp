@@ -71,6 +71,39 @@ TEST_F(BookTool, VerifyAndDumpReportMissingFiles) {
   EXPECT_EQ(run({"dump", folder.path().string()}).status, 1);
 }
 
+// A sparse index of 2 GB (a few KB on disk): verify and dump read the
+// records the tree reaches, where they stand; beyond what ten-digit record
+// numbers can name, both refuse the file.
+TEST_F(BookTool, VerifyAndDumpReadHugeSparseFilesByRecordAndRefuseThemBeyondReach) {
+  folder.write("lines.txt", "e2e4\n");
+  ASSERT_EQ(run({"build", folder.path().string(), path("lines.txt")}).status, 0);
+  fs::resize_file(folder.path() / "BOOK.IDX", 2'000'000'040ULL);  // 19047619 records
+  const CommandRun verify = run({"verify", folder.path().string()});
+  EXPECT_EQ(verify.status, 1);
+  EXPECT_NE(verify.out.find("BOOK.IDX record 2: not reachable from the root\n"), std::string::npos)
+      << verify.out;
+  EXPECT_NE(verify.out.find("BOOK.IDX: 19047598 more records not reachable from the root\n"),
+            std::string::npos)
+      << verify.out;
+  EXPECT_EQ(verify.out.find("record 22:"), std::string::npos) << verify.out;
+  const CommandRun dump = run({"dump", folder.path().string()});
+  EXPECT_EQ(dump.status, 0) << dump.err;
+  EXPECT_NE(dump.out.find("  e2e4\n# 1 positions, 1 moves\n"), std::string::npos) << dump.out;
+
+  std::error_code ec;
+  fs::resize_file(folder.path() / "BOOK.IDX", 9'999'999'999ULL * 105 + 105, ec);
+  if (ec) GTEST_SKIP() << "no sparse file of a terabyte here: " << ec.message();
+  const std::string refusal =
+      "BOOK.IDX: 1050000000000 bytes, more than its record numbers can reach (9999999999 "
+      "records of 105 bytes)";
+  const CommandRun huge = run({"verify", folder.path().string()});
+  EXPECT_EQ(huge.status, 1);
+  EXPECT_NE(huge.out.find(refusal + "\n"), std::string::npos) << huge.out;
+  const CommandRun hugeDump = run({"dump", folder.path().string()});
+  EXPECT_EQ(hugeDump.status, 1);
+  EXPECT_EQ(hugeDump.err, "quorvantel-book dump: " + folder.path().string() + "/" + refusal + "\n");
+}
+
 TEST_F(BookTool, BadArgumentsExitWithStatusTwo) {
   for (const std::vector<std::string>& args :
        std::vector<std::vector<std::string>>{{},

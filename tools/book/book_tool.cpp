@@ -2,8 +2,10 @@
 
 #include <optional>
 #include <ostream>
+#include <tuple>
 
 #include "app/cli_support.h"
+#include "book/book_database.h"
 #include "book/book_layout.h"
 #include "platform/disk_files.h"
 #include "platform/service_error.h"
@@ -130,15 +132,23 @@ int runDumpOrVerify(const std::string& command, const std::vector<std::string>& 
   }
   const auto folder = makeDiskFileService({args[0], {}});
   std::vector<std::string> problems;
-  const BookFiles files = loadBookFiles(*folder, problems);
+  OpenBookFiles files = loadBookFiles(*folder, problems);
   if (command == "dump") {
+    if (problems.empty()) {
+      for (const auto& [file, name, length] :
+           {std::tuple{files.index.get(), kBookIndexFile, kIndexRecordLength},
+            std::tuple{files.data.get(), kBookDataFile, kDataRecordLength}}) {
+        if (std::string reach = bookReachProblem(*file, name, length); !reach.empty())
+          problems.push_back(std::move(reach));
+      }
+    }
     for (const std::string& p : problems)
       err << "quorvantel-book dump: " << args[0] << "/" << p << "\n";
     if (!problems.empty()) return 1;
-    dumpBookFiles(files, out);
+    dumpBookFiles(files.descriptionLines, *files.index, *files.data, out);
     return 0;
   }
-  BookCheck check = verifyBookFiles(files);
+  BookCheck check = verifyBookFiles(files.descriptionLines, *files.index, *files.data);
   problems.insert(problems.end(), check.problems.begin(), check.problems.end());
   for (const std::string& w : check.warnings) out << "warning: " << w << "\n";
   for (const std::string& p : problems) out << p << "\n";
@@ -155,23 +165,26 @@ int runDumpOrVerify(const std::string& command, const std::vector<std::string>& 
 
 }  // namespace
 
-BookFiles loadBookFiles(FileService& files, std::vector<std::string>& problems) {
-  BookFiles book;
+OpenBookFiles loadBookFiles(FileService& files, std::vector<std::string>& problems) {
+  OpenBookFiles book;
   try {
-    book.descriptionLines =
-        files.readTextLines(std::string(kBookDescriptionFile), FileKind::Working);
+    book.descriptionLines = files.readTextLines(std::string(kBookDescriptionFile),
+                                                FileKind::Working, kBookDescriptionLimit);
   } catch (const ServiceError& e) {
     problems.push_back(e.what());
   }
-  const auto load = [&](std::string_view name, std::vector<std::uint8_t>& bytes) {
+  // A file that is missing or cannot be read is reported and reads as empty.
+  const auto open = [&](std::string_view name, int recordLength) {
     try {
-      bytes = files.readBinaryFile(std::string(name), FileKind::Working);
+      files.readBinaryFile(std::string(name), FileKind::Working, 0);
+      return files.openRecordFile(std::string(name), recordLength, FileKind::Working);
     } catch (const ServiceError& e) {
       problems.push_back(e.what());
     }
+    return memoryRecordFile({}, recordLength);
   };
-  load(kBookIndexFile, book.index);
-  load(kBookDataFile, book.data);
+  book.index = open(kBookIndexFile, kIndexRecordLength);
+  book.data = open(kBookDataFile, kDataRecordLength);
   return book;
 }
 
