@@ -110,10 +110,17 @@ int runBuild(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
   const std::string& outDir = names[0];
   try {
+    // All three are written beside the old ones and take their places only
+    // when all are whole: a full disk leaves the old book as it was.
+    std::vector<std::uint8_t> description;
+    for (const std::string& line : files.descriptionLines) {
+      description.insert(description.end(), line.begin(), line.end());
+      description.insert(description.end(), {'\r', '\n'});
+    }
     const auto target = makeDiskFileService({outDir, {}});
-    target->writeTextLines(std::string(kBookDescriptionFile), files.descriptionLines);
-    target->writeBinaryFile(std::string(kBookIndexFile), files.index);
-    target->writeBinaryFile(std::string(kBookDataFile), files.data);
+    target->writeBinaryFiles({{std::string(kBookDescriptionFile), std::move(description)},
+                              {std::string(kBookIndexFile), std::move(files.index)},
+                              {std::string(kBookDataFile), std::move(files.data)}});
   } catch (const ServiceError& e) {
     err << "quorvantel-book build: " << outDir << "/" << e.what() << "\n";
     return 1;
