@@ -83,6 +83,9 @@ TEST(PlayOptions, OptionsAreReadOrRefusedWithAMessage) {
   for (const Case& c : {
            Case{{"--screenshot"}, "quorvantel: --screenshot needs a file name\n"},
            Case{{"--bogus"}, "quorvantel: unknown option '--bogus' (see quorvantel --help)\n"},
+           Case{{"--" + std::string(10'000'000, 'x')},
+                "quorvantel: unknown option '--" + std::string(58, 'x') +
+                    "... (10000002 bytes)' (see quorvantel --help)\n"},
            Case{{"--headless", "--square-pixels"},
                 "quorvantel: --square-pixels and --full-screen apply to the window, not "
                 "--headless\n"},

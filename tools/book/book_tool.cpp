@@ -50,7 +50,7 @@ int runBuild(const std::vector<std::string>& args, std::ostream& out, std::ostre
         const auto value = parseInt(args[i + 1], 1, 1000);
         if (!value) {
           err << "quorvantel-book build: --plies must be a whole number from 1 to 1000, not '"
-              << args[i + 1] << "'\n";
+              << shownArgument(args[i + 1]) << "'\n";
           return 2;
         }
         plies = *value;
@@ -59,7 +59,7 @@ int runBuild(const std::vector<std::string>& args, std::ostream& out, std::ostre
       }
       ++i;
     } else if (args[i].size() > 1 && args[i][0] == '-') {
-      err << "quorvantel-book build: unknown option '" << args[i] << "'\n";
+      err << "quorvantel-book build: unknown option '" << shownArgument(args[i]) << "'\n";
       return 2;
     } else {
       names.push_back(args[i]);
@@ -211,7 +211,8 @@ int runBookTool(const std::vector<std::string>& args, std::ostream& out, std::os
   }
   if (args[0] == "build") return runBuild(rest, out, err);
   if (args[0] == "dump" || args[0] == "verify") return runDumpOrVerify(args[0], rest, out, err);
-  err << "quorvantel-book: unknown command '" << args[0] << "' (see quorvantel-book --help)\n";
+  err << "quorvantel-book: unknown command '" << shownArgument(args[0])
+      << "' (see quorvantel-book --help)\n";
   return 2;
 }
 
