@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -92,7 +93,10 @@ std::uint64_t sizeOf(int fd) {
 // the file holds further bytes.
 std::vector<std::uint8_t> readUpTo(int fd, const std::string& name, std::size_t limit, bool* more) {
   std::vector<std::uint8_t> bytes;
-  const std::uint64_t size = sizeOf(fd);
+  // Room for what the file says it holds, up to a sane amount: a sparse file
+  // may claim terabytes.
+  constexpr std::uint64_t kMostReserved = 64 << 20;
+  const std::uint64_t size = std::min<std::uint64_t>(sizeOf(fd), kMostReserved);
   if (size < limit) bytes.reserve(static_cast<std::size_t>(size));
   std::uint8_t chunk[65536];
   for (;;) {
