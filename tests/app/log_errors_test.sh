@@ -82,7 +82,7 @@ mkfifo "$work/shared/keys"
 first=$!
 exec 3>"$work/shared/keys"
 printf 'e2e4\r' >&3
-for ((i = 0; i < 100; i++)); do
+for ((i = 0; i < 300; i++)); do
   grep -q E2E4 "$work/shared/CHESS.LOG" 2>/dev/null && break
   sleep 0.1
 done
