@@ -3,16 +3,17 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cmath>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "platform/disk_files.h"
 #include "platform/ega_palette.h"
+#include "platform/input_queue.h"
 #include "platform/tone_wave.h"
-#include "platform/web_input.h"
+#include "platform/web_keys.h"
 #include "platform/window_layout.h"
 
 // The page's side of the platform. index.html sets up Module.canvas, the
@@ -133,7 +134,7 @@ namespace fs = std::filesystem;
 constexpr double kFrameMs = 16;
 constexpr double kSearchYieldMs = 25;
 constexpr int kKeyWaitMs = 16;
-constexpr std::size_t kKeyBufferSize = 64;
+constexpr std::size_t kInputBufferSize = 64;  // keys and clicks
 constexpr double kMaxQueuedSeconds = 2.0;
 constexpr std::int16_t kToneAmplitude = 5000;
 
@@ -197,8 +198,7 @@ class WebFileService : public FileService {
 }  // namespace
 
 struct WebPlatform::Events {
-  std::deque<std::string> keys;
-  std::deque<PagePoint> clicks;
+  InputQueue input{kInputBufferSize};
   std::vector<std::uint8_t> rgba =
       std::vector<std::uint8_t>(static_cast<std::size_t>(Page::kWidth) * Page::kHeight * 4);
   std::uint64_t shownVersion = ~std::uint64_t{0};
@@ -207,16 +207,19 @@ struct WebPlatform::Events {
   int areaHeight = -1;
 
   void pushKey(std::string key) {
-    if (keys.size() < kKeyBufferSize) keys.push_back(std::move(key));
+    input.pushKey(std::move(key));
     qv_wake();
   }
 
+  // A press at a point of the canvas, in CSS pixels from its top-left corner.
   void pushClick(double x, double y) {
     double width = 0;
     double height = 0;
     emscripten_get_element_css_size("#canvas", &width, &height);
-    if (const std::optional<PagePoint> point = pagePointOnCanvas(x, y, width, height)) {
-      if (clicks.size() < kKeyBufferSize) clicks.push_back(*point);
+    const PixelRect canvas{0, 0, static_cast<int>(std::lround(width)),
+                           static_cast<int>(std::lround(height))};
+    if (const std::optional<PagePoint> point = pagePointAt(canvas, x, y)) {
+      input.pushClick(*point);
       qv_wake();
     }
   }
@@ -309,33 +312,28 @@ void WebPlatform::yieldToBrowser(int waitMs) {
 
 std::string WebPlatform::readKey() {
   Events& e = *events_;
-  if (e.keys.empty() && e.clicks.empty()) {
+  // Clicks the caller left before this read are not wanted; those arriving
+  // now wait for the next readClick.
+  e.input.dropClicksAhead();
+  if (e.input.empty()) {
     qv_idle();
     yieldToBrowser(kKeyWaitMs);
   } else if (emscripten_get_now() - e.lastYield >= kFrameMs) {
     yieldToBrowser(0);
   }
-  if (e.keys.empty()) return "";
-  std::string key = std::move(e.keys.front());
-  e.keys.pop_front();
-  return key;
+  return e.input.takeKey().value_or("");
 }
 
 std::string WebPlatform::readKeyDuringSearch() {
   keepAlive();
   Events& e = *events_;
-  if (e.keys.empty()) return "";
-  std::string key = std::move(e.keys.front());
-  e.keys.pop_front();
-  return key;
+  // Clicks while the engine thinks go the way of its keys: dropped.
+  e.input.dropClicksAhead();
+  return e.input.takeKey().value_or("");
 }
 
 std::optional<PagePoint> WebPlatform::readClick() {
-  Events& e = *events_;
-  if (e.clicks.empty()) return std::nullopt;
-  const PagePoint point = e.clicks.front();
-  e.clicks.pop_front();
-  return point;
+  return events_->input.takeClick();
 }
 
 void WebPlatform::keepAlive() {

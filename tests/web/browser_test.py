@@ -223,7 +223,9 @@ CANVAS_RGB = """(() => {
   return btoa(text);
 })()"""
 
-IDLE = "Module.qvIdle === true"
+FEN = "4k3/8/8/3pP3/8/8/8/4K2R w K d6 0 1"
+
+IDLE = "typeof Module == 'object' && Module.qvIdle === true"
 
 
 class Test:
@@ -231,9 +233,17 @@ class Test:
         self.args = args
         self.work = work
         self.keys = ""  # every key the page has been given, for the headless run
+        self.fen_file = None  # FEN.IN of the headless run
 
     def headless_rgb(self, keys):
         shot = os.path.join(self.work, "headless.png")
+        fen_path = os.path.join(self.work, "FEN.IN")
+        if self.fen_file is None:
+            if os.path.exists(fen_path):
+                os.remove(fen_path)
+        else:
+            with open(fen_path, "w") as out:
+                out.write(self.fen_file + "\n")
         subprocess.run([self.args.headless, "--headless", "--screenshot", shot],
                        input=keys.encode("latin-1"), cwd=self.work, check=True,
                        stdout=subprocess.DEVNULL, timeout=120)
@@ -312,24 +322,31 @@ class Test:
         self.type(browser, "BACK\r")
         self.compare(browser, "after a second BACK")
 
-        # No limit on the engine's time: only the space bar ends its search.
+        # No limit on the engine's time, so only the space bar ends its search.
         self.type(browser, "TIME\r0\r")
-        browser.wait_for(IDLE, "the TIME question")
-        self.type(browser, "H2H3\r")
+        browser.wait_for(IDLE, "the answer to TIME")
+        # Two clicks make a move: A2, then A3 (on the flipped board a2 is in
+        # the seventh column from the left, the second row from the top).
+        self.click_square(browser, "a2", flipped=True)
+        self.click_square(browser, "a3", flipped=True)
         time.sleep(1.5)
         if browser.evaluate(IDLE):
-            fail("the engine did not search after H2H3")
+            fail("the engine is not searching after the clicked move")
+        log = self.log_text(browser)
+        if " A2A3" not in log:
+            fail("the clicked move A2A3 is not in CHESS.LOG:\n" + log)
+        step("two clicks made the move A2A3")
         browser.click_element('.keys button[data-label="Space"]')
         browser.wait_for(IDLE, "the engine's move after the space bar", timeout=60)
         log = self.log_text(browser)
         engine_moves = [line for line in log.splitlines() if " ... " in line]
         if not engine_moves or "(BOOK)" in engine_moves[-1]:
-            fail("no engine move found by search after H2H3:\n" + log)
-        step("the engine answered by search (stopped by the on-screen Space): "
+            fail("no engine move found by search after A2A3:\n" + log)
+        step("the engine answered by search, stopped by the on-screen Space: "
              + engine_moves[-1].strip())
 
         downloaded = self.download(browser, "#download", "CHESS.LOG")
-        if downloaded != log or "H2H3" not in downloaded:
+        if downloaded != log or "A2A3" not in downloaded:
             fail("the downloaded CHESS.LOG is not the page's:\n" + downloaded)
         step("CHESS.LOG downloaded (%d bytes)" % len(downloaded))
 
@@ -338,12 +355,26 @@ class Test:
         browser.call("Page.reload")
         browser.wait_for(IDLE, "the first frame after the reload", timeout=60)
         fresh = self.log_text(browser)
-        if fresh is None or "H2H3" in fresh:
+        if fresh is None or "A2A3" in fresh:
             fail("CHESS.LOG was not recreated at the new start")
         last = self.download(browser, "#last-log", "CHESS-last-visit.LOG")
         if last != log:
             fail("the last visit's CHESS.LOG did not survive the reload:\n" + last)
         step("the last visit's CHESS.LOG survived the reload and downloads")
+
+        # FEN.IN is the text of the "Position for FEN" box; keys typed into
+        # the box stay there.
+        self.keys = ""
+        browser.click_element("#fen")
+        browser.call("Input.insertText", text=FEN)
+        browser.key("x")
+        browser.evaluate("document.activeElement.blur()")
+        if browser.evaluate("document.getElementById('fen').value") != FEN + "x":
+            fail("the FEN box did not take the typed text")
+        browser.evaluate("document.getElementById('fen').value = %s" % json.dumps(FEN))
+        self.type(browser, "FEN\r")
+        self.fen_file = FEN
+        self.compare(browser, "after FEN from the box")
         return load_ms
 
     def click_square(self, browser, square, flipped):

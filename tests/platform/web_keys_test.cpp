@@ -1,4 +1,4 @@
-#include "platform/web_input.h"
+#include "platform/web_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -49,30 +49,6 @@ TEST(WebKeyText, MapsTheBrowsersKeyValuesToTheProgramsKeys) {
   for (const KeyCase& c : cases) {
     EXPECT_EQ(webKeyText(c.key, c.ctrl, c.alt, c.meta), c.expected) << "key '" << c.key << "'";
   }
-}
-
-TEST(PagePointOnCanvas, ScalesCssPixelsToPagePixels) {
-  // The page shown at 1280 by 960: two CSS pixels a page pixel across,
-  // 960/350 down.
-  const auto corner = pagePointOnCanvas(0, 0, 1280, 960);
-  ASSERT_TRUE(corner);
-  EXPECT_EQ(corner->x, 0);
-  EXPECT_EQ(corner->y, 0);
-  const auto middle = pagePointOnCanvas(641, 480, 1280, 960);
-  ASSERT_TRUE(middle);
-  EXPECT_EQ(middle->x, 320);
-  EXPECT_EQ(middle->y, 175);
-  const auto last = pagePointOnCanvas(1279.9, 959.9, 1280, 960);
-  ASSERT_TRUE(last);
-  EXPECT_EQ(last->x, 639);
-  EXPECT_EQ(last->y, 349);
-}
-
-TEST(PagePointOnCanvas, NothingOutsideTheCanvasOrWhenItIsNotShown) {
-  EXPECT_FALSE(pagePointOnCanvas(-1, 10, 640, 480));
-  EXPECT_FALSE(pagePointOnCanvas(10, 480, 640, 480));
-  EXPECT_FALSE(pagePointOnCanvas(640, 10, 640, 480));
-  EXPECT_FALSE(pagePointOnCanvas(0, 0, 0, 0));
 }
 
 }  // namespace

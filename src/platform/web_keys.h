@@ -1,12 +1,8 @@
-// What the page's keyboard and pointer events mean to the program: the key
-// texts of browser key presses, and where on the page a click or tap lands.
+// The key texts of the browser's key presses.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
-
-#include "platform/platform.h"
 
 namespace qv {
 
@@ -18,10 +14,4 @@ namespace qv {
 // characters typed with Ctrl or the Meta key (the browser's shortcuts);
 // Ctrl with Alt is AltGr on some systems and types its character.
 std::string webKeyText(std::string_view key, bool ctrl, bool alt, bool meta);
-
-// The page pixel under a point of the canvas, given in CSS pixels from the
-// canvas's top-left corner with the canvas shown `width` by `height` CSS
-// pixels; none outside the canvas or when it is not shown.
-std::optional<PagePoint> pagePointOnCanvas(double x, double y, double width, double height);
-
 }  // namespace qv

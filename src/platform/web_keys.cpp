@@ -1,10 +1,9 @@
-#include "platform/web_input.h"
+#include "platform/web_keys.h"
 
-#include <cmath>
+#include <optional>
 #include <utility>
 
 #include "platform/keys.h"
-#include "platform/page.h"
 
 namespace qv {
 namespace {
@@ -53,17 +52,6 @@ std::string webKeyText(std::string_view key, bool ctrl, bool alt, bool meta) {
     return std::string(1, static_cast<char>(*code));
   }
   return "";
-}
-
-std::optional<PagePoint> pagePointOnCanvas(double x, double y, double width, double height) {
-  if (!(width > 0) || !(height > 0)) return std::nullopt;
-  if (!(x >= 0 && x < width && y >= 0 && y < height)) return std::nullopt;
-  PagePoint point;
-  point.x = static_cast<int>(std::floor(x * Page::kWidth / width));
-  point.y = static_cast<int>(std::floor(y * Page::kHeight / height));
-  if (point.x >= Page::kWidth) point.x = Page::kWidth - 1;
-  if (point.y >= Page::kHeight) point.y = Page::kHeight - 1;
-  return point;
 }
 
 }  // namespace qv
