@@ -87,7 +87,8 @@ EM_JS(double, qv_audio_queued, (), {
   return Math.max(0, (Module.qvToneEnd || 0) - audio.currentTime);
 });
 
-// Queues mono 16-bit samples after the tones already queued.
+// Queues mono 16-bit samples after the tones already queued; counts the
+// seconds of sound queued in Module.qvToneSeconds.
 EM_JS(void, qv_audio_play, (const std::int16_t* samples, int count), {
   var audio = Module.qvAudio;
   if (!audio || count <= 0) return;
@@ -100,6 +101,7 @@ EM_JS(void, qv_audio_play, (const std::int16_t* samples, int count), {
   var start = Math.max(audio.currentTime, Module.qvToneEnd || 0);
   source.start(start);
   Module.qvToneEnd = start + count / audio.sampleRate;
+  Module.qvToneSeconds = (Module.qvToneSeconds || 0) + count / audio.sampleRate;
 });
 
 // The text of the page's "Position for FEN" box (malloc'd; the caller frees).

@@ -310,6 +310,16 @@ class Test:
             fail("the canvas is shown %dx%d (%s), not 4:3 and pixelated" % tuple(shape))
 
         self.compare(browser, "the start")
+        if browser.evaluate("!!Module.qvAudio"):
+            fail("sound started before the first key")
+        # A refused move sounds 500 Hz for 5 ticks, the first tone after the
+        # first key.
+        self.type(browser, "E2E5\r")
+        browser.wait_for(IDLE, "the refused move")
+        queued = browser.evaluate("[Module.qvAudio.state, Module.qvToneSeconds || 0]")
+        if queued[0] != "running" or abs(queued[1] - 5 / 18.2) > 0.001:
+            fail("the refused move's tone was not queued: %s" % queued)
+        step("the refused move's tone played (%.3f s)" % queued[1])
         # The book knows only one answer to G2G3, so its random choice is no
         # matter here.
         self.type(browser, "G2G3\r")
