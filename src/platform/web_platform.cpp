@@ -185,10 +185,9 @@ class WebFileService : public FileService {
     std::free(raw);
     const fs::path path = fs::path(kWebWorkingDir) / kFenFile;
     std::error_code ec;
-    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
-      fs::remove(path, ec);
-      return;
-    }
+    fs::remove(path, ec);
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) return;
+    // A file that cannot be written is missing, as the command then says.
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
     if (text.back() != '\n') out << '\n';

@@ -67,10 +67,11 @@ class WebPlatform : public Platform {
   // Tells the page that the program has ended (it offers to start again).
   void showEnded();
 
-  // Called by the page's event handlers.
+ private:
+  // The page's events as they come (keys, clicks, resizes) and what the
+  // canvas shows.
   struct Events;
 
- private:
   void yieldToBrowser(int waitMs);
 
   Page page_;
