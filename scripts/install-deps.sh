@@ -13,6 +13,8 @@ packages=(
   clang libclang-rt-14-dev
   emscripten chromium python3
 )
+# The Debian package and the checks of the installed desktop files.
+packages+=(dpkg-dev lintian desktop-file-utils appstream man-db)
 
 missing=()
 for p in "${packages[@]}"; do
