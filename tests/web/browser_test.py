@@ -223,6 +223,10 @@ CANVAS_RGB = """(() => {
   return btoa(text);
 })()"""
 
+KEY_LABELS = ["QUIT", "TEST", "FEN", "BACK", "SWAP", "GO", "NEW", "FLIP", "AUTO", "TIME",
+              "Q", "R", "B", "N", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".",
+              "Enter", "Backspace", "Esc", "Space"]
+
 FEN = "4k3/8/8/3pP3/8/8/8/4K2R w K d6 0 1"
 
 IDLE = "typeof Module == 'object' && Module.qvIdle === true"
@@ -309,6 +313,20 @@ class Test:
         if abs(shape[0] * 3 - shape[1] * 4) > 4 or shape[2] != "pixelated":
             fail("the canvas is shown %dx%d (%s), not 4:3 and pixelated" % tuple(shape))
 
+        labels = browser.evaluate(
+            "[...document.querySelectorAll('.keys button')].map(b => b.dataset.label)")
+        if sorted(labels) != sorted(KEY_LABELS):
+            fail("the on-screen keys are %s" % labels)
+        # A narrow window (a phone held upright): the canvas shrinks to fit,
+        # still 4:3.
+        browser.call("Emulation.setDeviceMetricsOverride", width=400, height=800,
+                     deviceScaleFactor=1, mobile=False)
+        browser.wait_for("Module.canvas.clientWidth <= 400", "the canvas to fit 400 pixels")
+        shape = browser.evaluate("[Module.canvas.clientWidth, Module.canvas.clientHeight]")
+        if abs(shape[0] * 3 - shape[1] * 4) > 4 or shape[0] < 390:
+            fail("in a window 400 wide the canvas is %dx%d" % tuple(shape))
+        browser.call("Emulation.clearDeviceMetricsOverride")
+        browser.wait_for("Module.canvas.clientWidth > 400", "the canvas to grow back")
         self.compare(browser, "the start")
         if browser.evaluate("!!Module.qvAudio"):
             fail("sound started before the first key")
