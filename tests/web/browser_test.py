@@ -403,6 +403,12 @@ class Test:
         self.type(browser, "FEN\r")
         self.fen_file = FEN
         self.compare(browser, "after FEN from the box")
+
+        self.press(browser, ["QUIT", "Enter"], "QUIT\r")
+        browser.wait_for("Module.qvEnded === true && getComputedStyle("
+                         "document.getElementById('ended')).display != 'none'",
+                         "the page to say the program has ended")
+        step("QUIT ends the program and the page says so")
         return load_ms
 
     def click_square(self, browser, square, flipped):
