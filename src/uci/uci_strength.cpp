@@ -25,8 +25,8 @@ struct StrengthBand {
 // Measured in matches of fast games; see the README's table.
 constexpr std::array kBands = {
     StrengthBand{800, 1000, 2, 200, 85}, StrengthBand{1000, 1150, 2, 85, 0},
-    StrengthBand{1150, 1200, 3, 24, 20}, StrengthBand{1200, 1350, 3, 20, 8},
-    StrengthBand{1350, 1500, 3, 8, 0},   StrengthBand{1500, kFullStrengthElo, 4, 0, 0},
+    StrengthBand{1150, 1200, 3, 24, 20}, StrengthBand{1200, 1350, 3, 20, 5},
+    StrengthBand{1350, 1450, 3, 5, 0},   StrengthBand{1450, kFullStrengthElo, 4, 0, 0},
 };
 
 class SilentObserver : public SearchObserver {};
