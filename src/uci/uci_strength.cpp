@@ -12,21 +12,33 @@ namespace qv::uci {
 
 namespace {
 
-// One band of ratings played at one depth, the margin shrinking from
-// `lowMargin` at `lowElo` to `highMargin` at `highElo`.
+// One band of ratings played at one depth, the margin going from
+// `lowMargin` at `lowElo` to `highMargin` at `highElo`, and the best move's
+// share from `lowShare` to `highShare` percent.
 struct StrengthBand {
   int lowElo;
   int highElo;
   int depth;
   int lowMargin;
   int highMargin;
+  int lowShare = 0;
+  int highShare = 0;
 };
+
+// The value at `into` of `span` on the way from `low` to `high`, rounded.
+int interpolate(int low, int high, int into, int span) {
+  return low + ((high - low) * into * 2 + span) / (2 * span);
+}
 
 // Measured in matches of fast games; see the README's table.
 constexpr std::array kBands = {
-    StrengthBand{800, 1000, 2, 200, 85}, StrengthBand{1000, 1150, 2, 85, 0},
-    StrengthBand{1150, 1200, 3, 24, 20}, StrengthBand{1200, 1350, 3, 20, 5},
-    StrengthBand{1350, 1450, 3, 5, 0},   StrengthBand{1450, kFullStrengthElo, 4, 0, 0},
+    StrengthBand{800, 1000, 2, 200, 85},
+    StrengthBand{1000, 1150, 2, 85, 0},
+    StrengthBand{1150, 1250, 3, 20, 8},
+    // Any margin at depth 3 costs about 200 points; the best move's share
+    // covers the way up to no margin.
+    StrengthBand{1250, 1450, 3, 8, 8, 0, 100},
+    StrengthBand{1450, kFullStrengthElo, 4, 0, 0},
 };
 
 class SilentObserver : public SearchObserver {};
@@ -39,18 +51,19 @@ StrengthLevel strengthLevel(int elo) {
     if (elo > band.highElo) continue;
     const int span = band.highElo - band.lowElo;
     const int into = elo - band.lowElo;
-    // Rounded to the nearest centipawn.
-    const int margin =
-        band.lowMargin + ((band.highMargin - band.lowMargin) * into * 2 + span) / (2 * span);
-    return StrengthLevel{band.depth, margin};
+    return StrengthLevel{band.depth, interpolate(band.lowMargin, band.highMargin, into, span),
+                         interpolate(band.lowShare, band.highShare, into, span)};
   }
-  return StrengthLevel{kBands.back().depth, kBands.back().highMargin};
+  return StrengthLevel{kBands.back().depth, kBands.back().highMargin, kBands.back().highShare};
 }
 
-std::size_t chooseNearEqual(std::span<const int> scores, int margin, double random) {
+std::size_t chooseNearEqual(std::span<const int> scores, int margin, int bestShare, double random) {
   const auto bestAt = std::max_element(scores.begin(), scores.end());
   const std::size_t best = static_cast<std::size_t>(bestAt - scores.begin());
   if (margin <= 0 || *bestAt > kMateThreshold) return best;
+  const double share = std::clamp(bestShare, 0, 100) / 100.0;
+  if (random < share || share >= 1.0) return best;
+  random = (random - share) / (1.0 - share);
   std::vector<int> weights(scores.size(), 0);
   int total = 0;
   for (std::size_t i = 0; i < scores.size(); ++i) {
@@ -123,7 +136,7 @@ StrengthAnswer searchAtStrength(Engine& engine, const Position& position, int si
       return answer;
     }
   }
-  const std::size_t chosen = chooseNearEqual(scores, level.margin, random.next());
+  const std::size_t chosen = chooseNearEqual(scores, level.margin, level.bestShare, random.next());
   answer.move = lines[chosen].front();
   answer.score = scores[chosen];
   answer.line = lines[chosen];

@@ -27,19 +27,23 @@ struct StrengthLevel {
   int depth = 2;
   // Root moves within this many centipawns of the best one may be played.
   int margin = 0;
+  // The share of moves, in percent, where the best one is played outright
+  // (the margin is then left aside).
+  int bestShare = 0;
 };
 
 // The level of `elo` (clamped to kLeastElo .. kFullStrengthElo). Ratings
-// between two measured anchors interpolate the margin; the depth is the
-// lower anchor's.
+// between two measured anchors interpolate the margin and the best move's
+// share; the depth is the band's.
 StrengthLevel strengthLevel(int elo);
 
-// The root move to play among `scores` (the engine's point of view): the
-// ones within `margin` of the best are candidates, weighted by margin + 1
-// less their distance from the best, and `random` (uniform in [0, 1))
-// picks one by those weights. The index of the best score when the margin
-// is 0 or the best score is a mate (the first best among equals).
-std::size_t chooseNearEqual(std::span<const int> scores, int margin, double random);
+// The root move to play among `scores` (the engine's point of view), with
+// `random` uniform in [0, 1): below bestShare / 100 the best one; otherwise
+// the ones within `margin` of the best are candidates, weighted by margin + 1
+// less their distance from the best, and the rest of `random`'s range picks
+// one by those weights. The best one (the first among equals) also when the
+// margin is 0 or the best score is a mate.
+std::size_t chooseNearEqual(std::span<const int> scores, int margin, int bestShare, double random);
 
 struct StrengthAnswer {
   std::optional<Move> move;

@@ -24,6 +24,7 @@ TEST(StrengthChoice, PicksByWeightAmongTheNearEqual) {
     int margin;
     double random;
     std::size_t expected;
+    int bestShare = 0;
   };
   // Weights: margin + 1 less the distance from the best; beyond the margin 0.
   const Case cases[] = {
@@ -41,10 +42,17 @@ TEST(StrengthChoice, PicksByWeightAmongTheNearEqual) {
       {{3, 7, 7, 1}, 6, 0.99, 3},                         // 17.8 of 18
       {{kMateScore, kMateScore - 5, 0}, 300, 0.9999, 0},  // a mate is never left
       {{42}, 300, 0.5, 0},
+      // A share of 40%: below 0.4 the best; the rest of the range as above.
+      {{-100, 5, 10}, 10, 0.39, 2, 40},
+      {{-100, 5, 10}, 10, 0.4, 1, 40},   // 0 of the rest
+      {{-100, 5, 10}, 10, 0.6, 1, 40},   // 1/3 of the rest: 5.7 of 17
+      {{-100, 5, 10}, 10, 0.65, 2, 40},  // 0.42 of the rest: 7.1 of 17
+      {{-100, 5, 10}, 10, 0.9999, 2, 40},
+      {{10, 5, -100}, 10, 0.9999, 0, 100},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(chooseNearEqual(c.scores, c.margin, c.random), c.expected)
-        << "margin " << c.margin << " random " << c.random;
+    EXPECT_EQ(chooseNearEqual(c.scores, c.margin, c.bestShare, c.random), c.expected)
+        << "margin " << c.margin << " share " << c.bestShare << " random " << c.random;
   }
 }
 
@@ -57,8 +65,10 @@ TEST(StrengthLevels, DepthRisesAndMarginFallsWithTheRating) {
     EXPECT_GE(level.depth, previous.depth) << elo;
     if (level.depth == previous.depth) {
       EXPECT_LE(level.margin, previous.margin) << elo;
+      EXPECT_GE(level.bestShare, previous.bestShare) << elo;
     }
     EXPECT_GE(level.margin, 0) << elo;
+    EXPECT_TRUE(level.bestShare >= 0 && level.bestShare <= 100) << elo;
     previous = level;
   }
   // Ratings outside the range play at its ends.
