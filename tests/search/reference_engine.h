@@ -25,12 +25,12 @@
 // - The board's findKings and the types of board/board.h (Position, Move,
 //   MoveRecord, MoveList).
 // - Evaluation: reference_eval adds up the literal terms of src/eval (one
-//   board scan each) and the game phase of src/eval/game_phase; the
-//   production evaluation sums the same terms in one pass over the piece
-//   sets. Differential.EvaluationAgreesTermByTerm compares the two, and the
-//   phase with one counted on the piece sets; tests/eval checks the terms
-//   against values worked out by hand. A fault in a literal term or in
-//   computeGamePhase is shared by both engines and only those tests see it.
+//   board scan each), which the production evaluation does not run (it sums
+//   the same terms in one pass over the piece sets); a fault on either side
+//   shows in the differential checks, and Differential.EvaluationAgreesTermByTerm
+//   compares the two term by term. Shared by both engines is the game phase
+//   (computeGamePhase, src/eval/game_phase): that test compares it with a
+//   phase counted on the piece sets, and game_phase_test with hand-made cases.
 // - kMateThreshold, kCheckmated and kStalemated of src/eval.
 // - The public step names (resetWalk, searchSweep, testCutoffs, ...): the
 //   typed tests call the same steps on both engines.
