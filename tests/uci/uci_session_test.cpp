@@ -75,6 +75,9 @@ TEST(UciSession, Handshake) {
                                  "id author the Quorvantel developers",
                                  "option name OwnBook type check default true",
                                  "option name BookPath type string default <empty>",
+                                 "option name Move Overhead type spin default 10 min 0 max 5000",
+                                 "option name Ponder type check default false",
+                                 "option name MultiPV type spin default 1 min 1 max 64",
                                  "uciok",
                                  "readyok",
                              }));
@@ -198,6 +201,109 @@ TEST(UciSession, CommandsDuringASearchAndStopWhenIdle) {
   EXPECT_TRUE(s.linesStarting("info string", mark).empty());  // no book: the option applied
 }
 
+TEST(UciSession, AGoAfterStopStartsOnceTheStoppedSearchHasAnswered) {
+  SessionFixture s;
+  s.send({"position startpos", "go infinite"});
+  ASSERT_GE(s.out().waitFor("info depth 1"), 0);
+  // As a GUI stepping through a game sends them, without waiting.
+  s.send({"stop", "position startpos moves e2e4", "go infinite"});
+  EXPECT_TRUE(s.linesStarting("info string").empty());
+  ASSERT_EQ(s.linesStarting("bestmove").size(), 1u);
+  EXPECT_TRUE(isLegal(s.linesStarting("bestmove")[0].substr(9), "startpos"));
+  EXPECT_TRUE(s.session().searching());
+  s.send({"stop"});
+  s.session().waitForSearch();
+  const auto answers = s.linesStarting("bestmove");
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_TRUE(isLegal(answers[1].substr(9), "startpos moves e2e4"));
+
+  // Pairs sent without waiting: every go gets its bestmove.
+  SessionFixture t;
+  t.send({"setoption name OwnBook value false", "position startpos"});
+  for (int i = 0; i < 50; ++i) t.send({"go depth 6", "stop"});
+  t.session().waitForSearch();
+  EXPECT_EQ(t.linesStarting("bestmove").size(), 50u);
+  EXPECT_TRUE(t.linesStarting("info string").empty());
+}
+
+TEST(UciSession, GoPonderAnswersOnlyAfterPonderhitOrStop) {
+  // ponderhit: the time limits count from it, so a movetime long past while
+  // pondering still gives a searched answer after the ponderhit.
+  SessionFixture s;
+  s.send({"setoption name OwnBook value false", "setoption name Ponder value true",
+          "position startpos moves e2e4 e7e5", "go ponder movetime 100"});
+  ASSERT_GE(s.out().waitFor("info depth 2"), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_TRUE(s.linesStarting("bestmove").empty());
+  EXPECT_TRUE(s.session().searching());
+  s.send({"ponderhit"});
+  const int at = s.out().waitFor("bestmove ");
+  ASSERT_GE(at, 0);
+  s.session().waitForSearch();
+  const std::string bestmove = s.out().lines()[static_cast<std::size_t>(at)];
+  const auto answer = splitWords(bestmove);
+  ASSERT_GE(answer.size(), 2u);
+  EXPECT_TRUE(isLegal(std::string(answer[1]), "startpos moves e2e4 e7e5"));
+  // With the Ponder option the expected reply comes with the move.
+  ASSERT_EQ(answer.size(), 4u);
+  EXPECT_EQ(answer[2], "ponder");
+  EXPECT_TRUE(
+      isLegal(std::string(answer[3]), "startpos moves e2e4 e7e5 " + std::string(answer[1])));
+  EXPECT_TRUE(s.linesStarting("info string").empty());
+
+  struct Case {
+    std::string_view position;
+    std::string_view go;
+  };
+  const Case cases[] = {
+      {kMateInOne, "go ponder"},                               // the search ends at once
+      {"startpos moves e2e4", "go ponder wtime 10 btime 10"},  // a book move
+      {"fen R6k/6pp/8/8/8/8/8/6K1 b - - 0 1", "go ponder"},    // no legal move
+  };
+  for (const Case& c : cases) {
+    for (const std::string_view end : {"ponderhit", "stop"}) {
+      SessionFixture t;
+      t.send({"position " + std::string(c.position), c.go});
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      EXPECT_TRUE(t.linesStarting("bestmove").empty()) << c.go;
+      t.send({end});
+      const std::string move = answerOf(t);
+      EXPECT_TRUE(move == "0000" || isLegal(move, c.position)) << move;
+    }
+  }
+  // ponderhit without a pondering search.
+  SessionFixture idle;
+  idle.send({"ponderhit", "position startpos", "go depth 1", "ponderhit"});
+  idle.session().waitForSearch();
+  EXPECT_EQ(idle.linesStarting("info string ponderhit ignored").size(), 2u);
+}
+
+TEST(UciSession, AMateCountsTheMovesOfItsLineNotTheDepth) {
+  // Whatever black plays (Kg8, b6, b5), Ra8 mates: the walk finds that at
+  // depth 2, and depths 3 to 5 keep the same line; at depth 6 it shows a
+  // longer mate, and says so.
+  SessionFixture s;
+  constexpr std::string_view kMated = "fen 7k/1p6/6K1/8/8/8/8/R7 b - - 0 1";
+  s.send({"position " + std::string(kMated), "go depth 6"});
+  EXPECT_TRUE(isLegal(answerOf(s), kMated));
+  std::size_t mates = 0;
+  for (const std::string& line : s.linesStarting("info depth")) {
+    const auto words = splitWords(line);
+    const auto score = std::find(words.begin(), words.end(), "score");
+    if (score == words.end() || score[1] != "mate") continue;
+    const auto pv = std::find(words.begin(), words.end(), "pv");
+    ASSERT_NE(pv, words.end()) << line;
+    const auto plies = words.end() - pv - 1;
+    EXPECT_TRUE(score[2].starts_with('-')) << line;
+    EXPECT_EQ(score[2].substr(1), std::to_string((plies + 1) / 2)) << line;
+    if (words[2] >= "3" && words[2] <= "5") {
+      EXPECT_EQ(score[2], "-1") << line;
+    }
+    ++mates;
+  }
+  EXPECT_GE(mates, 4u);
+}
+
 TEST(UciSession, QuitAndUcinewgameDuringASearchAnswerItFirst) {
   {
     SessionFixture s;
@@ -239,8 +345,11 @@ TEST(UciSession, TheOpeningBook) {
     s.send({"position startpos moves e2e4", "go wtime 60000 btime 60000"});
     const std::string move = answerOf(s);
     EXPECT_TRUE(isLegal(move, "startpos moves e2e4"));
+    // The move is the pv of a final info line too: GUIs take it from there.
     EXPECT_EQ(s.out().lines(),
-              (std::vector<std::string>{"info string book move " + move, "bestmove " + move}));
+              (std::vector<std::string>{"info string book move " + move,
+                                        "info depth 1 score cp 0 nodes 0 nps 0 time 0 pv " + move,
+                                        "bestmove " + move}));
   }
   {
     // A folder without a book: said once per go, and the engine searches.
@@ -318,6 +427,8 @@ class SilentChannel : public SearchChannel {
   void send(const std::string&) override {}
   bool stopRequested() override { return false; }
   void waitForStop() override {}
+  std::optional<double> ponderhitTime() override { return 0.0; }
+  void waitForPonderEnd() override {}
 };
 
 TEST(UciSearcher, NewGameStartsTheTimeAccountAndTheEngineAfresh) {
@@ -332,7 +443,7 @@ TEST(UciSearcher, NewGameStartsTheTimeAccountAndTheEngineAfresh) {
   job.position = *readPositionCommand(
       std::vector<std::string_view>{"fen", "7k/5Q2/6K1/8/8/8/8/8", "w", "-", "-", "0", "1"},
       messages);
-  job.plan = planSearch(GoParameters{}, kWhite, messages);
+  job.plan = planSearch(GoParameters{}, job.position, UciOptions{}, messages);
   job.options.ownBook = false;
   job.startTime = clock.monotonicSeconds();
   ASSERT_TRUE(job.plan.useTimeAccount);
