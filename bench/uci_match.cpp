@@ -10,6 +10,7 @@
 //
 // usage: qv_uci_match --uci PATH --xboard PATH [--games N] [--seconds S]
 //                     [--clock BASE+INC] [--max-plies N] [--jobs J]
+//                     [--first-game K]
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -384,11 +385,13 @@ struct Settings {
   TimeControl time;
   int maxPlies = 300;
   int jobs = 1;
+  int firstGame = 0;  // the number of the first game, 0 on; games go on from there
 };
 
 int usage() {
   std::cerr << "usage: qv_uci_match --uci PATH --xboard PATH [--games N] [--seconds S]\n"
-               "                    [--clock BASE+INC] [--max-plies N] [--jobs J]\n";
+               "                    [--clock BASE+INC] [--max-plies N] [--jobs J]\n"
+               "                    [--first-game K]\n";
   return 2;
 }
 
@@ -403,6 +406,23 @@ bool readClock(const std::string& text, TimeControl& time) {
   }
   time.clock = true;
   return time.base > 0 && time.increment >= 0;
+}
+
+// One game's use of the UCI engine's clock.
+std::string clockSummary(const GameResult& r) {
+  double largest = 0;
+  double first = 0;
+  double lowest = -1;
+  for (std::size_t i = 0; i < r.uciTimes.size(); ++i) {
+    const MoveTime& m = r.uciTimes[i];
+    if (m.leftBefore > 0) largest = std::max(largest, m.used / m.leftBefore);
+    if (i < 15) first += m.used;
+    if (m.moveNumber < 60 && (lowest < 0 || m.leftAfter < lowest)) lowest = m.leftAfter;
+  }
+  std::ostringstream text;
+  text << "clock: " << r.uciTimes.size() << " moves, largest share " << largest * 100
+       << "%, first 15 moves " << first << " s, lowest before move 60 " << lowest << " s";
+  return text.str();
 }
 
 double median(std::vector<double> values) {
@@ -456,6 +476,8 @@ int main(int argc, char** argv) {
       if (!readClock(value, settings.time)) return usage();
     } else if (arg == "--max-plies") {
       settings.maxPlies = std::stoi(value);
+    } else if (arg == "--first-game") {
+      settings.firstGame = std::max(0, std::stoi(value));
     } else if (arg == "--jobs") {
       settings.jobs = std::max(1, std::stoi(value));
     } else {
@@ -471,7 +493,8 @@ int main(int argc, char** argv) {
   int wins = 0, losses = 0, draws = 0;
   TimeFigures figures;
   const auto worker = [&] {
-    for (int game = next++; game < settings.games; game = next++) {
+    for (int index = next++; index < settings.games; index = next++) {
+      const int game = settings.firstGame + index;
       const bool uciIsWhite = game % 2 == 0;
       UciPlayer ours(settings.uci, settings.time);
       XboardPlayer theirs(settings.xboard, settings.time);
@@ -487,6 +510,7 @@ int main(int argc, char** argv) {
                 << ", scores " << r.uciPoints << " (" << r.reason << ", " << r.moves.size()
                 << " plies):";
       for (const std::string& m : r.moves) std::cout << ' ' << m;
+      if (settings.time.clock) std::cout << "\n  " << clockSummary(r);
       std::cout << "\n" << std::flush;
     }
   };
