@@ -64,7 +64,7 @@ class InfoObserver : public SearchObserver {
         root_(root),
         startTime_(startTime),
         showLines_(showLines),
-        lastSent_(startTime) {}
+        lastFigures_(startTime) {}
 
   // Another search of the same go starts, after `earlierNodes` evaluations.
   void startAnother(std::uint64_t earlierNodes) {
@@ -74,11 +74,11 @@ class InfoObserver : public SearchObserver {
   }
 
   void rootMoveStarted(int depth, int index, int /*rootMoveCount*/, const Move& move) override {
-    send(currentMoveLine(depth, move, index));
+    channel_.send(currentMoveLine(depth, move, index));
   }
 
   void searching(std::uint64_t nodeCount) override {
-    if (clock_.monotonicSeconds() - lastSent_ < kProgressInterval) return;
+    if (clock_.monotonicSeconds() - lastFigures_ < kProgressInterval) return;
     send(progressLine(earlierNodes_ + nodeCount, elapsed()));
   }
 
@@ -116,9 +116,10 @@ class InfoObserver : public SearchObserver {
 
   double elapsed() { return clock_.monotonicSeconds() - startTime_; }
 
+  // Sends a line with the search's figures (nodes, nps, time).
   void send(const std::string& line) {
     channel_.send(line);
-    lastSent_ = clock_.monotonicSeconds();
+    lastFigures_ = clock_.monotonicSeconds();
   }
 
  private:
@@ -141,7 +142,7 @@ class InfoObserver : public SearchObserver {
   const UciPosition& root_;
   double startTime_;
   bool showLines_;
-  double lastSent_;
+  double lastFigures_;  // when the figures were last sent
   std::uint64_t earlierNodes_ = 0;
   std::optional<SearchFigures> last_;
   std::optional<SearchFigures> completed_;

@@ -35,9 +35,20 @@ bool isMoveText(std::string_view w) {
          w[3] >= '1' && w[3] <= '8';
 }
 
-// "info depth D score cp|mate S nodes N nps R time T [pv M...]".
+// "info depth D [multipv K] score cp|mate S nodes N nps R time T [pv M...]",
+// "info depth D currmove M currmovenumber K" or "info nodes N nps R time T".
 bool isInfoLine(std::string_view line) {
-  const auto w = splitWords(line);
+  auto w = splitWords(line);
+  if (w.size() == 7 && w[0] == "info" && w[1] == "depth" && isNumber(w[2], false) &&
+      w[3] == "currmove" && isMoveText(w[4]) && w[5] == "currmovenumber" && isNumber(w[6], false)) {
+    return true;
+  }
+  if (w.size() == 7 && w[0] == "info" && w[1] == "nodes" && isNumber(w[2], false) &&
+      w[3] == "nps" && isNumber(w[4], false) && w[5] == "time" && isNumber(w[6], false)) {
+    return true;
+  }
+  if (w.size() > 4 && w[3] == "multipv" && isNumber(w[4], false))
+    w.erase(w.begin() + 3, w.begin() + 5);
   if (w.size() < 12 || w[0] != "info" || w[1] != "depth" || !isNumber(w[2], false) ||
       w[3] != "score" || (w[4] != "cp" && w[4] != "mate") || !isNumber(w[5], true) ||
       w[6] != "nodes" || !isNumber(w[7], false) || w[8] != "nps" || !isNumber(w[9], false) ||
@@ -58,9 +69,12 @@ std::string answerOf(SessionFixture& s, std::size_t from = 0) {
   s.session().waitForSearch();
   const auto lines = s.out().lines();
   EXPECT_EQ(s.linesStarting("bestmove", from).size(), 1u);
-  EXPECT_TRUE(lines[static_cast<std::size_t>(at) - 1].starts_with("info ")) << lines[at - 1];
+  // The final line has the search's figures.
+  EXPECT_NE(lines[static_cast<std::size_t>(at) - 1].find(" score "), std::string::npos)
+      << lines[at - 1];
   for (std::size_t i = from; i < lines.size(); ++i) {
-    if (lines[i].starts_with("info depth") && !lines[i].starts_with("info depth 0 ")) {
+    if ((lines[i].starts_with("info depth") && !lines[i].starts_with("info depth 0 ")) ||
+        lines[i].starts_with("info nodes")) {
       EXPECT_TRUE(isInfoLine(lines[i])) << lines[i];
     }
   }
