@@ -256,9 +256,11 @@ UciSearcher::Answer UciSearcher::searchLines(const SearchJob& job, const SearchR
     std::vector<SearchFigures> found;
     std::vector<Move> left = candidates;
     for (int k = 1; k <= lines; ++k) {
-      if (channel.stopRequested()) break;
+      // The first search always runs: it gives the move to play.
       const std::uint64_t nodeLimit = request.limits.nodeLimit;
-      if (nodeLimit != 0 && nodes >= nodeLimit) break;
+      if (answer.move && (channel.stopRequested() || (nodeLimit != 0 && nodes >= nodeLimit))) {
+        break;
+      }
       SearchRequest one = request;
       one.limits.maxDepth = depth;
       one.limits.rootMoves = left;

@@ -318,6 +318,15 @@ TEST(UciSession, AMateCountsTheMovesOfItsLineNotTheDepth) {
   EXPECT_GE(mates, 4u);
 }
 
+TEST(UciSession, MultiPvStoppedAtOnceStillPlaysALegalMove) {
+  for (const char* go : {"go infinite", "go nodes 1", "go depth 4"}) {
+    SessionFixture s;
+    s.send({"setoption name OwnBook value false", "setoption name MultiPV value 3",
+            "position startpos moves e2e4", go, "stop"});
+    EXPECT_TRUE(isLegal(answerOf(s), "startpos moves e2e4")) << go;
+  }
+}
+
 TEST(UciSession, QuitAndUcinewgameDuringASearchAnswerItFirst) {
   {
     SessionFixture s;
