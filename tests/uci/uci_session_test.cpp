@@ -327,6 +327,129 @@ TEST(UciSession, MultiPvStoppedAtOnceStillPlaysALegalMove) {
   }
 }
 
+// The first words of each info line with a pv, and the move after "pv".
+std::vector<std::string> pvStarts(SessionFixture& s, std::string_view prefix) {
+  std::vector<std::string> moves;
+  for (const std::string& line : s.linesStarting(prefix)) {
+    const auto at = line.find(" pv ");
+    if (at != std::string::npos)
+      moves.push_back(line.substr(at + 4, line.find(' ', at + 4) - at - 4));
+  }
+  return moves;
+}
+
+TEST(UciSession, SearchmovesNodesAndMateLimitTheSearch) {
+  {
+    SessionFixture s;
+    s.send({"setoption name OwnBook value false", "position startpos",
+            "go depth 3 searchmoves a2a3 h2h4"});
+    const std::string move = answerOf(s);
+    EXPECT_TRUE(move == "a2a3" || move == "h2h4") << move;
+    for (const std::string& first : pvStarts(s, "info depth")) {
+      EXPECT_TRUE(first == "a2a3" || first == "h2h4") << first;
+    }
+    const auto searched = s.linesStarting("info depth 3 currmove");
+    ASSERT_EQ(searched.size(), 2u);
+    EXPECT_TRUE(s.linesStarting("info string").empty());
+  }
+  {
+    // go nodes: the evaluations stop at the limit, inside depth 1 too.
+    for (const char* go : {"go nodes 3000", "go nodes 5"}) {
+      SessionFixture s;
+      s.send({"setoption name OwnBook value false",
+              "position fen r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4",
+              go});
+      EXPECT_TRUE(isLegal(
+          answerOf(s), "fen r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4"));
+      const std::string final = s.linesStarting("info depth").back();
+      const auto words = splitWords(final);
+      const auto nodes = std::find(words.begin(), words.end(), "nodes");
+      ASSERT_NE(nodes, words.end()) << final;
+      EXPECT_LE(std::stoll(std::string(nodes[1])), std::stoll(std::string(splitWords(go)[2])))
+          << final;
+    }
+  }
+  {
+    // go mate 1: the mate ends the search at depth 1; without a mate in one
+    // the search ends there too.
+    SessionFixture s;
+    s.send({"position " + std::string(kMateInOne), "go mate 1"});
+    const std::string move = answerOf(s);
+    EXPECT_TRUE(move == "f7g7" || move == "f7f8" || move == "f7e8") << move;
+    EXPECT_FALSE(s.linesStarting("info depth 1 score mate 1").empty());
+    EXPECT_TRUE(s.linesStarting("info depth 2").empty());
+    SessionFixture t;
+    t.send({"setoption name OwnBook value false", "position startpos", "go mate 1"});
+    EXPECT_TRUE(isLegal(answerOf(t), "startpos"));
+    EXPECT_TRUE(t.linesStarting("info depth 2").empty());
+  }
+}
+
+TEST(UciSession, MultiPvShowsTheBestLinesEachWithItsScore) {
+  SessionFixture s;
+  s.send({"setoption name OwnBook value false", "setoption name MultiPV value 3",
+          "position startpos moves e2e4 e7e5", "go depth 3"});
+  const std::string move = answerOf(s);
+  for (int depth = 1; depth <= 3; ++depth) {
+    const std::string prefix = "info depth " + std::to_string(depth) + " multipv ";
+    const auto lines = s.linesStarting(prefix);
+    ASSERT_EQ(lines.size(), depth == 3 ? 4u : 3u) << depth;  // and the final line at 3
+    std::vector<std::string> firsts = pvStarts(s, prefix);
+    int lastScore = 1 << 20;
+    for (int k = 1; k <= 3; ++k) {
+      const auto words = splitWords(lines[static_cast<std::size_t>(k - 1)]);
+      EXPECT_EQ(words[4], std::to_string(k)) << lines[k - 1];
+      ASSERT_EQ(words[6], "cp") << lines[k - 1];
+      const int score = std::stoi(std::string(words[7]));
+      EXPECT_LE(score, lastScore) << lines[k - 1];
+      lastScore = score;
+    }
+    firsts.resize(3);
+    std::sort(firsts.begin(), firsts.end());
+    EXPECT_EQ(std::unique(firsts.begin(), firsts.end()), firsts.end()) << depth;
+  }
+  // The move played is the first line's at the deepest depth.
+  EXPECT_EQ(pvStarts(s, "info depth 3 multipv 1")[0], move);
+  EXPECT_TRUE(s.linesStarting("info depth 4").empty());
+
+  // Fewer root moves than lines: as many lines as moves.
+  const std::size_t mark = s.out().lines().size();
+  s.send({"go depth 2 searchmoves d2d4 g1f3"});
+  answerOf(s, mark);
+  EXPECT_EQ(s.linesStarting("info depth 2 multipv 2", mark).size(), 1u);
+  EXPECT_TRUE(s.linesStarting("info depth 2 multipv 3", mark).empty());
+
+  // On a game clock the engine plays as with one line.
+  const std::size_t clock = s.out().lines().size();
+  s.send({"go wtime 2000 btime 2000"});
+  answerOf(s, clock);
+  const auto all = s.out().lines();
+  EXPECT_TRUE(
+      std::none_of(all.begin() + static_cast<long>(clock), all.end(),
+                   [](const std::string& l) { return l.find(" multipv ") != std::string::npos; }));
+}
+
+TEST(UciSession, ProgressWhileItThinks) {
+  // Each root move as it starts, at every depth.
+  SessionFixture s;
+  s.send({"setoption name OwnBook value false", "position startpos", "go depth 2"});
+  answerOf(s);
+  const auto started = s.linesStarting("info depth 1 currmove");
+  ASSERT_EQ(started.size(), 20u);
+  EXPECT_EQ(started.back().substr(started.back().rfind(' ') + 1), "20");
+  EXPECT_EQ(s.linesStarting("info depth 2 currmove").size(), 20u);
+
+  // A depth 1 of some 58 million evaluations: the figures at least once a
+  // second.
+  SessionFixture t;
+  t.send(
+      {"position fen r1b1kb1r/1n1q1n2/pppppppp/PPPPPPPP/8/8/8/R1BQKBNR w - - 0 1", "go infinite"});
+  ASSERT_GE(t.out().waitFor("info nodes "), 0);
+  t.send({"stop"});
+  answerOf(t);
+  EXPECT_TRUE(t.linesStarting("info depth 2").empty());
+}
+
 TEST(UciSession, QuitAndUcinewgameDuringASearchAnswerItFirst) {
   {
     SessionFixture s;
