@@ -37,7 +37,9 @@ constexpr std::array kBands = {
     StrengthBand{1150, 1250, 3, 20, 8},
     // Any margin at depth 3 costs about 200 points; the best move's share
     // covers the way up to no margin.
-    StrengthBand{1250, 1450, 3, 8, 8, 0, 100},
+    StrengthBand{1250, 1300, 3, 8, 8, 0, 10},
+    StrengthBand{1300, 1350, 3, 8, 8, 10, 50},
+    StrengthBand{1350, 1450, 3, 8, 8, 50, 100},
     StrengthBand{1450, kFullStrengthElo, 4, 0, 0},
 };
 
@@ -88,16 +90,34 @@ StrengthAnswer searchAtStrength(Engine& engine, const Position& position, int si
   Position root = position;
   MoveList legal;
   generateMoves(root, sideToMove, legal);
+  // The root moves asked for (all of them when none of those is legal).
+  std::vector<Move> candidates;
+  for (int i = 1; i <= legal.count; ++i) {
+    const Move move = legal[i].move();
+    const auto& wanted = limits.rootMoves;
+    if (wanted.empty() || std::find(wanted.begin(), wanted.end(), move) != wanted.end()) {
+      candidates.push_back(move);
+    }
+  }
+  if (candidates.empty()) {
+    for (int i = 1; i <= legal.count; ++i) candidates.push_back(legal[i].move());
+  }
   const int replySide = otherSide(sideToMove);
   std::vector<int> scores;
   std::vector<std::vector<Move>> lines;
-  for (int i = 1; i <= legal.count; ++i) {
-    const Move move = legal[i].move();
+  for (const Move& move : candidates) {
+    // A stop ends the searches; the moves searched so far are chosen from.
+    if (!scores.empty() && host.abortRequested()) break;
     Position after = position;
     makeMove(after, move);
     SearchRequest request = searchRequestForSideToMove(after, replySide, level.depth - 1);
-    request.limits = limits;
     request.limits.maxDepth = std::max(1, level.depth - 1);
+    request.limits.timeBudget = limits.timeBudget;
+    request.limits.hardTimeLimit = limits.hardTimeLimit;
+    if (limits.nodeLimit != 0) {  // shared by all the replies
+      request.limits.nodeLimit =
+          limits.nodeLimit > answer.nodeCount ? limits.nodeLimit - answer.nodeCount : 1;
+    }
     request.searchStartTime = startTime;
     const SearchResult reply = engine.think(request, host, silent);
     answer.nodeCount += reply.nodeCount;

@@ -53,11 +53,13 @@ struct StrengthAnswer {
 };
 
 // Plays `level` in `position` (`sideToMove` to move, at least one legal
-// move): every root move is searched to level.depth - 1 after it with
-// `engine` under `limits` (its time limits from `startTime`), and one is
-// chosen by chooseNearEqual with the next value of `random`. A mate seen
-// for the side to move is played as the engine's own search at the level's
-// depth finds it, so that the mate comes.
+// move): every root move (those of limits.rootMoves when some of them are
+// legal) is searched to level.depth - 1 after it with `engine`, under the
+// time limits of `limits` counted from `startTime` and its node limit shared
+// by all; then one is chosen by chooseNearEqual with the next value of
+// `random`. A stop (the host's abort) leaves the moves not yet searched out.
+// A mate seen for the side to move is played as the engine's own search at
+// the level's depth finds it, so that the mate comes.
 StrengthAnswer searchAtStrength(Engine& engine, const Position& position, int sideToMove,
                                 const StrengthLevel& level, const SearchLimits& limits,
                                 double startTime, SearchHost& host, RandomSource& random);
