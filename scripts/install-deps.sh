@@ -10,7 +10,7 @@ packages=(
   console-setup-linux
   xvfb imagemagick x11-utils xdotool
   polyglot
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
 )
 # The Debian package and the checks of the installed desktop files.
 packages+=(dpkg-dev lintian desktop-file-utils appstream man-db)

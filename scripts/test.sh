@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# The whole test suite: installs what is missing, then builds twice (Release,
+# The whole test suite: installs what is missing, checks the formatting of
+# the C++ files (scripts/check-format.sh), then builds twice (Release,
 # and Debug with AddressSanitizer and UndefinedBehaviorSanitizer, where any
 # report fails the run) and runs every test in both builds; then builds the
 # libFuzzer targets with clang and runs each for a short bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+echo "== Formatting (clang-format)"
+scripts/check-format.sh
 
 source scripts/builds.sh
 # The default suite of a build: everything but the long checks and the soaks.
