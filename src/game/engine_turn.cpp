@@ -39,7 +39,7 @@ void Game::engineTurn() {
   request.searchStartTime = searchStartTime;
   request.limits.maxDepth = 10;
   request.limits.timeBudget = control_.time.timePerMove;
-  EngineDisplay display(page, control_.logEnabled == 1 ? &log_ : nullptr, control_.moveNumber,
+  EngineDisplay display(page, control_.logEnabled ? &log_ : nullptr, control_.moveNumber,
                         control_.userSide);
   GameSearchHost host(platform_);
   const SearchResult result = engine_.think(request, host, display);
@@ -50,8 +50,8 @@ void Game::engineTurn() {
   // The engine's colour has no legal move (a stalemate; a mate ends the game
   // before the engine's turn). Nothing is played, and the user takes over the
   // side to move, which can only use commands, so that no colour moves twice.
-  control_.userSide = static_cast<std::int16_t>(engineSide);
-  control_.autoPlay = 0;
+  control_.userSide = engineSide;
+  control_.autoPlay = false;
 }
 
 void Game::playSearchedMove(const Move& move, double searchStartTime) {
@@ -65,7 +65,7 @@ void Game::playSearchedMove(const Move& move, double searchStartTime) {
   drawBoard();
   page.setTextColor(color::kLightRed);
   outlineSquare(page, currentMove_.toX, currentMove_.toY, control_.boardFlipped);
-  if (control_.logEnabled == 1) {
+  if (control_.logEnabled) {
     log_.logMoveEntry(control_.moveNumber, control_.userSide == kWhite, moveText(currentMove_),
                       false);
   }
@@ -81,7 +81,7 @@ void Game::playBookMove(const Move& move, double searchStartTime) {
   appendHistory(history_, currentMove_);
   makeMove(board_, currentMove_);
   chargeBookMove(control_.time, platform_.monotonicSeconds() - searchStartTime);
-  if (control_.logEnabled == 1) {
+  if (control_.logEnabled) {
     log_.logMoveEntry(control_.moveNumber, control_.userSide == kWhite, moveText(currentMove_),
                       true);
   }

@@ -24,7 +24,7 @@ constexpr int kImageTop = 32;
 
 }  // namespace
 
-std::optional<BoardSquare> squareAt(PagePoint point, std::int16_t boardFlipped) {
+std::optional<BoardSquare> squareAt(PagePoint point, bool boardFlipped) {
   if (point.x < kGridLeft || point.x > kGridRight || point.y < kGridTop || point.y > kGridBottom) {
     return std::nullopt;
   }
@@ -35,12 +35,12 @@ std::optional<BoardSquare> squareAt(PagePoint point, std::int16_t boardFlipped) 
   return BoardSquare{square.column, square.row};
 }
 
-void drawBoard(Page& page, UiState& ui, const Board& savedBoard, std::int16_t boardFlipped) {
+void drawBoard(Page& page, UiState& ui, const Board& savedBoard, bool boardFlipped) {
   drawBoardFrame(page, boardFlipped);
   drawPieces(page, ui, savedBoard, boardFlipped);
 }
 
-void drawBoardFrame(Page& page, std::int16_t boardFlipped) {
+void drawBoardFrame(Page& page, bool boardFlipped) {
   for (int k = 0; k <= 8; ++k) {
     page.line(kGridLeft, kGridTop + kSquareHeight * k, kGridRight, kGridTop + kSquareHeight * k,
               color::kWhite);
@@ -78,7 +78,7 @@ void drawBoardFrame(Page& page, std::int16_t boardFlipped) {
   page.box(425, 10, 565, 37, page.textColor());
 }
 
-void drawPieces(Page& page, UiState& ui, const Board& savedBoard, std::int16_t boardFlipped) {
+void drawPieces(Page& page, UiState& ui, const Board& savedBoard, bool boardFlipped) {
   for (int y = 1; y <= 8; ++y) {
     for (int x = 1; x <= 8; ++x) {
       const int code = savedBoard(x, y);
@@ -98,7 +98,7 @@ void drawPieces(Page& page, UiState& ui, const Board& savedBoard, std::int16_t b
   }
 }
 
-void outlineSquare(Page& page, int x, int y, std::int16_t boardFlipped) {
+void outlineSquare(Page& page, int x, int y, bool boardFlipped) {
   const DisplaySquare square = displaySquare(x, y, boardFlipped);
   page.box(kSquareWidth * square.column - 33, kSquareHeight * square.row - 8,
            kSquareWidth * square.column + 12, kSquareHeight * square.row + 30, page.textColor());
