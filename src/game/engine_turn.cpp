@@ -27,8 +27,7 @@ void Game::engineTurn() {
   if (book.bookMoveCount > 0) return playBookMove(book.move, searchStartTime);
 
   page.setTextColor(color::kLightGreen);
-  page.locate(23, 55);
-  page.print(thinkingLine(control_.moveNumber));
+  writeAt(page, 23, 55, thinkingLine(control_.moveNumber));
   computeMoveBudget(control_.time);
 
   SearchRequest request;
@@ -69,10 +68,7 @@ void Game::playSearchedMove(const Move& move, double searchStartTime) {
     log_.logMoveEntry(control_.moveNumber, control_.userSide == kWhite, moveText(currentMove_),
                       false);
   }
-  for (int row = 5; row <= 7; ++row) {
-    page.locate(row, kPanelColumn);
-    page.print(std::string(25, ' '));
-  }
+  clearPanel(page, 5, 7, 25);
 }
 
 void Game::playBookMove(const Move& move, double searchStartTime) {

@@ -20,11 +20,6 @@ constexpr double kRefusedMoveTicks = 5;
 constexpr int kRefusedAnswerFrequency = 700;
 constexpr double kRefusedAnswerTicks = 2;
 
-void writeAt(TextScreen& screen, int row, int column, std::string_view text) {
-  screen.locate(row, column);
-  screen.print(text);
-}
-
 }  // namespace
 
 void Game::readUserMove() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/ega_palette.h"
+#include "ui/screen_layout.h"
 
 namespace qv {
 namespace {
@@ -62,17 +63,16 @@ void drawBoardFrame(Page& page, bool boardFlipped) {
   }
 
   page.setTextColor(color::kLightGrey);
-  page.locate(2, 4);
-  page.print(boardFlipped ? " h     g    f     e     d    c     b    a "
-                          : " a     b    c     d     e    f     g    h ");
+  writeAt(page, 2, 4,
+          boardFlipped ? " h     g    f     e     d    c     b    a "
+                       : " a     b    c     d     e    f     g    h ");
   for (int r = 1; r <= 8; ++r) {
-    page.locate(kRankDigitRows[static_cast<std::size_t>(r - 1)], kRankDigitColumn);
-    page.print(std::to_string(boardFlipped ? r : 9 - r));
+    writeAt(page, kRankDigitRows[static_cast<std::size_t>(r - 1)], kRankDigitColumn,
+            std::to_string(boardFlipped ? r : 9 - r));
   }
 
   page.setTextColor(color::kLightBlue);
-  page.locate(2, 58);
-  page.print(kProgramTitle);
+  writeAt(page, 2, 58, kProgramTitle);
   page.setTextColor(color::kBlue);
   page.line(455, 30, 535, 30, page.textColor());
   page.box(425, 10, 565, 37, page.textColor());
