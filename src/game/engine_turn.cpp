@@ -4,6 +4,7 @@
 #include "board/make_move.h"
 #include "board/notation.h"
 #include "book/book_move.h"
+#include "game/book_display.h"
 #include "game/engine_display.h"
 #include "game/game.h"
 #include "game/game_search_host.h"
@@ -22,8 +23,11 @@ void Game::engineTurn() {
   const int engineSide = otherSide(control_.userSide);
   nodeCount_ = 0;
 
-  const BookMoveChoice book = chooseBookMove(book_, platform_.files(), page, platform_.random(),
+  clearBookPanel(page);
+  const BookMoveChoice book = chooseBookMove(book_, platform_.files(), platform_.random(),
                                              board_.board, control_.userSide, listOf(engineSide));
+  showBookChoice(page, book);
+  if (book.pickFailed) throw ServiceError(std::string(kBookPickFailed));
   if (book.bookMoveCount > 0) return playBookMove(book.move, searchStartTime);
 
   page.setTextColor(color::kLightGreen);
