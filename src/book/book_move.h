@@ -40,8 +40,8 @@ inline constexpr std::string_view kBookPickFailed = "I'M NOT SUPPOSED TO STOP HE
 // A book move counts only when it is one of engineMoves (same squares and
 // specialCode), the engine's legal moves in the position; other records are
 // passed over in the list and the pick alike. Should the pick pass find fewer
-// moves than the list, pickFailed is set. The file errors of bookFindFirst
-// are ServiceErrors.
+// moves than the list, pickFailed is set. The errors of the book files (a
+// missing BOOK.REC, one that cannot be read) are ServiceErrors.
 BookMoveChoice chooseBookMove(BookState& book, FileService& files, RandomSource& random,
                               const Board& board, int userSide, const MoveList& engineMoves);
 
