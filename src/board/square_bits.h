@@ -209,14 +209,6 @@ inline std::uint64_t orthogonalReach(int from, std::uint64_t occupied) {
   return lineReach(from, occupied, kTables.fileLine[from]) | rowReach(from, occupied);
 }
 
-// The number of squares in a set (without relying on a popcount instruction).
-inline constexpr int count(std::uint64_t v) {
-  v = v - ((v >> 1) & 0x5555555555555555ull);
-  v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
-  v = (v + (v >> 4)) & 0x0f0f0f0f0f0f0f0full;
-  return static_cast<int>((v * 0x0101010101010101ull) >> 56);
-}
-
 // The files (bit x - 1) that hold a square of the set.
 inline constexpr unsigned filesOf(std::uint64_t v) {
   v |= v >> 32;

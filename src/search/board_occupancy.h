@@ -18,10 +18,6 @@ struct Occupancy {
   std::uint64_t black = 0;
 };
 
-inline int squareBit(int x, int y) {
-  return (y - 1) * 8 + (x - 1);
-}
-
 inline Occupancy occupancyOf(const Board& board) {
   Occupancy occ;
   const std::int16_t* cells = board.cells.data();

@@ -71,10 +71,6 @@ inline bool attackedCell(const std::int16_t* cells, std::uint64_t occupied, int 
   return false;
 }
 
-inline bool onBoard(int x, int y) {
-  return static_cast<unsigned>(x - 1) < 8u && static_cast<unsigned>(y - 1) < 8u;
-}
-
 }  // namespace
 
 bool squareAttackedFor(const Board& board, int side, int x, int y) {

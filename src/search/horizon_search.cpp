@@ -12,13 +12,7 @@
 
 namespace qv {
 
-namespace {
-
-inline bool isOdd(int v) {
-  return (v & 1) != 0;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 // Every pass starts again from the leaf and replays the moves selected at
 // the horizon plies above the one it ends at; the node of each horizon ply is

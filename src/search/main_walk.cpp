@@ -14,10 +14,6 @@ namespace qv {
 
 namespace {
 
-inline bool isOdd(int v) {
-  return (v & 1) != 0;
-}
-
 // The capture order's key, gain = pieceValue(target) - pieceValue(mover), as
 // a rank among all the gains there are (0 the highest), by target type 0..6
 // and mover type 0..6: equal gains share a rank.
