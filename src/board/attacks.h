@@ -17,6 +17,13 @@ inline bool isKingAttacked(Position& pos, int side) {
   return side == kWhite ? isWhiteKingAttacked(pos) : isBlackKingAttacked(pos);
 }
 
+// Whether the square (x, y) of the board is attacked by the colour opposite
+// to `side`, as the test of `side`'s king pointed at that square answers it.
+bool squareAttacked(const Board& board, int side, int x, int y);
+
+// The test of `side`'s king at its king-square variables, with no flag set.
+bool kingAttacked(const Position& pos, int side);
+
 // Sets the king squares from the board (scan rank 8 to rank 1, a to h; the
 // last king of a colour found wins; a colour without a king keeps its old
 // square).

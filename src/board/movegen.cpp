@@ -94,6 +94,33 @@ bool tryMove(Position& pos, const Move& m) {
   return !illegal;
 }
 
+// tryMove's answer with the king squares and the flag left alone.
+template <int Side>
+bool quietTrial(Position& pos, const Move& m) {
+  using C = Colour<Side>;
+  int kx = C::kingX(pos);
+  int ky = C::kingY(pos);
+  if (!onBoard(kx, ky)) return tryMove<Side>(pos, m);
+  std::int16_t* c = pos.board.cells.data();
+  const int from = cellOf(m.fromX, m.fromY);
+  const int to = cellOf(m.toX, m.toY);
+  const int victim = cellOf(m.toX, m.toY - C::forward);  // behind the target
+  const std::int16_t saved = c[to];
+  const std::int16_t moving = c[from];
+  c[to] = moving;
+  c[from] = 0;
+  if (m.specialCode == kEnPassant) c[victim] = 0;
+  if (moving == C::sign * kKing) {
+    kx = m.toX;
+    ky = m.toY;
+  }
+  const bool attacked = detail::squareAttacked<Side>(c, kx, ky);
+  c[from] = moving;
+  c[to] = saved;
+  if (m.specialCode == kEnPassant) c[victim] = static_cast<std::int16_t>(-C::sign * kPawn);
+  return !attacked;
+}
+
 inline std::int16_t xOf(int cell) {
   return board_cells::kTables.x[static_cast<unsigned>(cell)];
 }
@@ -133,13 +160,24 @@ inline constexpr std::uint64_t kAllSquares = ~std::uint64_t{0};
 // Otherwise the king squares point at the mover's only king, and a move of
 // another piece that is not en passant is settled by the look from the king
 // square (king_safety.h); king moves, castling and en passant are tried.
-template <int Side, bool Literal>
+// With Count the moves are only counted (moveCount), no record written:
+// the moves of knights, bishops, rooks and queens are then counted from
+// their target sets at once.
+template <int Side, bool Literal, bool Count = false>
 class Generator {
  public:
   using C = Colour<Side>;
 
-  Generator(Position& pos, MoveList& list, const detail::KingSafety& safety, int kingCell)
-      : pos_(pos), list_(list), c_(pos.board.cells.data()), safety_(safety), kingCell_(kingCell) {}
+  // `list` is null with Count.
+  Generator(Position& pos, MoveList* list, const detail::KingSafety& safety, int kingCell)
+      : pos_(pos), list_(list), c_(pos.board.cells.data()), safety_(safety), kingCell_(kingCell) {
+    static_assert(!(Count && Literal));
+    if constexpr (Count) {
+      own_ = pieceMask<Side>(c_);
+      enemy_ = pieceMask<1 - Side>(c_);
+      occupied_ = own_ | enemy_;
+    }
+  }
 
   // Appends the moves of every piece in scan order (white from a8 along each
   // rank to h1, black from h1 back to a8). False when the fast generation
@@ -158,9 +196,11 @@ class Generator {
       }
       done = pieceMoves(cellOf((bit & 7) + 1, (bit >> 3) + 1));
     }
-    list_.count = static_cast<std::int16_t>(count_);
+    if constexpr (!Count) list_->count = static_cast<std::int16_t>(moveCount());
     return done;
   }
+
+  int moveCount() const { return count_ < MoveList::kCapacity ? count_ : MoveList::kCapacity; }
 
  private:
   void record(int from, int to, int code) {
@@ -170,9 +210,10 @@ class Generator {
     // would lose its king.
     if (target == -C::sign * kKing || count_ >= MoveList::kCapacity) return;
     ++count_;
+    if constexpr (Count) return;
     const std::int16_t captured =
         code == kEnPassant ? static_cast<std::int16_t>(-C::sign * kPawn) : target;
-    MoveRecord& r = list_[count_];
+    MoveRecord& r = (*list_)[count_];
     if constexpr (std::endian::native == std::endian::little) {
       // fromX, fromY, toX, toY, captured, specialCode in three 32-bit words.
       const std::uint32_t words[3] = {
@@ -323,8 +364,46 @@ class Generator {
     C::flag(pos_) = 0;
   }
 
+  // The number of moves of a knight, bishop, rook or queen: its reach on
+  // the empty squares and enemy pieces that the look from the king allows.
+  int countedMoves(int from, int type, std::uint64_t targets) const {
+    const int bit = board_cells::kTables.bit[static_cast<unsigned>(from)];
+    std::uint64_t reach = 0;
+    switch (type) {
+      case kKnight:
+        reach = square_bits::kTables.knight[bit];
+        break;
+      case kBishop:
+        reach = square_bits::diagonalReach(bit, occupied_);
+        break;
+      case kRook:
+        reach = square_bits::orthogonalReach(bit, occupied_);
+        break;
+      case kQueen:
+        reach = square_bits::diagonalReach(bit, occupied_) |
+                square_bits::orthogonalReach(bit, occupied_);
+        break;
+      default:
+        return 0;
+    }
+    const std::uint64_t to = reach & ~own_ & targets;
+    int n = std::popcount(to);
+    // Taking the king is never a move.
+    for (std::uint64_t taken = to & enemy_; taken != 0; taken &= taken - 1) {
+      const int square = std::countr_zero(taken);
+      if (c_[cellOf((square & 7) + 1, (square >> 3) + 1)] == -C::sign * kKing) --n;
+    }
+    return n;
+  }
+
   template <bool Free>
   void pieceMovesOf(int from, int type, std::uint64_t targets) {
+    if constexpr (Count) {
+      if (type != kPawn) {
+        count_ += countedMoves(from, type, targets);
+        return;
+      }
+    }
     switch (type) {
       case kPawn:
         pawnMoves<Free>(from, targets);
@@ -368,11 +447,15 @@ class Generator {
   }
 
   Position& pos_;
-  MoveList& list_;
+  MoveList* list_;
   std::int16_t* c_;
   const detail::KingSafety& safety_;
   int kingCell_;
   int count_ = 0;
+  // With Count: the side's pieces, the enemy's and all pieces.
+  std::uint64_t own_ = 0;
+  std::uint64_t enemy_ = 0;
+  std::uint64_t occupied_ = 0;
 };
 
 template <int Side>
@@ -385,15 +468,39 @@ void generate(Position& pos, MoveList& list) {
   bool done = false;
   if (onBoard(kx, ky) && c[cellOf(kx, ky)] == C::sign * kKing) {
     const detail::KingSafety safety = detail::kingSafety<Side>(c, kx, ky);
-    done = Generator<Side, false>(pos, list, safety, cellOf(kx, ky)).run();
+    done = Generator<Side, false>(pos, &list, safety, cellOf(kx, ky)).run();
     // A board with a second own king starts again, every move tried.
     if (!done) list.count = 0;
   }
-  if (!done) Generator<Side, true>(pos, list, detail::KingSafety{}, 0).run();
+  if (!done) Generator<Side, true>(pos, &list, detail::KingSafety{}, 0).run();
   C::flag(pos) = 0;
 }
 
+// The number of moves generate<Side> lists, none of them written.
+template <int Side>
+int countMoves(Position& pos) {
+  using C = Colour<Side>;
+  const int kx = C::kingX(pos);
+  const int ky = C::kingY(pos);
+  const std::int16_t* c = pos.board.cells.data();
+  if (onBoard(kx, ky) && c[cellOf(kx, ky)] == C::sign * kKing) {
+    const detail::KingSafety safety = detail::kingSafety<Side>(c, kx, ky);
+    Generator<Side, false, true> counter(pos, nullptr, safety, cellOf(kx, ky));
+    if (counter.run()) {
+      C::flag(pos) = 0;
+      return counter.moveCount();
+    }
+  }
+  MoveList moves;
+  generate<Side>(pos, moves);
+  return moves.count;
+}
+
 }  // namespace
+
+int countLegalMoves(Position& pos, int side) {
+  return side == kWhite ? countMoves<kWhite>(pos) : countMoves<kBlack>(pos);
+}
 
 void generateWhiteMoves(Position& pos, MoveList& whiteMoves) {
   generate<kWhite>(pos, whiteMoves);
@@ -408,6 +515,10 @@ bool tryWhiteMove(Position& pos, const Move& move) {
 }
 bool tryBlackMove(Position& pos, const Move& move) {
   return tryMove<kBlack>(pos, move);
+}
+
+bool trialLegal(Position& pos, int side, const Move& move) {
+  return side == kWhite ? quietTrial<kWhite>(pos, move) : quietTrial<kBlack>(pos, move);
 }
 
 }  // namespace qv

@@ -31,10 +31,19 @@ inline void generateMoves(Position& pos, int side, MoveList& moves) {
   }
 }
 
+// The number of moves generateMoves would list, found without writing them;
+// the position is left as generateMoves leaves it.
+int countLegalMoves(Position& pos, int side);
+
 // Legality trials: makes the piece move of `move` on the board (the rook of a
 // castling stays, a promotion is tried as a pawn move), tests the mover's king
 // and puts everything back. True when the king is then not attacked.
 bool tryWhiteMove(Position& pos, const Move& move);
 bool tryBlackMove(Position& pos, const Move& move);
+
+// The same answer for `side` without the trial's side effects on the check
+// flag and the king squares, when the king squares lie on the board (else it
+// is the trial itself). The board is left as it was.
+bool trialLegal(Position& pos, int side, const Move& move);
 
 }  // namespace qv

@@ -2,10 +2,11 @@
 
 #include <bit>
 
+#include "board/attacks.h"
+#include "board/king_safety.h"
+#include "board/movegen.h"
+#include "board/square_attacks.h"
 #include "board/square_bits.h"
-#include "search/fast_attacks.h"
-#include "search/king_look.h"
-#include "search/set_attacks.h"
 
 namespace qv {
 

@@ -7,9 +7,11 @@
 #include "search/horizon_captures.h"
 #include "search/legal_moves.h"
 
+#include "board/attacks.h"
+#include "board/king_safety.h"
+#include "board/movegen.h"
 #include "board/square_bits.h"
 #include "board/square_tables.h"
-#include "search/fast_attacks.h"
 
 namespace qv {
 
@@ -58,12 +60,12 @@ struct Colour<kBlack> {
 template <int Side, bool Full>
 class Collector {
  public:
-  Collector(Position& pos, MoveList& out, int inCheck, const Occupancy& occ)
+  Collector(Position& pos, MoveList& out, const Occupancy& occ)
       : pos_(pos), cells_(pos.board.cells.data()), out_(out) {
     occupied_ = occ.white | occ.black;
     enemy_ = Side == kWhite ? occ.black : occ.white;
     own_ = Side == kWhite ? occ.white : occ.black;
-    findPins(inCheck);
+    lookFromTheKing();
   }
 
   // Returns the number of legal moves, counted up to two unless Full.
@@ -110,13 +112,13 @@ class Collector {
   // Legal without a trial when the king is not in check, the mover is neither
   // the king nor pinned, and the move is not en passant.
   bool legal(int from, const MoveRecord& r) {
-    if (!needsTrial_ && r.specialCode != kEnPassant && !pinned_[from] && from != kingCell_) {
+    if (!needsTrial_ && r.specialCode != kEnPassant && !pinned(from) && from != kingCell_) {
       return true;
     }
     // In check, a move of another piece that neither takes the checking piece
     // nor steps between it and the king leaves the king attacked.
     if (inCheck_ && from != kingCell_ && r.specialCode != kEnPassant &&
-        !evasion_[r.toY * 10 + r.toX]) {
+        !evasion(r.toY * 10 + r.toX)) {
       return false;
     }
     return trialLegal(pos_, Side, r.move());
@@ -180,7 +182,7 @@ class Collector {
   // empty squares before it are counted at once when all of them are legal
   // (no check, no pin), else walked and tried.
   void fastSlide(int from, int firstDirection, int lastDirection) {
-    const bool freeMover = !needsTrial_ && !pinned_[from];
+    const bool freeMover = !needsTrial_ && !pinned(from);
     for (int d = firstDirection; d <= lastDirection; ++d) {
       const std::uint64_t ray = square_bits::kTables.ray[kTables.bit[from]][d];
       if ((ray & enemy_) == 0 && !needQuiet()) continue;
@@ -278,9 +280,8 @@ class Collector {
 
   bool castlingPathSafe(int x1, int x2, int x3) {
     const Board& b = pos_.board;
-    return !squareAttackedFor(b, occupied_, Side, x1, C::homeRow) &&
-           !squareAttackedFor(b, occupied_, Side, x2, C::homeRow) &&
-           !squareAttackedFor(b, occupied_, Side, x3, C::homeRow);
+    return !squareAttacked(b, Side, x1, C::homeRow) && !squareAttacked(b, Side, x2, C::homeRow) &&
+           !squareAttacked(b, Side, x3, C::homeRow);
   }
 
   void castling(int fromX, int fromY) {
@@ -335,8 +336,9 @@ class Collector {
   // The legality trial tests the square of the king-square variables. When
   // it holds the side's king and is not attacked, a piece other than the king
   // can only expose it by leaving a line between it and an enemy slider:
-  // those pieces are pinned and tried, the others need no trial.
-  void findPins(int inCheck) {
+  // those pieces are pinned and tried, the others need no trial. In check,
+  // a move of another piece must land on one of the squares that answer it.
+  void lookFromTheKing() {
     const int kx = C::kingX(pos_);
     const int ky = C::kingY(pos_);
     if (!board_cells::onBoard(kx, ky) || cells_[ky * 10 + kx] != C::sign * kKing) {
@@ -345,79 +347,21 @@ class Collector {
     }
     kingTested_ = true;
     kingCell_ = ky * 10 + kx;
-    const bool attacked =
-        inCheck >= 0 ? inCheck == 1 : squareAttackedFor(pos_.board, occupied_, Side, kx, ky);
-    kingInCheck_ = attacked;
-    if (attacked) {
-      needsTrial_ = true;
-      findEvasionSquares();
-      return;
-    }
-    needsTrial_ = false;
-    for (int d = 0; d < 8; ++d) {
-      const board_cells::Ray& r = kTables.lines[kingCell_][d];
-      int own = -1;
-      for (int s = 0; s < r.length; ++s) {
-        const int c = cells_[r.cells[s]] * C::sign;
-        if (c == 0) continue;
-        if (c > 0) {
-          if (own >= 0) break;  // a second piece of the side: no pin here
-          own = r.cells[s];
-          continue;
-        }
-        if (own >= 0 && (c == -kQueen || (d < 4 ? c == -kBishop : c == -kRook))) {
-          pinned_[own] = true;
-        }
-        break;
-      }
-    }
+    safety_ = detail::kingSafety<Side>(cells_, kx, ky);
+    kingInCheck_ = safety_.inCheck;
+    inCheck_ = safety_.inCheck;
+    needsTrial_ = safety_.inCheck;
   }
 
-  // The squares a piece other than the king may move to in check: with one
-  // checking piece, its square and the squares between it and a sliding
-  // checker; with two, none. The checkers are found as the attack test finds
-  // them.
-  void findEvasionSquares() {
-    inCheck_ = true;
-    const int king = kingCell_;
-    const int kx = kTables.x[king];
-    const int ky = kTables.y[king];
-    int checkers = 0;
-    const auto checker = [&](int cell) {
-      ++checkers;
-      evasion_[cell] = true;
-    };
-    const board_cells::Jumps& n = kTables.knight[king];
-    for (int i = 0; i < n.count; ++i) {
-      if (cells_[n.cells[i]] * C::sign == -kKnight) checker(n.cells[i]);
-    }
-    const int pawnY = ky - C::sign;
-    if (C::sign > 0 ? pawnY > 1 : pawnY < 8) {
-      if (kx > 1 && cells_[pawnY * 10 + kx - 1] == -C::sign * kPawn) checker(pawnY * 10 + kx - 1);
-      if (kx < 8 && cells_[pawnY * 10 + kx + 1] == -C::sign * kPawn) checker(pawnY * 10 + kx + 1);
-    }
-    for (int d = 0; d < 8; ++d) {
-      const board_cells::Ray& r = kTables.lines[king][d];
-      for (int s = 0; s < r.length; ++s) {
-        const int c = cells_[r.cells[s]] * C::sign;
-        if (c == 0) continue;
-        if (c < 0 &&
-            ((s == 0 && c == -kKing) || c == -kQueen || (d < 4 ? c == -kBishop : c == -kRook))) {
-          checker(r.cells[s]);
-          for (int between = 0; between < s; ++between) evasion_[r.cells[between]] = true;
-        }
-        break;
-      }
-    }
-    if (checkers > 1) evasion_.fill(false);
-  }
+  bool pinned(int cell) const { return (safety_.pinned & board_cells::bitOf(cell)) != 0; }
+  bool evasion(int cell) const { return (safety_.evasions & board_cells::bitOf(cell)) != 0; }
 
   Position& pos_;
   std::int16_t* cells_;
   std::uint64_t occupied_ = 0;
   std::uint64_t enemy_ = 0;
   std::uint64_t own_ = 0;
-  std::array<bool, 100> evasion_{};
+  detail::KingSafety safety_;
   bool inCheck_ = false;
   int deferredKing_ = -1;
 
@@ -427,7 +371,6 @@ class Collector {
   bool kingInCheck_ = false;
   bool kingTested_ = false;
   MoveList& out_;
-  std::array<bool, 100> pinned_{};
   bool needsTrial_ = true;
   int kingCell_ = -1;
   int candidateLegal_ = 0;
@@ -436,9 +379,9 @@ class Collector {
 };
 
 template <int Side, bool Full>
-int collect(Position& pos, MoveList& out, int inCheck, const Occupancy& occ, bool* kingInCheck) {
+int collect(Position& pos, MoveList& out, const Occupancy& occ, bool* kingInCheck) {
   out.count = 0;
-  Collector<Side, Full> collector(pos, out, inCheck, occ);
+  Collector<Side, Full> collector(pos, out, occ);
   const int legal = collector.scan();
   if (kingInCheck != nullptr) {
     *kingInCheck = collector.kingTested_ ? collector.kingInCheck_ : kingAttacked(pos, Side);
@@ -448,12 +391,11 @@ int collect(Position& pos, MoveList& out, int inCheck, const Occupancy& occ, boo
 
 }  // namespace
 
-void generateHorizonCandidates(Position& pos, int side, HorizonCandidates& out, int inCheck) {
+void generateHorizonCandidates(Position& pos, int side, HorizonCandidates& out) {
   const Occupancy occupancy = occupancyOf(pos.board);
   MoveList moves;
-  out.legalCount = side == kWhite
-                       ? collect<kWhite, false>(pos, moves, inCheck, occupancy, &out.inCheck)
-                       : collect<kBlack, false>(pos, moves, inCheck, occupancy, &out.inCheck);
+  out.legalCount = side == kWhite ? collect<kWhite, false>(pos, moves, occupancy, &out.inCheck)
+                                  : collect<kBlack, false>(pos, moves, occupancy, &out.inCheck);
   out.count = moves.count;
   for (int i = 1; i <= moves.count; ++i) {
     const MoveRecord& r = moves[i];
@@ -491,9 +433,9 @@ void generateHorizonCandidates(SearchNode& node, int side, HorizonCandidates& ou
 void generateLegalMoves(Position& pos, int side, MoveList& moves) {
   const Occupancy occ = occupancyOf(pos.board);
   if (side == kWhite) {
-    collect<kWhite, true>(pos, moves, -1, occ, nullptr);
+    collect<kWhite, true>(pos, moves, occ, nullptr);
   } else {
-    collect<kBlack, true>(pos, moves, -1, occ, nullptr);
+    collect<kBlack, true>(pos, moves, occ, nullptr);
   }
 }
 

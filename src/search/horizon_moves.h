@@ -63,9 +63,8 @@ struct HorizonCandidates {
 };
 
 // What buildHorizonList needs of the legal moves of `side` on `pos`; the
-// board and king squares are left as they were. `inCheck` is the attack test
-// of the side's king when the caller knows it (1 attacked, 0 not), else -1.
-void generateHorizonCandidates(Position& pos, int side, HorizonCandidates& out, int inCheck = -1);
+// board and king squares are left as they were.
+void generateHorizonCandidates(Position& pos, int side, HorizonCandidates& out);
 
 // The same for a search node, from its piece sets where it can.
 void generateHorizonCandidates(SearchNode& node, int side, HorizonCandidates& out);

@@ -5,10 +5,10 @@
 #include "board/attacks.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
+#include "board/square_attacks.h"
 #include "board/square_bits.h"
 #include "eval/piece_values.h"
 #include "search/engine.h"
-#include "search/set_attacks.h"
 
 namespace qv {
 

@@ -13,7 +13,6 @@
 #include "board/notation.h"
 #include "board/reference_movegen.h"
 #include "search/differential_positions.h"
-#include "search/fast_attacks.h"
 #include "search/legal_moves.h"
 #include "support/board_fixtures.h"
 
