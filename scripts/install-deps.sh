@@ -12,6 +12,8 @@ packages=(
   polyglot
   clang libclang-rt-14-dev
 )
+# The Debian package and the checks of the installed desktop files.
+packages+=(dpkg-dev lintian desktop-file-utils appstream man-db)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -11,11 +11,8 @@ HeadlessPlatform::HeadlessPlatform(std::unique_ptr<FileService> files, HeadlessO
       random_(activeClock()) {}
 
 std::string HeadlessPlatform::readKey() {
-  if (!keys_.empty()) {
-    std::string key = std::move(keys_.front());
-    keys_.pop_front();
-    return key;
-  }
+  input_.dropClicksAhead();
+  if (std::optional<std::string> key = input_.takeKey()) return *key;
   if (stream_) {
     if (std::optional<std::string> key = stream_->next()) return *key;
   }
@@ -38,7 +35,7 @@ void HeadlessPlatform::beep() {
 }
 
 void HeadlessPlatform::queueKeys(std::string_view text) {
-  for (const char c : text) keys_.emplace_back(1, c);
+  for (const char c : text) input_.pushKey(std::string(1, c));
 }
 
 }  // namespace qv
