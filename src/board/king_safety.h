@@ -51,11 +51,15 @@ struct KingSafety {
 
 // The look from (x, y), the on-board square of the king of `Side`, with the
 // same attack rules as squareAttacked (including its pawn squares).
+// `occupied` holds the squares of both colours' pieces on `c`.
 template <int Side>
-inline KingSafety kingSafety(const std::int16_t* c, int x, int y) {
+inline KingSafety kingSafety(const std::int16_t* c, int x, int y, std::uint64_t occupied) {
   using E = Enemy<Side>;
+  using square_bits::nearest;
+  using square_bits::setOf;
   constexpr int ownSign = -E::sign;
   const int cell = board_cells::cellOf(x, y);
+  const int king = square_bits::bitOf(x, y);
   const board_cells::Tables& t = board_cells::kTables;
   KingSafety ks;
   int attackers = 0;
@@ -78,37 +82,31 @@ inline KingSafety kingSafety(const std::int16_t* c, int x, int y) {
     }
   }
 
-  const auto& lines = t.lines[static_cast<unsigned>(cell)];
+  // Along each line, the first piece from the king and, behind an own one,
+  // the next.
   for (int d = 0; d < 8; ++d) {
-    const board_cells::Ray& ray = lines[static_cast<unsigned>(d)];
+    const std::uint64_t ray = square_bits::kTables.ray[king][d];
+    std::uint64_t blockers = ray & occupied;
+    if (blockers == 0) continue;
     const std::int16_t slider = d < board_cells::kFirstOrthogonal ? E::bishop : E::rook;
-    std::uint64_t line = 0;
-    int s = 0;
-    std::int16_t p = 0;
-    for (; s < ray.length; ++s) {
-      const int to = ray.cells[static_cast<unsigned>(s)];
-      line |= board_cells::bitOf(to);
-      if ((p = c[to]) != 0) break;
-    }
-    if (p == 0) continue;
+    const int first = nearest(blockers, d);
+    const std::int16_t p = c[square_bits::cellOfBit(first)];
     if (p * ownSign > 0) {
       // An own piece: pinned if the next piece beyond it moves along this line.
-      const int blocker = ray.cells[static_cast<unsigned>(s)];
-      std::int16_t q = 0;
-      for (++s; s < ray.length; ++s) {
-        const int to = ray.cells[static_cast<unsigned>(s)];
-        line |= board_cells::bitOf(to);
-        if ((q = c[to]) != 0) break;
-      }
+      blockers &= ~setOf(first);
+      if (blockers == 0) continue;
+      const int second = nearest(blockers, d);
+      const std::int16_t q = c[square_bits::cellOfBit(second)];
       if (q == slider || q == E::queen) {
-        ks.pinned |= board_cells::bitOf(blocker);
-        ks.pinCell[static_cast<unsigned>(ks.pinCount)] = static_cast<std::uint8_t>(blocker);
-        ks.pinLine[static_cast<unsigned>(ks.pinCount)] = line;
+        ks.pinned |= setOf(first);
+        ks.pinCell[static_cast<unsigned>(ks.pinCount)] =
+            static_cast<std::uint8_t>(square_bits::cellOfBit(first));
+        ks.pinLine[static_cast<unsigned>(ks.pinCount)] = ray & ~square_bits::kTables.ray[second][d];
         ++ks.pinCount;
       }
-    } else if (p == slider || p == E::queen || (s == 0 && p == E::king)) {
+    } else if (p == slider || p == E::queen || (p == E::king && nearest(ray, d) == first)) {
       ++attackers;
-      answer = line;
+      answer = ray & ~square_bits::kTables.ray[first][d];
     }
   }
 

@@ -30,8 +30,9 @@ inline constexpr int cornerCell(int x, int y) {
 
 // makeMove's steps, written once for every place a position is kept. The
 // writer `w` reads a square (at), writes one (put: whatever follows the
-// squares, such as piece sets, follows there), gives a state-row cell
-// (stateCell) and its position's king squares (pos()).
+// squares, such as piece sets, follows there), moves the code of one square
+// onto another and empties the first (shift, the same as two puts), gives a
+// state-row cell (stateCell) and its position's king squares (pos()).
 template <class Writer>
 void makeMoveWith(Writer& w, const Move& move) {
   const int fromX = move.fromX;
@@ -40,8 +41,7 @@ void makeMoveWith(Writer& w, const Move& move) {
   const int toY = move.toY;
   const int m = w.at(fromX, fromY);
   const int taken = w.at(toX, toY);
-  w.put(toX, toY, m);
-  w.put(fromX, fromY, 0);
+  w.shift(fromX, fromY, toX, toY);
 
   const int placed = w.at(toX, toY);
   Position& pos = w.pos();

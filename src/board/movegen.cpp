@@ -168,14 +168,22 @@ class Generator {
  public:
   using C = Colour<Side>;
 
-  // `list` is null with Count.
-  Generator(Position& pos, MoveList* list, const detail::KingSafety& safety, int kingCell)
-      : pos_(pos), list_(list), c_(pos.board.cells.data()), safety_(safety), kingCell_(kingCell) {
+  // `list` is null with Count, which never lists a move onto the enemy king.
+  // Unless Literal, `kingCell` is the cell of the mover's king, which the
+  // king squares name.
+  Generator(Position& pos, MoveList* list, int kingCell,
+            KingCaptures kingCaptures = KingCaptures::kRefused)
+      : pos_(pos),
+        list_(list),
+        c_(pos.board.cells.data()),
+        kingCell_(kingCell),
+        kingCaptures_(kingCaptures) {
     static_assert(!(Count && Literal));
-    if constexpr (Count) {
+    if constexpr (!Literal) {
       own_ = pieceMask<Side>(c_);
       enemy_ = pieceMask<1 - Side>(c_);
       occupied_ = own_ | enemy_;
+      safety_ = detail::kingSafety<Side>(c_, xOf(kingCell), yOf(kingCell), occupied_);
     }
   }
 
@@ -183,7 +191,7 @@ class Generator {
   // rank to h1, black from h1 back to a8). False when the fast generation
   // meets a board outside its reasoning (a second own king).
   bool run() {
-    std::uint64_t pieces = pieceMask<Side>(c_);
+    std::uint64_t pieces = Literal ? pieceMask<Side>(c_) : own_;
     bool done = true;
     while (pieces != 0 && done) {
       int bit;
@@ -208,7 +216,10 @@ class Generator {
     // Taking the king is never a move. No legal position offers it; an
     // imported one with the side not to move in check would, and the board
     // would lose its king.
-    if (target == -C::sign * kKing || count_ >= MoveList::kCapacity) return;
+    if ((target == -C::sign * kKing && kingCaptures_ == KingCaptures::kRefused) ||
+        count_ >= MoveList::kCapacity) {
+      return;
+    }
     ++count_;
     if constexpr (Count) return;
     const std::int16_t captured =
@@ -259,6 +270,30 @@ class Generator {
 
   template <bool Free>
   void slide(int from, int firstDirection, int endDirection, std::uint64_t targets) {
+    if constexpr (!Literal) {
+      // The squares reached from the occupied ones, each ray from the
+      // nearest out.
+      const int bit = board_cells::kTables.bit[static_cast<unsigned>(from)];
+      std::uint64_t reach = 0;
+      if (firstDirection == board_cells::kFirstDiagonal) {
+        reach |= square_bits::diagonalReach(bit, occupied_);
+      }
+      if (endDirection == board_cells::kFirstOrthogonal + 4) {
+        reach |= square_bits::orthogonalReach(bit, occupied_);
+      }
+      reach &= ~own_;
+      if constexpr (!Free) reach &= targets;
+      for (int d = firstDirection; d < endDirection && reach != 0; ++d) {
+        std::uint64_t onRay = reach & square_bits::kTables.ray[bit][d];
+        reach &= ~onRay;
+        while (onRay != 0) {
+          const int to = square_bits::nearest(onRay, d);
+          onRay &= ~square_bits::setOf(to);
+          record(from, square_bits::cellOfBit(to), kOrdinaryMove);
+        }
+      }
+      return;
+    }
     const auto& lines = board_cells::kTables.lines[static_cast<unsigned>(from)];
     for (int d = firstDirection; d < endDirection; ++d) {
       const board_cells::Ray& ray = lines[static_cast<unsigned>(d)];
@@ -449,17 +484,18 @@ class Generator {
   Position& pos_;
   MoveList* list_;
   std::int16_t* c_;
-  const detail::KingSafety& safety_;
+  detail::KingSafety safety_;
   int kingCell_;
+  KingCaptures kingCaptures_;
   int count_ = 0;
-  // With Count: the side's pieces, the enemy's and all pieces.
+  // Unless Literal: the side's pieces, the enemy's and all pieces.
   std::uint64_t own_ = 0;
   std::uint64_t enemy_ = 0;
   std::uint64_t occupied_ = 0;
 };
 
 template <int Side>
-void generate(Position& pos, MoveList& list) {
+void generate(Position& pos, MoveList& list, KingCaptures kingCaptures = KingCaptures::kRefused) {
   using C = Colour<Side>;
   list.count = 0;
   const int kx = C::kingX(pos);
@@ -467,12 +503,11 @@ void generate(Position& pos, MoveList& list) {
   const std::int16_t* c = pos.board.cells.data();
   bool done = false;
   if (onBoard(kx, ky) && c[cellOf(kx, ky)] == C::sign * kKing) {
-    const detail::KingSafety safety = detail::kingSafety<Side>(c, kx, ky);
-    done = Generator<Side, false>(pos, &list, safety, cellOf(kx, ky)).run();
+    done = Generator<Side, false>(pos, &list, cellOf(kx, ky), kingCaptures).run();
     // A board with a second own king starts again, every move tried.
     if (!done) list.count = 0;
   }
-  if (!done) Generator<Side, true>(pos, &list, detail::KingSafety{}, 0).run();
+  if (!done) Generator<Side, true>(pos, &list, 0, kingCaptures).run();
   C::flag(pos) = 0;
 }
 
@@ -484,8 +519,7 @@ int countMoves(Position& pos) {
   const int ky = C::kingY(pos);
   const std::int16_t* c = pos.board.cells.data();
   if (onBoard(kx, ky) && c[cellOf(kx, ky)] == C::sign * kKing) {
-    const detail::KingSafety safety = detail::kingSafety<Side>(c, kx, ky);
-    Generator<Side, false, true> counter(pos, nullptr, safety, cellOf(kx, ky));
+    Generator<Side, false, true> counter(pos, nullptr, cellOf(kx, ky));
     if (counter.run()) {
       C::flag(pos) = 0;
       return counter.moveCount();
@@ -500,6 +534,14 @@ int countMoves(Position& pos) {
 
 int countLegalMoves(Position& pos, int side) {
   return side == kWhite ? countMoves<kWhite>(pos) : countMoves<kBlack>(pos);
+}
+
+void generateMoves(Position& pos, int side, MoveList& moves, KingCaptures kingCaptures) {
+  if (side == kWhite) {
+    generate<kWhite>(pos, moves, kingCaptures);
+  } else {
+    generate<kBlack>(pos, moves, kingCaptures);
+  }
 }
 
 void generateWhiteMoves(Position& pos, MoveList& whiteMoves) {

@@ -22,14 +22,14 @@ void generateWhiteMoves(Position& pos, MoveList& whiteMoves);
 // The same for black, scanning from h1 back to a8; blackKingAttacked is 0.
 void generateBlackMoves(Position& pos, MoveList& blackMoves);
 
+// Whether a move onto the enemy king is listed. The game never lists one;
+// the search's tree, which goes on past a side without moves, lists them
+// where the side not to move stands in check.
+enum class KingCaptures { kRefused, kListed };
+
 // The generator for one colour.
-inline void generateMoves(Position& pos, int side, MoveList& moves) {
-  if (side == kWhite) {
-    generateWhiteMoves(pos, moves);
-  } else {
-    generateBlackMoves(pos, moves);
-  }
-}
+void generateMoves(Position& pos, int side, MoveList& moves,
+                   KingCaptures kingCaptures = KingCaptures::kRefused);
 
 // The number of moves generateMoves would list, found without writing them;
 // the position is left as generateMoves leaves it.

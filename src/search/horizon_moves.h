@@ -62,16 +62,18 @@ struct HorizonCandidates {
   MoveList legalMoves;
 };
 
-// What buildHorizonList needs of the legal moves of `side` on `pos`; the
-// board and king squares are left as they were.
+// The whole legal list of `side` in a search position, the moves onto a king
+// in check listed (the tree goes on past a side without moves). The position
+// is left as it was, king squares included, whatever the trials of an odd
+// board did with them.
+void generateTreeMoves(Position& pos, int side, MoveList& moves);
+
+// What buildHorizonList needs of the legal moves of `side` on `pos`, picked
+// from the whole legal list (KingCaptures::kListed); the board is left as it
+// was.
 void generateHorizonCandidates(Position& pos, int side, HorizonCandidates& out);
 
 // The same for a search node, from its piece sets where it can.
 void generateHorizonCandidates(SearchNode& node, int side, HorizonCandidates& out);
-
-// The full legal-move list of `side`, record for record what the board's
-// generator writes (generateWhiteMoves / generateBlackMoves), found with the
-// same pins and check evasions instead of a trial per move.
-void generateLegalMoves(Position& pos, int side, MoveList& moves);
 
 }  // namespace qv

@@ -8,7 +8,6 @@
 #include "eval/piece_values.h"
 #include "search/engine.h"
 #include "search/horizon_moves.h"
-#include "search/legal_moves.h"
 
 namespace qv {
 
@@ -122,7 +121,7 @@ void Engine::buildPlyList(int ply) {
   if (ply == 1) {
     generateMoves(pathPositions_[ply].pos, side, generated_);
   } else {
-    generateLegalMoves(pathPositions_[ply], side, generated_);
+    generateTreeMoves(pathPositions_[ply].pos, side, generated_);
   }
   Position& node = pathPositions_[ply].pos;
   const int count = generated_.count;

@@ -31,6 +31,10 @@ inline int blackView(int code) {
   return slot < kBlackView.size() ? kBlackView[slot] : 0;
 }
 
+inline bool isPiece(int code) {
+  return code != 0 && code >= -kKing && code <= kKing;
+}
+
 // Writes codes on the board of a node, the sets and the material following.
 class NodeWriter {
  public:
@@ -45,6 +49,35 @@ class NodeWriter {
     if (before == code || !board_cells::onBoard(x, y)) return;
     node_.sets.change(square_bits::bitOf(x, y), before, code);
     node_.material += blackView(code) - blackView(before);
+  }
+
+  // The usual move, a piece onto an empty square or an enemy piece, with the
+  // sets changed at once; anything else as two puts.
+  void shift(int fromX, int fromY, int toX, int toY) {
+    const int from = fromY * 10 + fromX;
+    const int to = toY * 10 + toX;
+    const int m = cells_[from];
+    const int taken = cells_[to];
+    if (from == to || !isPiece(m) || !onBoard(fromX, fromY) || !onBoard(toX, toY) ||
+        (taken != 0 && (!isPiece(taken) || (taken ^ m) >= 0))) {
+      put(toX, toY, m);
+      put(fromX, fromY, 0);
+      return;
+    }
+    cells_[to] = static_cast<std::int16_t>(m);
+    cells_[from] = 0;
+    const std::uint64_t fromSquare = square_bits::setOf(square_bits::bitOf(fromX, fromY));
+    const std::uint64_t toSquare = square_bits::setOf(square_bits::bitOf(toX, toY));
+    const int side = m > 0 ? kWhite : kBlack;
+    auto& mine = node_.sets.of[side];
+    mine[0] ^= fromSquare | toSquare;
+    mine[m > 0 ? m : -m] ^= fromSquare | toSquare;
+    if (taken != 0) {
+      auto& theirs = node_.sets.of[1 - side];
+      theirs[0] ^= toSquare;
+      theirs[taken > 0 ? taken : -taken] ^= toSquare;
+      node_.material -= blackView(taken);
+    }
   }
 
   std::int16_t& stateCell(int cell) { return cells_[state::kRow * 10 + cell]; }

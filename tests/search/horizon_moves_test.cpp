@@ -1,6 +1,7 @@
-// The search's own generators against the board's: the full legal list
-// record for record, and the horizon's candidates as the filter of the full
-// list would pick them, on many positions and on odd boards.
+// The search's lists against the literal generator: the full legal list with
+// the moves onto a king in check listed, record for record, and the
+// horizon's candidates as the filter of the full list would pick them, on
+// many positions and on odd boards.
 #include "search/horizon_moves.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 #include "board/notation.h"
 #include "board/reference_movegen.h"
 #include "search/differential_positions.h"
-#include "search/legal_moves.h"
 #include "support/board_fixtures.h"
 
 namespace qv {
@@ -35,18 +35,10 @@ void expectSameAsTheBoard(const Position& original, int side, const std::string&
 
   Position pos = original;
   MoveList full;
-  generateLegalMoves(pos, side, full);
+  generateTreeMoves(pos, side, full);
   ASSERT_EQ(full.count, expected.count) << where;
   for (int i = 1; i <= full.count; ++i) ASSERT_EQ(full[i], expected[i]) << where << " entry " << i;
-  EXPECT_EQ(pos.board, original.board) << where;
-  SearchNode fullNode = searchNodeOf(original);
-  MoveList fromSets;
-  generateLegalMoves(fullNode, side, fromSets);
-  ASSERT_EQ(fromSets.count, expected.count) << where << " (sets)";
-  for (int i = 1; i <= fromSets.count; ++i) {
-    ASSERT_EQ(fromSets[i], expected[i]) << where << " (sets) entry " << i;
-  }
-  EXPECT_EQ(fullNode.pos, original) << where;
+  EXPECT_EQ(pos, original) << where;
 
   std::vector<MoveRecord> wanted;
   for (int i = 1; i <= expected.count; ++i) {
