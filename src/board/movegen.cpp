@@ -559,6 +559,17 @@ bool tryBlackMove(Position& pos, const Move& move) {
   return tryMove<kBlack>(pos, move);
 }
 
+void generateTreeMoves(Position& pos, int side, MoveList& moves) {
+  const Position before = pos;
+  generateMoves(pos, side, moves, KingCaptures::kListed);
+  pos.whiteKingX = before.whiteKingX;
+  pos.whiteKingY = before.whiteKingY;
+  pos.blackKingX = before.blackKingX;
+  pos.blackKingY = before.blackKingY;
+  pos.whiteKingAttacked = before.whiteKingAttacked;
+  pos.blackKingAttacked = before.blackKingAttacked;
+}
+
 bool trialLegal(Position& pos, int side, const Move& move) {
   return side == kWhite ? quietTrial<kWhite>(pos, move) : quietTrial<kBlack>(pos, move);
 }

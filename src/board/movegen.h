@@ -31,6 +31,12 @@ enum class KingCaptures { kRefused, kListed };
 void generateMoves(Position& pos, int side, MoveList& moves,
                    KingCaptures kingCaptures = KingCaptures::kRefused);
 
+// The whole legal list of `side` in a search position, the moves onto a king
+// in check listed (the tree goes on past a side without moves). The position
+// is left as it was, king squares included, whatever the trials of an odd
+// board did with them.
+void generateTreeMoves(Position& pos, int side, MoveList& moves);
+
 // The number of moves generateMoves would list, found without writing them;
 // the position is left as generateMoves leaves it.
 int countLegalMoves(Position& pos, int side);

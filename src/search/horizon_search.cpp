@@ -118,7 +118,7 @@ std::int16_t Engine::horizonSearch(int ply, SearchNode& leaf) {
 void Engine::buildHorizonList(int horizonPly, SearchNode& node) {
   HorizonTables& h = horizon_;
   const int side = sideAtPly(state_.searchDepth + horizonPly);
-  generateHorizonCandidates(node, side, candidates_);
+  generateHorizonCandidates(node.pos, node.sets, side, candidates_);
   if (candidates_.legalCount == 0) {
     const std::int16_t flag = candidates_.inCheck ? kCheckmated : kStalemated;
     (side == kBlack ? eval_.blackNoMoves : eval_.whiteNoMoves) = flag;

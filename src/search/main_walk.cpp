@@ -3,11 +3,11 @@
 #include <bit>
 
 #include "board/attacks.h"
+#include "board/horizon_candidates.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "eval/piece_values.h"
 #include "search/engine.h"
-#include "search/horizon_moves.h"
 
 namespace qv {
 

@@ -2,7 +2,7 @@
 // the moves onto a king in check listed, record for record, and the
 // horizon's candidates as the filter of the full list would pick them, on
 // many positions and on odd boards.
-#include "search/horizon_moves.h"
+#include "board/horizon_candidates.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "board/notation.h"
 #include "board/reference_movegen.h"
 #include "search/differential_positions.h"
+#include "search/search_node.h"
 #include "support/board_fixtures.h"
 
 namespace qv {
@@ -53,7 +54,7 @@ void expectSameAsTheBoard(const Position& original, int side, const std::string&
   for (bool fromSets : {false, true}) {
     HorizonCandidates candidates;
     if (fromSets) {
-      generateHorizonCandidates(node, side, candidates);
+      generateHorizonCandidates(node.pos, node.sets, side, candidates);
       EXPECT_EQ(node.pos, original) << where;
     } else {
       generateHorizonCandidates(pos, side, candidates);

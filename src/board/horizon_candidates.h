@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "board/board.h"
+#include "board/piece_sets.h"
 #include "board/square_bits.h"
-#include "search/search_node.h"
 
 namespace qv {
 
@@ -62,18 +62,16 @@ struct HorizonCandidates {
   MoveList legalMoves;
 };
 
-// The whole legal list of `side` in a search position, the moves onto a king
-// in check listed (the tree goes on past a side without moves). The position
-// is left as it was, king squares included, whatever the trials of an odd
-// board did with them.
-void generateTreeMoves(Position& pos, int side, MoveList& moves);
-
 // What buildHorizonList needs of the legal moves of `side` on `pos`, picked
 // from the whole legal list (KingCaptures::kListed); the board is left as it
 // was.
 void generateHorizonCandidates(Position& pos, int side, HorizonCandidates& out);
 
-// The same for a search node, from its piece sets where it can.
-void generateHorizonCandidates(SearchNode& node, int side, HorizonCandidates& out);
+// The same, from `sets`, the pieces of pos.board, where it can: for the usual
+// position (the side's king squares naming its only king, two legal moves
+// or more) the captures are found per piece from the sets and put in the
+// generator's record order afterwards.
+void generateHorizonCandidates(Position& pos, const PieceSets& sets, int side,
+                               HorizonCandidates& out);
 
 }  // namespace qv
