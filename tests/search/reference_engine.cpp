@@ -11,7 +11,6 @@
 #include "board/attacks.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
-#include "board/reference_movegen.h"
 #include "eval/game_phase.h"
 #include "eval/piece_values.h"
 #include "search/reference_eval.h"
@@ -51,8 +50,35 @@ int Engine::sideAtPly(int ply) const {
 }
 
 std::int16_t Engine::evaluateBoard() {
-  return reference::evaluate(board_, state_.userSide, eval_,
-                             LazyBound{walk_.plyMoveIndex[1], walk_.nodeScore[1]});
+  // The flags set by the last list build are read and cleared.
+  const NoMoves noMoves = noMoves_;
+  noMoves_ = NoMoves{};
+  const std::int16_t score =
+      reference::evaluate(board_, state_.userSide, eval_,
+                          LazyBound{walk_.plyMoveIndex[1], walk_.nodeScore[1]}, noMoves);
+  afterEvaluation();
+  return score;
+}
+
+// The node limit after every evaluation; every kAbortPollInterval evaluations
+// the progress event and the polls that end the search at once.
+void Engine::afterEvaluation() {
+  const std::uint64_t count = eval_.nodeCount;
+  if (state_.nodeLimit != 0 && count >= state_.nodeLimit) throw Aborted{};
+  if (count % kAbortPollInterval != 0) return;
+  observer_->searching(count);
+  if (mustEndNow()) throw Aborted{};
+}
+
+bool Engine::mustEndNow() {
+  if (host_->abortRequested()) return true;
+  const bool depthOne = state_.searchDepth == 1;
+  if (state_.hardTimeLimit > 0.0 || (depthOne && state_.timeBudget != 0.0)) {
+    const double elapsed = host_->clock() - state_.searchStartTime;
+    if (state_.hardTimeLimit > 0.0 && elapsed > state_.hardTimeLimit) return true;
+    if (depthOne && state_.timeBudget != 0.0 && elapsed > state_.timeBudget) return true;
+  }
+  return depthOne && (state_.stopPending || host_->stopRequested());
 }
 
 SearchResult Engine::think(const SearchRequest& request, SearchHost& host,
@@ -62,6 +88,11 @@ SearchResult Engine::think(const SearchRequest& request, SearchHost& host,
   state_.userSide = request.userSide;
   state_.searchStartTime = request.searchStartTime;
   state_.timeBudget = request.limits.timeBudget;
+  state_.hardTimeLimit = request.limits.hardTimeLimit;
+  state_.rootMoves = request.limits.rootMoves;
+  state_.nodeLimit = request.limits.nodeLimit;
+  state_.mateLimit = request.limits.mateLimit;
+  lastStartedRootMove_ = 0;
   savedBoard_ = request.savedBoard;
 
   resetWalk();
@@ -69,8 +100,7 @@ SearchResult Engine::think(const SearchRequest& request, SearchHost& host,
       static_cast<std::int16_t>(std::clamp(request.limits.maxDepth, 1, kMaxSearchDepth));
   state_.searchDepth = 1;
   eval_.nodeCount = 0;
-  eval_.whiteNoMoves = 0;
-  eval_.blackNoMoves = 0;
+  noMoves_ = NoMoves{};
   state_.timeRule = TimeRuleState{};
   state_.stopPending = false;
 
@@ -93,10 +123,13 @@ SearchResult Engine::think(const SearchRequest& request, SearchHost& host,
     return SearchResult{std::nullopt, walk_.nodeScore[1], state_.searchDepth, eval_.nodeCount};
   }
 
-  while (state_.searchDepth <= state_.maxSearchDepth) {
-    if (stopRuleFires()) break;
-    searchSweep();
-    if (walk_.plyMoveIndex[1] > walk_.plyMoveCount[1]) nextIteration();
+  try {
+    while (state_.searchDepth <= state_.maxSearchDepth) {
+      if (stopRuleFires()) break;
+      searchSweep();
+      if (walk_.plyMoveIndex[1] > walk_.plyMoveCount[1]) nextIteration();
+    }
+  } catch (const Aborted&) {
   }
   reorderRootMoves();
 
@@ -107,12 +140,13 @@ SearchResult Engine::think(const SearchRequest& request, SearchHost& host,
 }
 
 bool Engine::stopRuleFires() {
-  if (state_.searchDepth > 1 && state_.timeBudget != 0.0) {
+  if (state_.searchDepth > 1 && (state_.timeBudget != 0.0 || state_.hardTimeLimit > 0.0)) {
     const double elapsed = host_->clock() - state_.searchStartTime;
-    if (timeRuleStops(state_.timeRule, elapsed, state_.timeBudget, state_.searchDepth,
-                      walk_.nodeScore[1])) {
+    if (state_.timeBudget != 0.0 && timeRuleStops(state_.timeRule, elapsed, state_.timeBudget,
+                                                  state_.searchDepth, walk_.nodeScore[1])) {
       return true;
     }
+    if (state_.hardTimeLimit > 0.0 && elapsed > state_.hardTimeLimit) return true;
   }
   if (walk_.plyMoveIndex[1] > 1 && walk_.nodeScore[1] > kMateThreshold) return true;
   // A space counts once depth 1 is complete, however early it was pressed.
@@ -127,6 +161,7 @@ void Engine::nextIteration() {
       std::span<const Move>(walk_.bestLines[1].data() + 1, static_cast<std::size_t>(depth))});
   walk_.plyMoveIndex[1] = 1;
   ++state_.searchDepth;
+  lastStartedRootMove_ = 0;
   keepPreviousLine();
   reorderRootMoves();
   observer_->depthStarted(state_.searchDepth, walk_.plyMoveCount[1], walk_.plyMoves[1][1]);
@@ -142,21 +177,6 @@ namespace {
 
 inline bool isOdd(int v) {
   return (v & 1) != 0;
-}
-
-// The moves of `side` for the walk and the horizon search. The walk goes on
-// past a ply whose side has no move, listing the other side's moves in the
-// same position, where the side not to move is in check: there the moves
-// that take the king are listed too, which the board's generator never
-// does, so such a position goes to the literal generator that can.
-void walkMoves(Position& pos, int side, MoveList& moves) {
-  Position probe = pos;
-  findKings(probe);
-  if (isKingAttacked(probe, otherSide(side))) {
-    reference::generateMoves(pos, side, moves, reference::KingCaptures::kListed);
-  } else {
-    qv::generateMoves(pos, side, moves);
-  }
 }
 
 inline int moveGain(const Board& b, const Move& m) {
@@ -191,12 +211,18 @@ void Engine::searchSweep() {
     if (walk_.plyMoveIndex[ply] == 0) buildPlyList(ply);
     if (ply == depth) ++walk_.plyMoveIndex[ply];
     k = walk_.plyMoveIndex[ply];
+    if (ply == 1 && (depth == 1 || k != lastStartedRootMove_)) {
+      observer_->rootMoveStarted(depth, k, walk_.plyMoveCount[1], walk_.plyMoves[1][k]);
+      lastStartedRootMove_ = k;
+    }
     if (k <= walk_.plyMoveCount[ply]) makeMove(board_, walk_.plyMoves[ply][k]);
     if (ply == depth) {
-      const int score = horizonSearch(ply);
+      // No move made at the deepest ply: evaluated, with its no-moves flag.
+      const int score = walk_.plyMoveCount[depth] == 0 ? evaluateBoard() : horizonSearch(ply);
       if (ply == 1) walk_.rootScores[walk_.plyMoveIndex[1]] = static_cast<std::int16_t>(score);
       testCutoffs(ply, score);
       backUpScores(ply, score);
+      if (ply == 1 && state_.mateLimit > 0 && walk_.nodeScore[1] > kMateThreshold) throw Aborted{};
     }
     if (ply < depth) continue;
     if (walk_.plyMoveCount[depth] > k) continue;
@@ -218,16 +244,35 @@ void Engine::searchSweep() {
 
 void Engine::buildPlyList(int ply) {
   const int depth = state_.searchDepth;
+  if (ply > 1 && walk_.plyMoveCount[ply - 1] == 0) {
+    // The node above has no legal move: the same finished position.
+    walk_.plyMoveCount[ply] = 0;
+    walk_.plyMoves[ply][1] = Move{};
+    if (ply < depth) walk_.plyMoveIndex[ply] = 1;
+    return;
+  }
   const int side = sideAtPly(ply);
   if (ply == 1) {
     qv::generateMoves(board_, side, generated_);
+    // Only the root moves asked for, when any of them is legal.
+    MoveList kept;
+    for (int i = 1; i <= generated_.count; ++i) {
+      for (const Move& m : state_.rootMoves) {
+        if (generated_[i].move() == m) {
+          kept[++kept.count] = generated_[i];
+          break;
+        }
+      }
+    }
+    if (kept.count > 0) generated_ = kept;
   } else {
-    walkMoves(board_, side, generated_);
+    qv::generateMoves(board_, side, generated_);
   }
   const int count = generated_.count;
   if (count == 0) {
     const std::int16_t flag = isKingAttacked(board_, side) ? kCheckmated : kStalemated;
-    (side == kBlack ? eval_.blackNoMoves : eval_.whiteNoMoves) = flag;
+    (side == kBlack ? noMoves_.blackNoMoves : noMoves_.whiteNoMoves) = flag;
+    walk_.plyMoves[ply][1] = Move{};
   }
   PlyList& list = walk_.plyMoves[ply];
   for (int i = 1; i <= count; ++i) list[i] = generated_[i].move();
@@ -444,6 +489,7 @@ std::int16_t Engine::horizonSearch(int ply) {
   const int horizonLimit = depth == 1 ? 10 : (depth == 2 ? 8 : state_.horizonDepth);
   const int leafSide = sideAtPly(ply + 1);
   const bool horizonInCheck = isKingAttacked(board_, leafSide);
+  bool leafHasNoMoves = false;
 
   while (h.horizonMoveIndex[1] <= h.horizonMoveCount[1]) {
     int hp = 0;
@@ -456,10 +502,11 @@ std::int16_t Engine::horizonSearch(int ply) {
       }
       if (h.horizonMoveIndex[hp] == 0) {
         const int side = sideAtPly(ply + hp);
-        walkMoves(board_, side, generated_);
+        qv::generateMoves(board_, side, generated_);
         if (generated_.count == 0) {
           const std::int16_t flag = isKingAttacked(board_, side) ? kCheckmated : kStalemated;
-          (side == kBlack ? eval_.blackNoMoves : eval_.whiteNoMoves) = flag;
+          (side == kBlack ? noMoves_.blackNoMoves : noMoves_.whiteNoMoves) = flag;
+          if (hp == 1) leafHasNoMoves = true;
         }
         buildHorizonList(hp, generated_);
       }
@@ -501,7 +548,7 @@ std::int16_t Engine::horizonSearch(int ply) {
   } else {
     score = standPatScore >= best ? best : standPatScore;
   }
-  if (horizonInCheck) score = best;
+  if (horizonInCheck || leafHasNoMoves) score = best;
   return static_cast<std::int16_t>(score);
 }
 

@@ -12,6 +12,7 @@
 #include "search/search_request.h"
 
 #include <array>
+#include <vector>
 
 namespace qv::reference {
 
@@ -61,8 +62,12 @@ struct SearchState {
   int userSide = kWhite;
   double searchStartTime = 0.0;
   double timeBudget = 0.0;
+  double hardTimeLimit = 0.0;
   TimeRuleState timeRule;
   bool stopPending = false;  // a space seen before depth 1 was complete
+  std::vector<Move> rootMoves;
+  std::uint64_t nodeLimit = 0;
+  int mateLimit = 0;
 };
 
 // showBestLine's memory, kept over every search of the engine.
@@ -89,6 +94,9 @@ class Engine {
   // steps of the walk and of the horizon search one by one.
   bool stopRuleFires();
   void nextIteration();
+  struct Aborted {};  // ends the search at once
+  void afterEvaluation();
+  bool mustEndNow();
 
   // Main walk.
   void resetWalk();
@@ -121,8 +129,10 @@ class Engine {
   Position rootKings_;  // the king squares of the root position
   MoveList generated_;
   int lastGain_ = 0;
+  NoMoves noMoves_;  // whiteNoMoves, blackNoMoves: set by a list build, read by evaluate
   SearchHost* host_ = nullptr;
   SearchObserver* observer_ = nullptr;
+  int lastStartedRootMove_ = 0;  // from depth 2 on, the root entry last reported started
   // The deepest horizon ply at which a move was made, over all searches.
   int deepestHorizonMove = 0;
 };
