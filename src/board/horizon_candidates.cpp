@@ -71,7 +71,7 @@ class QuickCandidates {
   bool run() {
     // One king, named by the king squares; the full collector deals with
     // the rest.
-    if (!lookFromTheKing<Side>(pos_, sets_, own_, occupied_, look_)) return false;
+    if (!detail::lookFromTheKing<Side>(pos_, sets_, own_, occupied_, look_)) return false;
 
     findSources();
     // The pieces with something to list, in the scan order: each piece's
@@ -100,7 +100,7 @@ class QuickCandidates {
 
     out_.count = count_;
     out_.legalCount = 2;
-    out_.inCheck = look_.checkers != 0;
+    out_.inCheck = look_.inCheck;
     return true;
   }
 
@@ -304,7 +304,7 @@ class QuickCandidates {
   const std::uint64_t own_;
   const std::uint64_t enemy_;
   const std::uint64_t occupied_;
-  KingLook look_;
+  detail::KingSafety look_;
   int count_ = 0;
   // The pieces with entries, the type of each and the enemy pieces it takes
   // (set only for the squares of sources_).
@@ -326,10 +326,12 @@ class QuickCandidates {
 // The whole legal list, filtered: the boards the quick candidates leave
 // (fewer than two legal moves, castling needed to make two, king squares
 // that do not name the side's only king).
-void generateHorizonCandidates(Position& pos, int side, HorizonCandidates& out) {
+namespace {
+
+void pickFromTheWholeList(Position& pos, const PieceSets* sets, int side, HorizonCandidates& out) {
   out.inCheck = kingAttacked(pos, side);
   MoveList& moves = out.legalMoves;
-  generateTreeMoves(pos, side, moves);
+  generateTreeMoves(pos, sets, side, moves);
   out.legalCount = moves.count < 2 ? moves.count : 2;
   out.count = 0;
   for (int i = 1; i <= moves.count; ++i) {
@@ -344,11 +346,17 @@ void generateHorizonCandidates(Position& pos, int side, HorizonCandidates& out) 
   }
 }
 
+}  // namespace
+
+void generateHorizonCandidates(Position& pos, int side, HorizonCandidates& out) {
+  pickFromTheWholeList(pos, nullptr, side, out);
+}
+
 void generateHorizonCandidates(Position& pos, const PieceSets& sets, int side,
                                HorizonCandidates& out) {
   const bool done = side == kWhite ? QuickCandidates<kWhite>(pos, sets, out).run()
                                    : QuickCandidates<kBlack>(pos, sets, out).run();
-  if (!done) generateHorizonCandidates(pos, side, out);
+  if (!done) pickFromTheWholeList(pos, &sets, side, out);
 }
 
 }  // namespace qv

@@ -27,6 +27,7 @@
 namespace qv::detail {
 
 struct KingSafety {
+  int king = 0;  // the king's square as a bit (square_bits.h)
   bool inCheck = false;
   // Targets that answer every attack on the king: all squares when there is
   // none, the attacker and the squares between for one, none for two.
@@ -62,6 +63,7 @@ inline KingSafety kingSafety(const std::int16_t* c, int x, int y, std::uint64_t 
   const int king = square_bits::bitOf(x, y);
   const board_cells::Tables& t = board_cells::kTables;
   KingSafety ks;
+  ks.king = king;
   int attackers = 0;
   std::uint64_t answer = 0;  // the answers to the last attack found
 
@@ -119,28 +121,14 @@ inline KingSafety kingSafety(const std::int16_t* c, int x, int y, std::uint64_t 
 
 }  // namespace qv::detail
 
-namespace qv {
+namespace qv::detail {
 
-// The look from the king on the piece sets, for the search's generators.
-struct KingLook {
-  int king = 0;                // the king's bit
-  std::uint64_t checkers = 0;  // the enemy pieces attacking it
-  // The side's pieces that stand alone between the king and an enemy slider
-  // on its line: their moves are tried on the board like the generator's.
-  std::uint64_t pinned = 0;
-  // In check, a move of another piece that is not pinned is legal exactly
-  // when it lands on one of these: the only checking piece or a square
-  // between it and the king (none after a double check). All squares when
-  // the king is not in check.
-  std::uint64_t evasions = ~std::uint64_t{0};
-};
-
-// False, with nothing looked at, unless the king squares of `pos` name the
-// side's only king. `own` and `occupied` are the side's pieces and all
-// pieces.
+// The same look on the piece sets of the position: false, with nothing
+// looked at, unless the king squares of `pos` name the side's only king.
+// `own` and `occupied` are the side's pieces and all pieces.
 template <int Side>
 inline bool lookFromTheKing(const Position& pos, const PieceSets& sets, std::uint64_t own,
-                            std::uint64_t occupied, KingLook& look) {
+                            std::uint64_t occupied, KingSafety& look) {
   using square_bits::kTables;
   using square_bits::setOf;
   const int kx = Side == kWhite ? pos.whiteKingX : pos.blackKingX;
@@ -151,9 +139,9 @@ inline bool lookFromTheKing(const Position& pos, const PieceSets& sets, std::uin
   look.king = king;
 
   const auto& enemy = sets.of[1 - Side];
-  look.checkers = (kTables.knight[king] & enemy[kKnight]) |
-                  (kTables.pawnAttackers[Side][king] & enemy[kPawn]) |
-                  (kTables.king[king] & enemy[kKing]);
+  std::uint64_t checkers = (kTables.knight[king] & enemy[kKnight]) |
+                           (kTables.pawnAttackers[Side][king] & enemy[kPawn]) |
+                           (kTables.king[king] & enemy[kKing]);
   std::uint64_t blocks = 0;  // squares between the king and a checking slider
   std::uint64_t snipers = (kTables.diagonals[king] & (enemy[kBishop] | enemy[kQueen])) |
                           (kTables.orthogonals[king] & (enemy[kRook] | enemy[kQueen]));
@@ -163,16 +151,21 @@ inline bool lookFromTheKing(const Position& pos, const PieceSets& sets, std::uin
     const std::uint64_t line = square_bits::between(king, sniper);
     const std::uint64_t inBetween = line & occupied;
     if (inBetween == 0) {
-      look.checkers |= setOf(sniper);
+      checkers |= setOf(sniper);
       blocks |= line;
     } else if ((inBetween & (inBetween - 1)) == 0 && (inBetween & own) != 0) {
       look.pinned |= inBetween;
+      look.pinCell[static_cast<unsigned>(look.pinCount)] =
+          static_cast<std::uint8_t>(square_bits::cellOfBit(std::countr_zero(inBetween)));
+      look.pinLine[static_cast<unsigned>(look.pinCount)] = line | setOf(sniper);
+      ++look.pinCount;
     }
   }
-  if (look.checkers != 0) {
-    look.evasions = (look.checkers & (look.checkers - 1)) == 0 ? look.checkers | blocks : 0;
+  if (checkers != 0) {
+    look.inCheck = true;
+    look.evasions = (checkers & (checkers - 1)) == 0 ? checkers | blocks : 0;
   }
   return true;
 }
 
-}  // namespace qv
+}  // namespace qv::detail

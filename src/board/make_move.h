@@ -43,31 +43,23 @@ void makeMoveWith(Writer& w, const Move& move) {
   const int taken = w.at(toX, toY);
   w.shift(fromX, fromY, toX, toY);
 
-  const int placed = w.at(toX, toY);
-  Position& pos = w.pos();
-  if (placed == -kKing) {
-    pos.blackKingX = move.toX;
-    pos.blackKingY = move.toY;
-  }
-  if (placed == kKing) {
-    pos.whiteKingX = move.toX;
-    pos.whiteKingY = move.toY;
-  }
-
   w.stateCell(state::lastFromX) = move.fromX;
   w.stateCell(state::lastFromY) = move.fromY;
   w.stateCell(state::lastToX) = move.toX;
   w.stateCell(state::lastToY) = move.toY;
 
-  if (m == -kKing) {
-    w.stateCell(state::blackKingSideCastle) = 0;
-    w.stateCell(state::blackQueenSideCastle) = 0;
-  }
-  if (m == kKing) {
-    w.stateCell(state::whiteKingSideCastle) = 0;
-    w.stateCell(state::whiteQueenSideCastle) = 0;
-  }
-  if (m == -kRook || m == kRook) {
+  const int type = m < 0 ? -m : m;
+  if (type == kKing) {
+    // The king squares follow the king that now stands on the target (a
+    // move onto its own square leaves the square empty).
+    if (w.at(toX, toY) == m) {
+      Position& pos = w.pos();
+      (m < 0 ? pos.blackKingX : pos.whiteKingX) = move.toX;
+      (m < 0 ? pos.blackKingY : pos.whiteKingY) = move.toY;
+    }
+    w.stateCell(m < 0 ? state::blackKingSideCastle : state::whiteKingSideCastle) = 0;
+    w.stateCell(m < 0 ? state::blackQueenSideCastle : state::whiteQueenSideCastle) = 0;
+  } else if (type == kRook) {
     const int corner = detail::cornerCell(fromX, fromY);
     // A rook leaving its own colour's corner.
     if (corner != 0 && (fromY == 8) == (m > 0)) w.stateCell(corner) = 0;

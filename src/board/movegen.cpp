@@ -20,6 +20,7 @@
 
 #include "board/attacks.h"
 #include "board/king_safety.h"
+#include "board/piece_sets.h"
 #include "board/square_attacks.h"
 #include "board/square_tables.h"
 
@@ -171,8 +172,10 @@ class Generator {
   // `list` is null with Count, which never lists a move onto the enemy king.
   // Unless Literal, `kingCell` is the cell of the mover's king, which the
   // king squares name.
+  // `sets`, when given, are the pieces of pos.board with the mover's only
+  // king on kingCell.
   Generator(Position& pos, MoveList* list, int kingCell,
-            KingCaptures kingCaptures = KingCaptures::kRefused)
+            KingCaptures kingCaptures = KingCaptures::kRefused, const PieceSets* sets = nullptr)
       : pos_(pos),
         list_(list),
         c_(pos.board.cells.data()),
@@ -180,10 +183,18 @@ class Generator {
         kingCaptures_(kingCaptures) {
     static_assert(!(Count && Literal));
     if constexpr (!Literal) {
-      own_ = pieceMask<Side>(c_);
-      enemy_ = pieceMask<1 - Side>(c_);
-      occupied_ = own_ | enemy_;
-      safety_ = detail::kingSafety<Side>(c_, xOf(kingCell), yOf(kingCell), occupied_);
+      if (sets != nullptr) {
+        sets_ = sets;
+        own_ = sets->of[Side][0];
+        enemy_ = sets->of[1 - Side][0];
+        occupied_ = own_ | enemy_;
+        detail::lookFromTheKing<Side>(pos, *sets, own_, occupied_, safety_);
+      } else {
+        own_ = pieceMask<Side>(c_);
+        enemy_ = pieceMask<1 - Side>(c_);
+        occupied_ = own_ | enemy_;
+        safety_ = detail::kingSafety<Side>(c_, xOf(kingCell), yOf(kingCell), occupied_);
+      }
     }
   }
 
@@ -348,6 +359,11 @@ class Generator {
   void kingStep(int from, int to) {
     if constexpr (Literal) {
       tried(from, to, kOrdinaryMove);
+    } else if (sets_ != nullptr) {
+      const std::uint64_t without = occupied_ & ~board_cells::bitOf(from);
+      if (!detail::attackedOn<Side>(*sets_, without, board_cells::kTables.bit[to])) {
+        record(from, to, kOrdinaryMove);
+      }
     } else {
       std::int16_t* source = c_ + from;
       const std::int16_t king = *source;
@@ -373,8 +389,12 @@ class Generator {
       return !unsafe;
     } else {
       // x1 is the king's own square, attacked exactly when in check.
-      return !safety_.inCheck && !detail::squareAttacked<Side>(c_, x2, C::homeRow) &&
-             !detail::squareAttacked<Side>(c_, x3, C::homeRow);
+      const auto attacked = [this](int x) {
+        return sets_ != nullptr
+                   ? detail::attackedOn<Side>(*sets_, occupied_, square_bits::bitOf(x, C::homeRow))
+                   : detail::squareAttacked<Side>(c_, x, C::homeRow);
+      };
+      return !safety_.inCheck && !attacked(x2) && !attacked(x3);
     }
   }
 
@@ -488,14 +508,17 @@ class Generator {
   int kingCell_;
   KingCaptures kingCaptures_;
   int count_ = 0;
-  // Unless Literal: the side's pieces, the enemy's and all pieces.
+  // Unless Literal: the piece sets when given, the side's pieces, the
+  // enemy's and all pieces.
+  const PieceSets* sets_ = nullptr;
   std::uint64_t own_ = 0;
   std::uint64_t enemy_ = 0;
   std::uint64_t occupied_ = 0;
 };
 
 template <int Side>
-void generate(Position& pos, MoveList& list, KingCaptures kingCaptures = KingCaptures::kRefused) {
+void generate(Position& pos, MoveList& list, KingCaptures kingCaptures = KingCaptures::kRefused,
+              const PieceSets* sets = nullptr) {
   using C = Colour<Side>;
   list.count = 0;
   const int kx = C::kingX(pos);
@@ -503,7 +526,11 @@ void generate(Position& pos, MoveList& list, KingCaptures kingCaptures = KingCap
   const std::int16_t* c = pos.board.cells.data();
   bool done = false;
   if (onBoard(kx, ky) && c[cellOf(kx, ky)] == C::sign * kKing) {
-    done = Generator<Side, false>(pos, &list, cellOf(kx, ky), kingCaptures).run();
+    // The sets serve when the king is the side's only one.
+    if (sets != nullptr && sets->of[Side][kKing] != board_cells::bitOf(cellOf(kx, ky))) {
+      sets = nullptr;
+    }
+    done = Generator<Side, false>(pos, &list, cellOf(kx, ky), kingCaptures, sets).run();
     // A board with a second own king starts again, every move tried.
     if (!done) list.count = 0;
   }
@@ -559,9 +586,14 @@ bool tryBlackMove(Position& pos, const Move& move) {
   return tryMove<kBlack>(pos, move);
 }
 
-void generateTreeMoves(Position& pos, int side, MoveList& moves) {
+void generateMovesInPlace(Position& pos, int side, MoveList& moves, KingCaptures kingCaptures,
+                          const PieceSets* sets) {
   const Position before = pos;
-  generateMoves(pos, side, moves, KingCaptures::kListed);
+  if (side == kWhite) {
+    generate<kWhite>(pos, moves, kingCaptures, sets);
+  } else {
+    generate<kBlack>(pos, moves, kingCaptures, sets);
+  }
   pos.whiteKingX = before.whiteKingX;
   pos.whiteKingY = before.whiteKingY;
   pos.blackKingX = before.blackKingX;

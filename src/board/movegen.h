@@ -3,6 +3,7 @@
 #pragma once
 
 #include "board/board.h"
+#include "board/piece_sets.h"
 
 namespace qv {
 
@@ -31,11 +32,18 @@ enum class KingCaptures { kRefused, kListed };
 void generateMoves(Position& pos, int side, MoveList& moves,
                    KingCaptures kingCaptures = KingCaptures::kRefused);
 
+// generateMoves on a position that must come back as it was: the king
+// squares and check flags that the trials of an odd board moved are put back.
+// `sets`, when given, are the pieces of pos.board (they save finding them
+// on the board).
+void generateMovesInPlace(Position& pos, int side, MoveList& moves, KingCaptures kingCaptures,
+                          const PieceSets* sets = nullptr);
+
 // The whole legal list of `side` in a search position, the moves onto a king
-// in check listed (the tree goes on past a side without moves). The position
-// is left as it was, king squares included, whatever the trials of an odd
-// board did with them.
-void generateTreeMoves(Position& pos, int side, MoveList& moves);
+// in check listed (the tree goes on past a side without moves).
+inline void generateTreeMoves(Position& pos, const PieceSets* sets, int side, MoveList& moves) {
+  generateMovesInPlace(pos, side, moves, KingCaptures::kListed, sets);
+}
 
 // The number of moves generateMoves would list, found without writing them;
 // the position is left as generateMoves leaves it.

@@ -8,20 +8,12 @@ namespace {
 
 // `lists` holds one move list per remaining ply, lists[depth - 1] for this
 // one, so that no list is built (and zeroed) per node. At the last ply the
-// moves are counted, not made. `pos` is this node's own copy: generating on
-// it leaves the board as it was, and its king squares and flags are put back
-// before the children are copied from it.
+// moves are counted, not made. `pos` is this node's own copy; the
+// generation leaves it as it was, for the children to be copied from.
 std::uint64_t perftBelow(Position& pos, int side, int depth, MoveList* lists) {
   if (depth == 1) return static_cast<std::uint64_t>(countLegalMoves(pos, side));
   MoveList& moves = lists[depth - 1];
-  const Position kings = pos;
-  generateMoves(pos, side, moves);
-  pos.whiteKingX = kings.whiteKingX;
-  pos.whiteKingY = kings.whiteKingY;
-  pos.blackKingX = kings.blackKingX;
-  pos.blackKingY = kings.blackKingY;
-  pos.whiteKingAttacked = kings.whiteKingAttacked;
-  pos.blackKingAttacked = kings.blackKingAttacked;
+  generateMovesInPlace(pos, side, moves, KingCaptures::kRefused);
   std::uint64_t total = 0;
   for (int i = 1; i <= moves.count; ++i) {
     Position child = pos;

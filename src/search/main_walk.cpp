@@ -166,7 +166,7 @@ void Engine::buildPlyList(int ply) {
     generateMoves(pathPositions_[ply].pos, side, generated_);
     keepRootMoves(state_.rootMoves, generated_);
   } else {
-    generateTreeMoves(pathPositions_[ply].pos, side, generated_);
+    generateTreeMoves(pathPositions_[ply].pos, &pathPositions_[ply].sets, side, generated_);
   }
   Position& node = pathPositions_[ply].pos;
   const int count = generated_.count;

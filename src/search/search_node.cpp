@@ -60,8 +60,7 @@ class NodeWriter {
     const int taken = cells_[to];
     if (from == to || !isPiece(m) || !onBoard(fromX, fromY) || !onBoard(toX, toY) ||
         (taken != 0 && (!isPiece(taken) || (taken ^ m) >= 0))) {
-      put(toX, toY, m);
-      put(fromX, fromY, 0);
+      shiftByPuts(fromX, fromY, toX, toY);
       return;
     }
     cells_[to] = static_cast<std::int16_t>(m);
@@ -84,6 +83,11 @@ class NodeWriter {
   Position& pos() { return node_.pos; }
 
  private:
+  [[gnu::noinline]] void shiftByPuts(int fromX, int fromY, int toX, int toY) {
+    put(toX, toY, at(fromX, fromY));
+    put(fromX, fromY, 0);
+  }
+
   SearchNode& node_;
   std::int16_t* cells_;
 };

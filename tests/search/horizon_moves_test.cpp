@@ -36,7 +36,12 @@ void expectSameAsTheBoard(const Position& original, int side, const std::string&
 
   Position pos = original;
   MoveList full;
-  generateTreeMoves(pos, side, full);
+  generateTreeMoves(pos, nullptr, side, full);
+  ASSERT_EQ(full.count, expected.count) << where;
+  for (int i = 1; i <= full.count; ++i) ASSERT_EQ(full[i], expected[i]) << where << " entry " << i;
+  EXPECT_EQ(pos, original) << where;
+  const SearchNode fromSets = searchNodeOf(original);
+  generateTreeMoves(pos, &fromSets.sets, side, full);
   ASSERT_EQ(full.count, expected.count) << where;
   for (int i = 1; i <= full.count; ++i) ASSERT_EQ(full[i], expected[i]) << where << " entry " << i;
   EXPECT_EQ(pos, original) << where;
