@@ -50,11 +50,6 @@ bool blackSquareAttacked(const Board& b, int kx, int ky) {
 
 }  // namespace
 
-bool squareAttacked(const Board& board, int side, int x, int y) {
-  return side == kWhite ? detail::squareAttacked<kWhite>(board.cells.data(), x, y)
-                        : detail::squareAttacked<kBlack>(board.cells.data(), x, y);
-}
-
 bool kingAttacked(const Position& pos, int side) {
   return side == kWhite ? whiteSquareAttacked(pos.board, pos.whiteKingX, pos.whiteKingY)
                         : blackSquareAttacked(pos.board, pos.blackKingX, pos.blackKingY);

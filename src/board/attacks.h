@@ -17,10 +17,6 @@ inline bool isKingAttacked(Position& pos, int side) {
   return side == kWhite ? isWhiteKingAttacked(pos) : isBlackKingAttacked(pos);
 }
 
-// Whether the square (x, y) of the board is attacked by the colour opposite
-// to `side`, as the test of `side`'s king pointed at that square answers it.
-bool squareAttacked(const Board& board, int side, int x, int y);
-
 // The test of `side`'s king at its king-square variables, with no flag set.
 bool kingAttacked(const Position& pos, int side);
 
