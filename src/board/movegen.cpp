@@ -155,6 +155,28 @@ std::uint64_t pieceMask(const std::int16_t* c) {
   return mask;
 }
 
+// The squares holding `code`, as bits.
+inline std::uint64_t codeMask(const std::int16_t* c, std::int16_t code) {
+  std::uint64_t mask = 0;
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi16(code);
+  for (int y = 1; y <= 8; y += 2) {
+    const __m128i upper = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + cellOf(1, y)));
+    const __m128i lower = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + cellOf(1, y + 1)));
+    const __m128i both =
+        _mm_packs_epi16(_mm_cmpeq_epi16(upper, wanted), _mm_cmpeq_epi16(lower, wanted));
+    mask |= std::uint64_t{static_cast<std::uint32_t>(_mm_movemask_epi8(both))} << ((y - 1) * 8);
+  }
+#else
+  for (int y = 1; y <= 8; ++y) {
+    for (int x = 1; x <= 8; ++x) {
+      if (c[cellOf(x, y)] == code) mask |= std::uint64_t{1} << ((y - 1) * 8 + (x - 1));
+    }
+  }
+#endif
+  return mask;
+}
+
 inline constexpr std::uint64_t kAllSquares = ~std::uint64_t{0};
 
 // One generation. With Literal every candidate move goes through the trial.
@@ -201,8 +223,20 @@ class Generator {
   // Appends the moves of every piece in scan order (white from a8 along each
   // rank to h1, black from h1 back to a8). False when the fast generation
   // meets a board outside its reasoning (a second own king).
-  bool run() {
+  // Counting counts squares of sets for most pieces.
+  QV_WITH_POPCOUNT bool run() {
     std::uint64_t pieces = Literal ? pieceMask<Side>(c_) : own_;
+    if constexpr (Count) {
+      // Out of check, the pawns that are not pinned and cannot take en
+      // passant are counted together.
+      if (!safety_.inCheck) {
+        const std::uint64_t free = codeMask(c_, C::sign * kPawn) & ~safety_.pinned &
+                                   ~square_bits::rowSet(C::passantRow) &
+                                   ~square_bits::rowSet(C::promotionRow);
+        count_ += countedPawnMoves(free);
+        pieces &= ~free;
+      }
+    }
     bool done = true;
     while (pieces != 0 && done) {
       int bit;
@@ -417,6 +451,36 @@ class Generator {
       tried(from, cellOf(3, home), kQueenSideCastle);
     }
     C::flag(pos_) = 0;
+  }
+
+  // The moves of pawns that may go wherever their rules let them: steps,
+  // double steps and captures, four for each that promotes.
+  int countedPawnMoves(std::uint64_t pawns) const {
+    using square_bits::fileSet;
+    using square_bits::rowSet;
+    const auto forward = [](std::uint64_t s, int shift) {
+      return Side == kWhite ? s >> shift : s << shift;
+    };
+    const std::uint64_t empty = ~occupied_;
+    const std::uint64_t last = rowSet(C::promotionRow);
+    const std::uint64_t steps = forward(pawns, 8) & empty;
+    const std::uint64_t doubles =
+        forward(forward(pawns & rowSet(C::doubleFrom), 8) & empty, 8) & empty;
+    // Toward the a-file the step is 9 bits for white and 7 for black.
+    const std::uint64_t towardA = forward(pawns & ~fileSet(1), Side == kWhite ? 9 : 7) & enemy_;
+    const std::uint64_t towardH = forward(pawns & ~fileSet(8), Side == kWhite ? 7 : 9) & enemy_;
+    int n = std::popcount(steps & ~last) + 4 * std::popcount(steps & last) + std::popcount(doubles);
+    for (const std::uint64_t captures : {towardA, towardH}) {
+      n += std::popcount(captures & ~last) + 4 * std::popcount(captures & last);
+      // Taking the king is never a move.
+      for (std::uint64_t taken = captures; taken != 0; taken &= taken - 1) {
+        const int square = std::countr_zero(taken);
+        if (c_[cellOf((square & 7) + 1, (square >> 3) + 1)] == -C::sign * kKing) {
+          n -= (last >> square) & 1u ? 4 : 1;
+        }
+      }
+    }
+    return n;
   }
 
   // The number of moves of a knight, bishop, rook or queen: its reach on

@@ -16,6 +16,16 @@
 #include "board/board.h"
 #include "board/square_tables.h"
 
+// For a function that counts squares of sets at every step: on x86-64 GCC
+// builds a second copy for processors with a population-count instruction
+// (std::popcount is otherwise a library call there), chosen when the program
+// starts. Code inlined into such a function shares its copies.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define QV_WITH_POPCOUNT __attribute__((target_clones("popcnt", "default")))
+#else
+#define QV_WITH_POPCOUNT
+#endif
+
 namespace qv::square_bits {
 
 inline constexpr int bitOf(int x, int y) {

@@ -118,15 +118,7 @@ int materialBalance(const PieceSets& sets) {
   return material;
 }
 
-// The terms count squares of sets at every step: on x86-64 a second copy is
-// built for processors with a population-count instruction, chosen when the
-// program starts.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define QV_WITH_POPCOUNT __attribute__((target_clones("popcnt", "default")))
-#else
-#define QV_WITH_POPCOUNT
-#endif
-
+// The terms count squares of sets at every step.
 QV_WITH_POPCOUNT
 void addPositionalTerms(const Position& pos, int phase, const PieceSets& sets, int& score) {
   const Board& b = pos.board;
