@@ -11,6 +11,7 @@ packages=(
   xvfb imagemagick x11-utils xdotool
   polyglot
   clang libclang-rt-14-dev
+  emscripten chromium python3
 )
 # The Debian package and the checks of the installed desktop files.
 packages+=(dpkg-dev lintian desktop-file-utils appstream man-db)

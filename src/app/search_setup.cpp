@@ -41,7 +41,7 @@ std::optional<SearchToolArgs> parseSearchToolArgs(const Args& args, bool search,
       const auto depth = parseInt(args[i + 1], 1, kMaxSearchDepth);
       if (!depth) {
         err << "quorvantel " << command << ": the depth must be a whole number from 1 to "
-            << kMaxSearchDepth << ", not '" << args[i + 1] << "'\n";
+            << kMaxSearchDepth << ", not '" << shownArgument(args[i + 1]) << "'\n";
         return std::nullopt;
       }
       parsed.depth = *depth;
@@ -58,8 +58,8 @@ std::optional<SearchToolArgs> parseSearchToolArgs(const Args& args, bool search,
           Args(args.begin() + static_cast<long>(i) + 1, args.begin() + static_cast<long>(end)), 0);
       i = end - 1;
     } else {
-      err << "quorvantel " << command << ": unknown argument '" << args[i] << "' (see quorvantel "
-          << command << " --help)\n";
+      err << "quorvantel " << command << ": unknown argument '" << shownArgument(args[i])
+          << "' (see quorvantel " << command << " --help)\n";
       return std::nullopt;
     }
   }
