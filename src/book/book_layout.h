@@ -25,7 +25,7 @@ inline constexpr int kBookKeyWidth = 65;
 inline constexpr int kBookLinkWidth = 10;
 inline constexpr int kBookMoveFieldWidth = 2;
 // The largest record number a ten-digit link field holds.
-inline constexpr long kMaxBookRecordNumber = 9'999'999'999L;
+inline constexpr long long kMaxBookRecordNumber = 9'999'999'999LL;
 
 // Index record: key, then greaterLink, lessLink, dataLink, equalLink.
 namespace index_field {
