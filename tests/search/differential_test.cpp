@@ -2,6 +2,7 @@
 // observer event, every result and every evaluation count must agree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <memory>
@@ -74,7 +75,10 @@ class EnginePair {
     EXPECT_EQ(fast.clockReads, slow.clockReads);
     EXPECT_EQ(fast.keyPolls, slow.keyPolls);
     EXPECT_EQ(fast.abortPolls, slow.abortPolls);
-    EXPECT_EQ(production_->walk().rootScores, reference_->walk().rootScores);
+    const auto& fastScores = production_->walk().rootScores;
+    const auto& slowScores = reference_->walk().rootScores;
+    EXPECT_TRUE(std::equal(std::begin(fastScores), std::end(fastScores), std::begin(slowScores),
+                           std::end(slowScores)));
     const int count = production_->walk().plyMoveCount[1];
     EXPECT_EQ(count, reference_->walk().plyMoveCount[1]);
     for (int i = 1; i <= count; ++i) {
@@ -116,6 +120,14 @@ TEST(Differential, AgreesAtDepthFourOnAFewPositions) {
       "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3",
   };
   for (const char* fen : fens) engines.compare(fen, 4);
+}
+
+// A rook ending searched to depth 5, cheap enough for every run: its scores
+// hang on the order of the steps that back a finished node's score up into
+// its parent and copy a first move's score up the line.
+TEST(Differential, AgreesAtDepthFiveInARookEnding) {
+  EnginePair engines;
+  engines.compare("8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 b - - 0 1", 5);
 }
 
 TEST(Differential, AgreesWhenTheClockOrTheStopKeyEndsTheSearch) {

@@ -237,7 +237,7 @@ class WalkSteps : public ::testing::Test {
  protected:
   void SetUp() override {
     e->state_.searchDepth = 3;
-    for (int p = 0; p < reference::kPlySlots; ++p) {
+    for (int p = 0; p < reference::kPlyRows; ++p) {
       e->walk_.plyMoveIndex[p] = 0;
       e->walk_.plyMoveCount[p] = 0;
       e->walk_.nodeScore[p] = 0;

@@ -105,8 +105,8 @@ TYPED_TEST(SearchLimits, AnEndedDepthOnePlaysTheBestRootMoveScoredSoFar) {
   MoveList moves;
   generateWhiteMoves(start, moves);
   const auto& scores = this->engine->walk().rootScores;
-  const int best =
-      static_cast<int>(std::max_element(scores.begin() + 1, scores.begin() + 13) - scores.begin());
+  const int best = static_cast<int>(
+      std::max_element(std::begin(scores) + 1, std::begin(scores) + 13) - std::begin(scores));
   EXPECT_EQ(*result.move, moves[best].move());
   EXPECT_EQ(result.score, scores[static_cast<unsigned>(best)]);
   EXPECT_EQ(this->observer.eventsOf("start").back(),
