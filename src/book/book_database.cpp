@@ -134,9 +134,7 @@ void bookFindNext(BookState& book, FileService& files) {
 }
 
 std::string bookReachProblem(const RecordFile& file, std::string_view name, int recordLength) {
-  // (A long may be narrower than the largest record number.)
-  const long long records = file.recordCount();
-  if (records <= kMaxBookRecordNumber) return {};
+  if (file.recordCount() <= kMaxBookRecordNumber) return {};
   return std::string(name) + ": " + std::to_string(file.byteSize()) +
          " bytes, more than its record numbers can reach (" + std::to_string(kMaxBookRecordNumber) +
          " records of " + std::to_string(recordLength) + " bytes)";
