@@ -6,7 +6,6 @@
 #include "board/movegen.h"
 #include "book/book_layout.h"
 #include "book/book_move.h"
-#include "platform/discarding_screen.h"
 #include "platform/disk_files.h"
 
 namespace {
@@ -55,11 +54,10 @@ void chooseBookMoveAfter(benchmark::State& state, std::initializer_list<qv::Move
   qv::MoveList legal;
   qv::generateBlackMoves(pos, legal);
   qv::BookState book;
-  qv::DiscardingScreen screen;
   FixedRandom random;
   for (auto _ : state) {
     const qv::BookMoveChoice choice =
-        qv::chooseBookMove(book, *files, screen, random, pos.board, qv::kWhite, legal);
+        qv::chooseBookMove(book, *files, random, pos.board, qv::kWhite, legal);
     benchmark::DoNotOptimize(choice);
   }
 }

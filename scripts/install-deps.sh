@@ -10,7 +10,7 @@ packages=(
   console-setup-linux
   xvfb imagemagick x11-utils xdotool
   polyglot
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   emscripten chromium python3
 )
 # The Debian package and the checks of the installed desktop files.

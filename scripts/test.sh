@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The whole test suite: installs what is missing, then builds twice (Release,
+# The whole test suite: installs what is missing, checks the formatting of
+# the C++ files (scripts/check-format.sh), then builds twice (Release,
 # and Debug with AddressSanitizer and UndefinedBehaviorSanitizer, where any
 # report fails the run) and runs every test in both builds; builds the web
 # page with emscripten and tests it in a headless chromium; then builds the
@@ -7,6 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+echo "== Formatting (clang-format)"
+scripts/check-format.sh
 
 source scripts/builds.sh
 # The default suite of a build: everything but the long checks and the soaks.

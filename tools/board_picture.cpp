@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     qv::Page page;
     page.setTextColor(qv::color::kLightGrey);
     qv::clearPanel(page, 5, 20, 24);
-    qv::drawBoard(page, ui, qv::startBoard(), flipped ? 1 : 0);
+    qv::drawBoard(page, ui, qv::startBoard(), flipped);
     qv::writePagePng(page, out, width, height);
   } catch (const qv::ServiceError& error) {
     std::cerr << "qv_board_picture: " << error.what() << "\n";

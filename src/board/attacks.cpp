@@ -50,6 +50,11 @@ bool blackSquareAttacked(const Board& b, int kx, int ky) {
 
 }  // namespace
 
+bool kingAttacked(const Position& pos, int side) {
+  return side == kWhite ? whiteSquareAttacked(pos.board, pos.whiteKingX, pos.whiteKingY)
+                        : blackSquareAttacked(pos.board, pos.blackKingX, pos.blackKingY);
+}
+
 bool isWhiteKingAttacked(Position& pos) {
   const bool attacked = whiteSquareAttacked(pos.board, pos.whiteKingX, pos.whiteKingY);
   pos.whiteKingAttacked = attacked ? 1 : 0;

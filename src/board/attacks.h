@@ -17,6 +17,9 @@ inline bool isKingAttacked(Position& pos, int side) {
   return side == kWhite ? isWhiteKingAttacked(pos) : isBlackKingAttacked(pos);
 }
 
+// The test of `side`'s king at its king-square variables, with no flag set.
+bool kingAttacked(const Position& pos, int side);
+
 // Sets the king squares from the board (scan rank 8 to rank 1, a to h; the
 // last king of a colour found wins; a colour without a king keeps its old
 // square).

@@ -62,10 +62,9 @@ struct Board {
   bool operator==(const Board&) const = default;
 };
 
-// Copies the squares and the state row (rows 1..9, x 1..8). Row 0 and
-// columns 0 and 9 are 0 on every board, so the whole table is copied.
-inline void copyBoard(const Board& from, Board& to) {
-  to = from;
+// Whether (x, y) is one of the 64 squares.
+inline constexpr bool onBoard(int x, int y) {
+  return static_cast<unsigned>(x - 1) < 8u && static_cast<unsigned>(y - 1) < 8u;
 }
 
 // The five registers a move is made from (currentMove).

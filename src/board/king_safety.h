@@ -11,9 +11,14 @@
 // Knight, pawn and king attacks are fixed squares; a slider's attack is
 // answered by a target on its line, itself included. Two attacks cannot both
 // be answered by one target.
+//
+// The same look is written for a search node's piece sets (KingLook below):
+// the enemy pieces attacking the king, the pieces pinned against it and the
+// squares that answer every check.
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "board/square_attacks.h"
@@ -22,6 +27,7 @@
 namespace qv::detail {
 
 struct KingSafety {
+  int king = 0;  // the king's square as a bit (square_bits.h)
   bool inCheck = false;
   // Targets that answer every attack on the king: all squares when there is
   // none, the attacker and the squares between for one, none for two.
@@ -46,13 +52,18 @@ struct KingSafety {
 
 // The look from (x, y), the on-board square of the king of `Side`, with the
 // same attack rules as squareAttacked (including its pawn squares).
+// `occupied` holds the squares of both colours' pieces on `c`.
 template <int Side>
-inline KingSafety kingSafety(const std::int16_t* c, int x, int y) {
+inline KingSafety kingSafety(const std::int16_t* c, int x, int y, std::uint64_t occupied) {
   using E = Enemy<Side>;
+  using square_bits::nearest;
+  using square_bits::setOf;
   constexpr int ownSign = -E::sign;
   const int cell = board_cells::cellOf(x, y);
+  const int king = square_bits::bitOf(x, y);
   const board_cells::Tables& t = board_cells::kTables;
   KingSafety ks;
+  ks.king = king;
   int attackers = 0;
   std::uint64_t answer = 0;  // the answers to the last attack found
 
@@ -73,37 +84,31 @@ inline KingSafety kingSafety(const std::int16_t* c, int x, int y) {
     }
   }
 
-  const auto& lines = t.lines[static_cast<unsigned>(cell)];
+  // Along each line, the first piece from the king and, behind an own one,
+  // the next.
   for (int d = 0; d < 8; ++d) {
-    const board_cells::Ray& ray = lines[static_cast<unsigned>(d)];
+    const std::uint64_t ray = square_bits::kTables.ray[king][d];
+    std::uint64_t blockers = ray & occupied;
+    if (blockers == 0) continue;
     const std::int16_t slider = d < board_cells::kFirstOrthogonal ? E::bishop : E::rook;
-    std::uint64_t line = 0;
-    int s = 0;
-    std::int16_t p = 0;
-    for (; s < ray.length; ++s) {
-      const int to = ray.cells[static_cast<unsigned>(s)];
-      line |= board_cells::bitOf(to);
-      if ((p = c[to]) != 0) break;
-    }
-    if (p == 0) continue;
+    const int first = nearest(blockers, d);
+    const std::int16_t p = c[square_bits::cellOfBit(first)];
     if (p * ownSign > 0) {
       // An own piece: pinned if the next piece beyond it moves along this line.
-      const int blocker = ray.cells[static_cast<unsigned>(s)];
-      std::int16_t q = 0;
-      for (++s; s < ray.length; ++s) {
-        const int to = ray.cells[static_cast<unsigned>(s)];
-        line |= board_cells::bitOf(to);
-        if ((q = c[to]) != 0) break;
-      }
+      blockers &= ~setOf(first);
+      if (blockers == 0) continue;
+      const int second = nearest(blockers, d);
+      const std::int16_t q = c[square_bits::cellOfBit(second)];
       if (q == slider || q == E::queen) {
-        ks.pinned |= board_cells::bitOf(blocker);
-        ks.pinCell[static_cast<unsigned>(ks.pinCount)] = static_cast<std::uint8_t>(blocker);
-        ks.pinLine[static_cast<unsigned>(ks.pinCount)] = line;
+        ks.pinned |= setOf(first);
+        ks.pinCell[static_cast<unsigned>(ks.pinCount)] =
+            static_cast<std::uint8_t>(square_bits::cellOfBit(first));
+        ks.pinLine[static_cast<unsigned>(ks.pinCount)] = ray & ~square_bits::kTables.ray[second][d];
         ++ks.pinCount;
       }
-    } else if (p == slider || p == E::queen || (s == 0 && p == E::king)) {
+    } else if (p == slider || p == E::queen || (p == E::king && nearest(ray, d) == first)) {
       ++attackers;
-      answer = line;
+      answer = ray & ~square_bits::kTables.ray[first][d];
     }
   }
 
@@ -112,6 +117,55 @@ inline KingSafety kingSafety(const std::int16_t* c, int x, int y) {
     ks.evasions = attackers == 1 ? answer : 0;
   }
   return ks;
+}
+
+}  // namespace qv::detail
+
+namespace qv::detail {
+
+// The same look on the piece sets of the position: false, with nothing
+// looked at, unless the king squares of `pos` name the side's only king.
+// `own` and `occupied` are the side's pieces and all pieces.
+template <int Side>
+inline bool lookFromTheKing(const Position& pos, const PieceSets& sets, std::uint64_t own,
+                            std::uint64_t occupied, KingSafety& look) {
+  using square_bits::kTables;
+  using square_bits::setOf;
+  const int kx = Side == kWhite ? pos.whiteKingX : pos.blackKingX;
+  const int ky = Side == kWhite ? pos.whiteKingY : pos.blackKingY;
+  if (!board_cells::onBoard(kx, ky)) return false;
+  const int king = square_bits::bitOf(kx, ky);
+  if (sets.of[Side][kKing] != setOf(king)) return false;
+  look.king = king;
+
+  const auto& enemy = sets.of[1 - Side];
+  std::uint64_t checkers = (kTables.knight[king] & enemy[kKnight]) |
+                           (kTables.pawnAttackers[Side][king] & enemy[kPawn]) |
+                           (kTables.king[king] & enemy[kKing]);
+  std::uint64_t blocks = 0;  // squares between the king and a checking slider
+  std::uint64_t snipers = (kTables.diagonals[king] & (enemy[kBishop] | enemy[kQueen])) |
+                          (kTables.orthogonals[king] & (enemy[kRook] | enemy[kQueen]));
+  while (snipers != 0) {
+    const int sniper = std::countr_zero(snipers);
+    snipers &= snipers - 1;
+    const std::uint64_t line = square_bits::between(king, sniper);
+    const std::uint64_t inBetween = line & occupied;
+    if (inBetween == 0) {
+      checkers |= setOf(sniper);
+      blocks |= line;
+    } else if ((inBetween & (inBetween - 1)) == 0 && (inBetween & own) != 0) {
+      look.pinned |= inBetween;
+      look.pinCell[static_cast<unsigned>(look.pinCount)] =
+          static_cast<std::uint8_t>(square_bits::cellOfBit(std::countr_zero(inBetween)));
+      look.pinLine[static_cast<unsigned>(look.pinCount)] = line | setOf(sniper);
+      ++look.pinCount;
+    }
+  }
+  if (checkers != 0) {
+    look.inCheck = true;
+    look.evasions = (checkers & (checkers - 1)) == 0 ? checkers | blocks : 0;
+  }
+  return true;
 }
 
 }  // namespace qv::detail

@@ -20,6 +20,7 @@
 
 #include "board/attacks.h"
 #include "board/king_safety.h"
+#include "board/piece_sets.h"
 #include "board/square_attacks.h"
 #include "board/square_tables.h"
 
@@ -94,6 +95,33 @@ bool tryMove(Position& pos, const Move& m) {
   return !illegal;
 }
 
+// tryMove's answer with the king squares and the flag left alone.
+template <int Side>
+bool quietTrial(Position& pos, const Move& m) {
+  using C = Colour<Side>;
+  int kx = C::kingX(pos);
+  int ky = C::kingY(pos);
+  if (!onBoard(kx, ky)) return tryMove<Side>(pos, m);
+  std::int16_t* c = pos.board.cells.data();
+  const int from = cellOf(m.fromX, m.fromY);
+  const int to = cellOf(m.toX, m.toY);
+  const int victim = cellOf(m.toX, m.toY - C::forward);  // behind the target
+  const std::int16_t saved = c[to];
+  const std::int16_t moving = c[from];
+  c[to] = moving;
+  c[from] = 0;
+  if (m.specialCode == kEnPassant) c[victim] = 0;
+  if (moving == C::sign * kKing) {
+    kx = m.toX;
+    ky = m.toY;
+  }
+  const bool attacked = detail::squareAttacked<Side>(c, kx, ky);
+  c[from] = moving;
+  c[to] = saved;
+  if (m.specialCode == kEnPassant) c[victim] = static_cast<std::int16_t>(-C::sign * kPawn);
+  return !attacked;
+}
+
 inline std::int16_t xOf(int cell) {
   return board_cells::kTables.x[static_cast<unsigned>(cell)];
 }
@@ -127,25 +155,88 @@ std::uint64_t pieceMask(const std::int16_t* c) {
   return mask;
 }
 
+// The squares holding `code`, as bits.
+inline std::uint64_t codeMask(const std::int16_t* c, std::int16_t code) {
+  std::uint64_t mask = 0;
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi16(code);
+  for (int y = 1; y <= 8; y += 2) {
+    const __m128i upper = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + cellOf(1, y)));
+    const __m128i lower = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + cellOf(1, y + 1)));
+    const __m128i both =
+        _mm_packs_epi16(_mm_cmpeq_epi16(upper, wanted), _mm_cmpeq_epi16(lower, wanted));
+    mask |= std::uint64_t{static_cast<std::uint32_t>(_mm_movemask_epi8(both))} << ((y - 1) * 8);
+  }
+#else
+  for (int y = 1; y <= 8; ++y) {
+    for (int x = 1; x <= 8; ++x) {
+      if (c[cellOf(x, y)] == code) mask |= std::uint64_t{1} << ((y - 1) * 8 + (x - 1));
+    }
+  }
+#endif
+  return mask;
+}
+
 inline constexpr std::uint64_t kAllSquares = ~std::uint64_t{0};
 
 // One generation. With Literal every candidate move goes through the trial.
 // Otherwise the king squares point at the mover's only king, and a move of
 // another piece that is not en passant is settled by the look from the king
 // square (king_safety.h); king moves, castling and en passant are tried.
-template <int Side, bool Literal>
+// With Count the moves are only counted (moveCount), no record written:
+// the moves of knights, bishops, rooks and queens are then counted from
+// their target sets at once.
+template <int Side, bool Literal, bool Count = false>
 class Generator {
  public:
   using C = Colour<Side>;
 
-  Generator(Position& pos, MoveList& list, const detail::KingSafety& safety, int kingCell)
-      : pos_(pos), list_(list), c_(pos.board.cells.data()), safety_(safety), kingCell_(kingCell) {}
+  // `list` is null with Count, which never lists a move onto the enemy king.
+  // Unless Literal, `kingCell` is the cell of the mover's king, which the
+  // king squares name.
+  // `sets`, when given, are the pieces of pos.board with the mover's only
+  // king on kingCell.
+  Generator(Position& pos, MoveList* list, int kingCell,
+            KingCaptures kingCaptures = KingCaptures::kRefused, const PieceSets* sets = nullptr)
+      : pos_(pos),
+        list_(list),
+        c_(pos.board.cells.data()),
+        kingCell_(kingCell),
+        kingCaptures_(kingCaptures) {
+    static_assert(!(Count && Literal));
+    if constexpr (!Literal) {
+      if (sets != nullptr) {
+        sets_ = sets;
+        own_ = sets->of[Side][0];
+        enemy_ = sets->of[1 - Side][0];
+        occupied_ = own_ | enemy_;
+        detail::lookFromTheKing<Side>(pos, *sets, own_, occupied_, safety_);
+      } else {
+        own_ = pieceMask<Side>(c_);
+        enemy_ = pieceMask<1 - Side>(c_);
+        occupied_ = own_ | enemy_;
+        safety_ = detail::kingSafety<Side>(c_, xOf(kingCell), yOf(kingCell), occupied_);
+      }
+    }
+  }
 
   // Appends the moves of every piece in scan order (white from a8 along each
   // rank to h1, black from h1 back to a8). False when the fast generation
   // meets a board outside its reasoning (a second own king).
-  bool run() {
-    std::uint64_t pieces = pieceMask<Side>(c_);
+  // Counting counts squares of sets for most pieces.
+  QV_WITH_POPCOUNT bool run() {
+    std::uint64_t pieces = Literal ? pieceMask<Side>(c_) : own_;
+    if constexpr (Count) {
+      // Out of check, the pawns that are not pinned and cannot take en
+      // passant are counted together.
+      if (!safety_.inCheck) {
+        const std::uint64_t free = codeMask(c_, C::sign * kPawn) & ~safety_.pinned &
+                                   ~square_bits::rowSet(C::passantRow) &
+                                   ~square_bits::rowSet(C::promotionRow);
+        count_ += countedPawnMoves(free);
+        pieces &= ~free;
+      }
+    }
     bool done = true;
     while (pieces != 0 && done) {
       int bit;
@@ -158,9 +249,11 @@ class Generator {
       }
       done = pieceMoves(cellOf((bit & 7) + 1, (bit >> 3) + 1));
     }
-    list_.count = static_cast<std::int16_t>(count_);
+    if constexpr (!Count) list_->count = static_cast<std::int16_t>(moveCount());
     return done;
   }
+
+  int moveCount() const { return count_ < MoveList::kCapacity ? count_ : MoveList::kCapacity; }
 
  private:
   void record(int from, int to, int code) {
@@ -168,11 +261,15 @@ class Generator {
     // Taking the king is never a move. No legal position offers it; an
     // imported one with the side not to move in check would, and the board
     // would lose its king.
-    if (target == -C::sign * kKing || count_ >= MoveList::kCapacity) return;
+    if ((target == -C::sign * kKing && kingCaptures_ == KingCaptures::kRefused) ||
+        count_ >= MoveList::kCapacity) {
+      return;
+    }
     ++count_;
+    if constexpr (Count) return;
     const std::int16_t captured =
         code == kEnPassant ? static_cast<std::int16_t>(-C::sign * kPawn) : target;
-    MoveRecord& r = list_[count_];
+    MoveRecord& r = (*list_)[count_];
     if constexpr (std::endian::native == std::endian::little) {
       // fromX, fromY, toX, toY, captured, specialCode in three 32-bit words.
       const std::uint32_t words[3] = {
@@ -218,6 +315,30 @@ class Generator {
 
   template <bool Free>
   void slide(int from, int firstDirection, int endDirection, std::uint64_t targets) {
+    if constexpr (!Literal) {
+      // The squares reached from the occupied ones, each ray from the
+      // nearest out.
+      const int bit = board_cells::kTables.bit[static_cast<unsigned>(from)];
+      std::uint64_t reach = 0;
+      if (firstDirection == board_cells::kFirstDiagonal) {
+        reach |= square_bits::diagonalReach(bit, occupied_);
+      }
+      if (endDirection == board_cells::kFirstOrthogonal + 4) {
+        reach |= square_bits::orthogonalReach(bit, occupied_);
+      }
+      reach &= ~own_;
+      if constexpr (!Free) reach &= targets;
+      for (int d = firstDirection; d < endDirection && reach != 0; ++d) {
+        std::uint64_t onRay = reach & square_bits::kTables.ray[bit][d];
+        reach &= ~onRay;
+        while (onRay != 0) {
+          const int to = square_bits::nearest(onRay, d);
+          onRay &= ~square_bits::setOf(to);
+          record(from, square_bits::cellOfBit(to), kOrdinaryMove);
+        }
+      }
+      return;
+    }
     const auto& lines = board_cells::kTables.lines[static_cast<unsigned>(from)];
     for (int d = firstDirection; d < endDirection; ++d) {
       const board_cells::Ray& ray = lines[static_cast<unsigned>(d)];
@@ -272,6 +393,11 @@ class Generator {
   void kingStep(int from, int to) {
     if constexpr (Literal) {
       tried(from, to, kOrdinaryMove);
+    } else if (sets_ != nullptr) {
+      const std::uint64_t without = occupied_ & ~board_cells::bitOf(from);
+      if (!detail::attackedOn<Side>(*sets_, without, board_cells::kTables.bit[to])) {
+        record(from, to, kOrdinaryMove);
+      }
     } else {
       std::int16_t* source = c_ + from;
       const std::int16_t king = *source;
@@ -297,8 +423,12 @@ class Generator {
       return !unsafe;
     } else {
       // x1 is the king's own square, attacked exactly when in check.
-      return !safety_.inCheck && !detail::squareAttacked<Side>(c_, x2, C::homeRow) &&
-             !detail::squareAttacked<Side>(c_, x3, C::homeRow);
+      const auto attacked = [this](int x) {
+        return sets_ != nullptr
+                   ? detail::attackedOn<Side>(*sets_, occupied_, square_bits::bitOf(x, C::homeRow))
+                   : detail::squareAttacked<Side>(c_, x, C::homeRow);
+      };
+      return !safety_.inCheck && !attacked(x2) && !attacked(x3);
     }
   }
 
@@ -323,8 +453,76 @@ class Generator {
     C::flag(pos_) = 0;
   }
 
+  // The moves of pawns that may go wherever their rules let them: steps,
+  // double steps and captures, four for each that promotes.
+  int countedPawnMoves(std::uint64_t pawns) const {
+    using square_bits::fileSet;
+    using square_bits::rowSet;
+    const auto forward = [](std::uint64_t s, int shift) {
+      return Side == kWhite ? s >> shift : s << shift;
+    };
+    const std::uint64_t empty = ~occupied_;
+    const std::uint64_t last = rowSet(C::promotionRow);
+    const std::uint64_t steps = forward(pawns, 8) & empty;
+    const std::uint64_t doubles =
+        forward(forward(pawns & rowSet(C::doubleFrom), 8) & empty, 8) & empty;
+    // Toward the a-file the step is 9 bits for white and 7 for black.
+    const std::uint64_t towardA = forward(pawns & ~fileSet(1), Side == kWhite ? 9 : 7) & enemy_;
+    const std::uint64_t towardH = forward(pawns & ~fileSet(8), Side == kWhite ? 7 : 9) & enemy_;
+    int n = std::popcount(steps & ~last) + 4 * std::popcount(steps & last) + std::popcount(doubles);
+    for (const std::uint64_t captures : {towardA, towardH}) {
+      n += std::popcount(captures & ~last) + 4 * std::popcount(captures & last);
+      // Taking the king is never a move.
+      for (std::uint64_t taken = captures; taken != 0; taken &= taken - 1) {
+        const int square = std::countr_zero(taken);
+        if (c_[cellOf((square & 7) + 1, (square >> 3) + 1)] == -C::sign * kKing) {
+          n -= (last >> square) & 1u ? 4 : 1;
+        }
+      }
+    }
+    return n;
+  }
+
+  // The number of moves of a knight, bishop, rook or queen: its reach on
+  // the empty squares and enemy pieces that the look from the king allows.
+  int countedMoves(int from, int type, std::uint64_t targets) const {
+    const int bit = board_cells::kTables.bit[static_cast<unsigned>(from)];
+    std::uint64_t reach = 0;
+    switch (type) {
+      case kKnight:
+        reach = square_bits::kTables.knight[bit];
+        break;
+      case kBishop:
+        reach = square_bits::diagonalReach(bit, occupied_);
+        break;
+      case kRook:
+        reach = square_bits::orthogonalReach(bit, occupied_);
+        break;
+      case kQueen:
+        reach = square_bits::diagonalReach(bit, occupied_) |
+                square_bits::orthogonalReach(bit, occupied_);
+        break;
+      default:
+        return 0;
+    }
+    const std::uint64_t to = reach & ~own_ & targets;
+    int n = std::popcount(to);
+    // Taking the king is never a move.
+    for (std::uint64_t taken = to & enemy_; taken != 0; taken &= taken - 1) {
+      const int square = std::countr_zero(taken);
+      if (c_[cellOf((square & 7) + 1, (square >> 3) + 1)] == -C::sign * kKing) --n;
+    }
+    return n;
+  }
+
   template <bool Free>
   void pieceMovesOf(int from, int type, std::uint64_t targets) {
+    if constexpr (Count) {
+      if (type != kPawn) {
+        count_ += countedMoves(from, type, targets);
+        return;
+      }
+    }
     switch (type) {
       case kPawn:
         pawnMoves<Free>(from, targets);
@@ -368,15 +566,23 @@ class Generator {
   }
 
   Position& pos_;
-  MoveList& list_;
+  MoveList* list_;
   std::int16_t* c_;
-  const detail::KingSafety& safety_;
+  detail::KingSafety safety_;
   int kingCell_;
+  KingCaptures kingCaptures_;
   int count_ = 0;
+  // Unless Literal: the piece sets when given, the side's pieces, the
+  // enemy's and all pieces.
+  const PieceSets* sets_ = nullptr;
+  std::uint64_t own_ = 0;
+  std::uint64_t enemy_ = 0;
+  std::uint64_t occupied_ = 0;
 };
 
 template <int Side>
-void generate(Position& pos, MoveList& list) {
+void generate(Position& pos, MoveList& list, KingCaptures kingCaptures = KingCaptures::kRefused,
+              const PieceSets* sets = nullptr) {
   using C = Colour<Side>;
   list.count = 0;
   const int kx = C::kingX(pos);
@@ -384,16 +590,50 @@ void generate(Position& pos, MoveList& list) {
   const std::int16_t* c = pos.board.cells.data();
   bool done = false;
   if (onBoard(kx, ky) && c[cellOf(kx, ky)] == C::sign * kKing) {
-    const detail::KingSafety safety = detail::kingSafety<Side>(c, kx, ky);
-    done = Generator<Side, false>(pos, list, safety, cellOf(kx, ky)).run();
+    // The sets serve when the king is the side's only one.
+    if (sets != nullptr && sets->of[Side][kKing] != board_cells::bitOf(cellOf(kx, ky))) {
+      sets = nullptr;
+    }
+    done = Generator<Side, false>(pos, &list, cellOf(kx, ky), kingCaptures, sets).run();
     // A board with a second own king starts again, every move tried.
     if (!done) list.count = 0;
   }
-  if (!done) Generator<Side, true>(pos, list, detail::KingSafety{}, 0).run();
+  if (!done) Generator<Side, true>(pos, &list, 0, kingCaptures).run();
   C::flag(pos) = 0;
 }
 
+// The number of moves generate<Side> lists, none of them written.
+template <int Side>
+int countMoves(Position& pos) {
+  using C = Colour<Side>;
+  const int kx = C::kingX(pos);
+  const int ky = C::kingY(pos);
+  const std::int16_t* c = pos.board.cells.data();
+  if (onBoard(kx, ky) && c[cellOf(kx, ky)] == C::sign * kKing) {
+    Generator<Side, false, true> counter(pos, nullptr, cellOf(kx, ky));
+    if (counter.run()) {
+      C::flag(pos) = 0;
+      return counter.moveCount();
+    }
+  }
+  MoveList moves;
+  generate<Side>(pos, moves);
+  return moves.count;
+}
+
 }  // namespace
+
+int countLegalMoves(Position& pos, int side) {
+  return side == kWhite ? countMoves<kWhite>(pos) : countMoves<kBlack>(pos);
+}
+
+void generateMoves(Position& pos, int side, MoveList& moves, KingCaptures kingCaptures) {
+  if (side == kWhite) {
+    generate<kWhite>(pos, moves, kingCaptures);
+  } else {
+    generate<kBlack>(pos, moves, kingCaptures);
+  }
+}
 
 void generateWhiteMoves(Position& pos, MoveList& whiteMoves) {
   generate<kWhite>(pos, whiteMoves);
@@ -408,6 +648,26 @@ bool tryWhiteMove(Position& pos, const Move& move) {
 }
 bool tryBlackMove(Position& pos, const Move& move) {
   return tryMove<kBlack>(pos, move);
+}
+
+void generateMovesInPlace(Position& pos, int side, MoveList& moves, KingCaptures kingCaptures,
+                          const PieceSets* sets) {
+  const Position before = pos;
+  if (side == kWhite) {
+    generate<kWhite>(pos, moves, kingCaptures, sets);
+  } else {
+    generate<kBlack>(pos, moves, kingCaptures, sets);
+  }
+  pos.whiteKingX = before.whiteKingX;
+  pos.whiteKingY = before.whiteKingY;
+  pos.blackKingX = before.blackKingX;
+  pos.blackKingY = before.blackKingY;
+  pos.whiteKingAttacked = before.whiteKingAttacked;
+  pos.blackKingAttacked = before.blackKingAttacked;
+}
+
+bool trialLegal(Position& pos, int side, const Move& move) {
+  return side == kWhite ? quietTrial<kWhite>(pos, move) : quietTrial<kBlack>(pos, move);
 }
 
 }  // namespace qv

@@ -8,12 +8,12 @@ namespace {
 
 // `lists` holds one move list per remaining ply, lists[depth - 1] for this
 // one, so that no list is built (and zeroed) per node. At the last ply the
-// moves are counted, not made.
-std::uint64_t perftBelow(const Position& pos, int side, int depth, MoveList* lists) {
-  Position work = pos;
+// moves are counted, not made. `pos` is this node's own copy; the
+// generation leaves it as it was, for the children to be copied from.
+std::uint64_t perftBelow(Position& pos, int side, int depth, MoveList* lists) {
+  if (depth == 1) return static_cast<std::uint64_t>(countLegalMoves(pos, side));
   MoveList& moves = lists[depth - 1];
-  generateMoves(work, side, moves);
-  if (depth == 1) return static_cast<std::uint64_t>(moves.count);
+  generateMovesInPlace(pos, side, moves, KingCaptures::kRefused);
   std::uint64_t total = 0;
   for (int i = 1; i <= moves.count; ++i) {
     Position child = pos;
@@ -28,7 +28,8 @@ std::uint64_t perftBelow(const Position& pos, int side, int depth, MoveList* lis
 std::uint64_t perft(const Position& pos, int side, int depth) {
   if (depth <= 0) return 1;
   std::vector<MoveList> lists(static_cast<std::size_t>(depth));
-  return perftBelow(pos, side, depth, lists.data());
+  Position work = pos;
+  return perftBelow(work, side, depth, lists.data());
 }
 
 void perftDivide(const Position& pos, int side, int depth,

@@ -1,10 +1,18 @@
-// The attack test on one square, walked over the per-square cell tables.
-// Shared by the king tests, the legality shortcut and the generators.
+// The attack test of the board rules on one square: whether the enemy of a
+// side attacks it, as that side's king test pointed at the square answers it
+// (a bishop or queen first on a diagonal, a rook or queen first on a rank or
+// file, the enemy king next to it, a knight a jump away, a pawn one row
+// toward the enemy but never on the enemy's own back rank). Written for the
+// two forms a position comes in: the board's cells (the generators and the
+// king tests) and the piece sets of a search node.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "board/board.h"
+#include "board/piece_sets.h"
+#include "board/square_bits.h"
 #include "board/square_tables.h"
 
 namespace qv::detail {
@@ -79,4 +87,41 @@ inline bool squareAttacked(const std::int16_t* c, int x, int y) {
   return false;
 }
 
+// The same test on the piece sets: `occupied` holds the squares that block
+// lines; pieces on `excluded` do not attack (a piece taken off the board for
+// the test).
+template <int Side>
+inline bool attackedOn(const PieceSets& sets, std::uint64_t occupied, int bit,
+                       std::uint64_t excluded = 0) {
+  using square_bits::kTables;
+  const auto& enemy = sets.of[1 - Side];
+  const std::uint64_t keep = ~excluded;
+  if ((kTables.knight[bit] & enemy[kKnight] & keep) != 0) return true;
+  if ((kTables.pawnAttackers[Side][bit] & enemy[kPawn] & keep) != 0) return true;
+  if ((kTables.king[bit] & enemy[kKing] & keep) != 0) return true;
+  const std::uint64_t diagonal = (enemy[kBishop] | enemy[kQueen]) & keep;
+  const std::uint64_t orthogonal = (enemy[kRook] | enemy[kQueen]) & keep;
+  // The sliders on a line through the square: one attacks when nothing
+  // stands between.
+  std::uint64_t snipers =
+      (kTables.diagonals[bit] & diagonal) | (kTables.orthogonals[bit] & orthogonal);
+  while (snipers != 0) {
+    if ((square_bits::between(bit, std::countr_zero(snipers)) & occupied) == 0) return true;
+    snipers &= snipers - 1;
+  }
+  return false;
+}
+
 }  // namespace qv::detail
+
+namespace qv {
+
+using detail::attackedOn;
+
+inline bool attackedOn(const PieceSets& sets, std::uint64_t occupied, int side, int bit,
+                       std::uint64_t excluded = 0) {
+  return side == kWhite ? attackedOn<kWhite>(sets, occupied, bit, excluded)
+                        : attackedOn<kBlack>(sets, occupied, bit, excluded);
+}
+
+}  // namespace qv

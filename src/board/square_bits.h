@@ -16,6 +16,16 @@
 #include "board/board.h"
 #include "board/square_tables.h"
 
+// For a function that counts squares of sets at every step: on x86-64 GCC
+// builds a second copy for processors with a population-count instruction
+// (std::popcount is otherwise a library call there), chosen when the program
+// starts. Code inlined into such a function shares its copies.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define QV_WITH_POPCOUNT __attribute__((target_clones("popcnt", "default")))
+#else
+#define QV_WITH_POPCOUNT
+#endif
+
 namespace qv::square_bits {
 
 inline constexpr int bitOf(int x, int y) {
@@ -207,14 +217,6 @@ inline std::uint64_t diagonalReach(int from, std::uint64_t occupied) {
 
 inline std::uint64_t orthogonalReach(int from, std::uint64_t occupied) {
   return lineReach(from, occupied, kTables.fileLine[from]) | rowReach(from, occupied);
-}
-
-// The number of squares in a set (without relying on a popcount instruction).
-inline constexpr int count(std::uint64_t v) {
-  v = v - ((v >> 1) & 0x5555555555555555ull);
-  v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
-  v = (v + (v >> 4)) & 0x0f0f0f0f0f0f0f0full;
-  return static_cast<int>((v * 0x0101010101010101ull) >> 56);
 }
 
 // The files (bit x - 1) that hold a square of the set.

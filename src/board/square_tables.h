@@ -18,9 +18,7 @@ inline constexpr int cellOf(int x, int y) {
   return y * 10 + x;
 }
 
-inline constexpr bool onBoard(int x, int y) {
-  return x >= 1 && x <= 8 && y >= 1 && y <= 8;
-}
+using qv::onBoard;
 
 // The queen's directions 1..8 (ray table order): diagonals toward a8, h8, h1,
 // a1, then orthogonals toward rank 8, the h-file, rank 1, the a-file. The

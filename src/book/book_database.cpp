@@ -60,21 +60,16 @@ void endSearch(BookState& book) {
 void bookFindFirst(BookState& book, FileService& files) {
   for (int i = 1; i <= 9; ++i) book.bookParam[i].clear();
   setParam(book, 1, "BOOK");
-  setParam(book, 2, "1");
-  setParam(book, 5, "=");
   const std::string descriptionFile(kBookDescriptionFile);
   const std::vector<std::string> lines =
       files.readTextLines(descriptionFile, FileKind::Data, kBookDescriptionLimit);
   if (lines.empty()) throw ServiceError(descriptionFile + ": Input past end of file");
   book.bookDescription = lines.front();
-  book.bookParam[8] = book.bookDescription;
   for (std::size_t i = 0; i < kFieldWidths.size(); ++i) {
     setParam(book, 11 + i, kFieldWidths[i]);
   }
   setParam(book, 6, " 76");
-  setParam(book, 7, " 6");
   setParam(book, 9, "1");
-  setParam(book, 3, "BOOK");
   setParam(book, 4, "1");
   const int keyWidth = paramNumber(book, 11, 0, 1000);
   book.bookQuery[static_cast<std::size_t>(paramNumber(book, 9, 1, 10))].resize(

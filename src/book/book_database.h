@@ -26,8 +26,10 @@ struct BookState {
   // fromX, fromY, toX, toY, specialCode.
   std::array<std::string, 11> bookField;
   // The configuration and the search in progress: entry 1 non-empty while a
-  // search runs, entry 4 the index record the next walk starts at, entries
-  // 11.. the field widths ending with "0".
+  // search runs, entry 4 the index record the next walk starts at, entry 6
+  // the data record length, entry 9 the bookQuery entry that holds the key,
+  // entries 11.. the field widths ending with "0". The other entries stay
+  // empty.
   std::array<std::string, 21> bookParam;
   // BOOK.DBA record of the last hit, 0 for none.
   std::int64_t bookRecordNumber = 0;

@@ -7,30 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "board/notation.h"
 #include "book/book_layout.h"
 #include "book/book_numbers.h"
-#include "platform/number_text.h"
-#include "platform/service_error.h"
 
 namespace qv {
 namespace {
-
-constexpr int kPanelColumn = 52;
-constexpr int kHeaderRow = 5;
-constexpr int kHeaderColumn = 57;
-constexpr int kHeaderColor = 10;
-constexpr int kFirstListRow = 7;
-constexpr int kListColumn = 58;
-constexpr int kListColor = 11;
-
-void blankPanelRows(TextScreen& screen, int firstRow, int lastRow, int width) {
-  const std::string blanks(static_cast<std::size_t>(width), ' ');
-  for (int row = firstRow; row <= lastRow; ++row) {
-    screen.locate(row, kPanelColumn);
-    screen.print(blanks);
-  }
-}
 
 // The book's files as they stood when a consultation first opened them: the
 // list pass and the pick pass read the same files, even when a rebuild
@@ -129,11 +110,9 @@ std::optional<Move> findLegalHit(BookState& book, FileService& files, const Move
 
 }  // namespace
 
-BookMoveChoice chooseBookMove(BookState& book, FileService& diskFiles, TextScreen& screen,
-                              RandomSource& random, const Board& board, int userSide,
-                              const MoveList& engineMoves) {
+BookMoveChoice chooseBookMove(BookState& book, FileService& diskFiles, RandomSource& random,
+                              const Board& board, int userSide, const MoveList& engineMoves) {
   HeldBookFiles files(diskFiles);
-  blankPanelRows(screen, 5, 20, 22);
   BookMoveChoice choice;
   for (std::string& entry : book.bookQuery) entry.clear();
   book.bookKey() = bookKeyOf(board, otherSide(userSide));
@@ -141,17 +120,11 @@ BookMoveChoice chooseBookMove(BookState& book, FileService& diskFiles, TextScree
   // List pass.
   std::optional<Move> hit = findLegalHit(book, files, engineMoves, true);
   if (!hit) return choice;
-  screen.setTextColor(kHeaderColor);
-  screen.locate(kHeaderRow, kHeaderColumn);
-  screen.print("OPENING BOOK");
-  screen.setTextColor(kListColor);
-  int listed = 0;
-  while (hit && listed < kMaxBookMoves) {
-    ++listed;
-    screen.locate(kFirstListRow - 1 + listed, kListColumn);
-    screen.print(numberText(listed) + "- " + moveText(*hit));
+  while (hit && static_cast<int>(choice.listed.size()) < kMaxBookMoves) {
+    choice.listed.push_back(*hit);
     hit = findLegalHit(book, files, engineMoves, false);
   }
+  const int listed = static_cast<int>(choice.listed.size());
 
   random.reseed();
   const double r = random.next();
@@ -166,9 +139,9 @@ BookMoveChoice chooseBookMove(BookState& book, FileService& diskFiles, TextScree
     }
     hit = findLegalHit(book, files, engineMoves, false);
   }
-  screen.locate(kFirstListRow + listed, 1);
-  screen.print(kBookPickFailed);
-  throw ServiceError(std::string(kBookPickFailed));
+  choice.bookMoveCount = 0;
+  choice.pickFailed = true;
+  return choice;
 }
 
 }  // namespace qv

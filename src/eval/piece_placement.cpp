@@ -6,14 +6,6 @@
 
 namespace qv {
 
-namespace {
-
-inline bool onBoard(int x, int y) {
-  return x >= 1 && x <= 8 && y >= 1 && y <= 8;
-}
-
-}  // namespace
-
 int bishopMobility(const Board& board, int gamePhase, int x, int y, int enemyKingX,
                    int enemyKingY) {
   const RayTables& rays = rayTables();

@@ -12,16 +12,11 @@ namespace qv {
 
 namespace {
 
-using square_bits::count;
 using square_bits::fileSet;
 using square_bits::kTables;
 using square_bits::rowSet;
 using square_bits::xOf;
 using square_bits::yOf;
-
-inline bool onBoard(int x, int y) {
-  return static_cast<unsigned>(x - 1) < 8u && static_cast<unsigned>(y - 1) < 8u;
-}
 
 // Rows lo..hi together.
 inline constexpr std::uint64_t rows(int lo, int hi) {
@@ -65,7 +60,7 @@ std::uint64_t zoneOf(int kx, int ky) {
 inline int bishopCount(int bit, std::uint64_t occupied, std::uint64_t zone) {
   const std::uint64_t r = square_bits::diagonalReach(bit, occupied);
   const std::uint64_t inZone = r & zone;
-  return count(r & ~occupied) + (inZone != 0 ? 2 * count(inZone) : 0);
+  return std::popcount(r & ~occupied) + (inZone != 0 ? 2 * std::popcount(inZone) : 0);
 }
 
 // rookMobility: every square reached 1 when empty or held by the other
@@ -75,8 +70,8 @@ inline int rookCount(int bit, std::uint64_t occupied, std::uint64_t own, std::ui
   const std::uint64_t r = square_bits::orthogonalReach(bit, occupied);
   const std::uint64_t inZone = r & zone;
   const std::uint64_t rooks = r & ownRooks;
-  return count(r & ~own) + (inZone != 0 ? 2 * count(inZone) : 0) +
-         (rooks != 0 ? 3 * count(rooks) : 0);
+  return std::popcount(r & ~own) + (inZone != 0 ? 2 * std::popcount(inZone) : 0) +
+         (rooks != 0 ? 3 * std::popcount(rooks) : 0);
 }
 
 // The knight's centre value with its phase's adjustments, for the knight on
@@ -104,7 +99,7 @@ inline std::uint64_t pawnsBeforeAnother(std::uint64_t pawns) {
 inline int doubledPenalty(std::uint64_t pawns) {
   const std::uint64_t extra = pawnsBeforeAnother(pawns);
   if (extra == 0) return 0;
-  return count(extra) + 16 * count(square_bits::filesOf(extra));
+  return std::popcount(extra) + 16 * std::popcount(square_bits::filesOf(extra));
 }
 
 // Files holding pawns with no pawn of the same colour on a neighbouring file.
@@ -118,20 +113,12 @@ int materialBalance(const PieceSets& sets) {
   int material = 0;
   for (int type = kPawn; type <= kKing; ++type) {
     material += pieceValue[static_cast<unsigned>(type)] *
-                (count(sets.of[kBlack][type]) - count(sets.of[kWhite][type]));
+                (std::popcount(sets.of[kBlack][type]) - std::popcount(sets.of[kWhite][type]));
   }
   return material;
 }
 
-// The terms count squares of sets at every step: on x86-64 a second copy is
-// built for processors with a population-count instruction, chosen when the
-// program starts.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define QV_WITH_POPCOUNT __attribute__((target_clones("popcnt", "default")))
-#else
-#define QV_WITH_POPCOUNT
-#endif
-
+// The terms count squares of sets at every step.
 QV_WITH_POPCOUNT
 void addPositionalTerms(const Position& pos, int phase, const PieceSets& sets, int& score) {
   const Board& b = pos.board;
@@ -194,19 +181,19 @@ void addPositionalTerms(const Position& pos, int phase, const PieceSets& sets, i
     });
   }
   if (phase != kEndGame) {
-    if (blackMayCastleShort) score -= 6 * count(blackPawns & kKingSideFiles & kRows4To8);
-    if (whiteMayCastleShort) score += 6 * count(whitePawns & kKingSideFiles & kRows1To5);
+    if (blackMayCastleShort) score -= 6 * std::popcount(blackPawns & kKingSideFiles & kRows4To8);
+    if (whiteMayCastleShort) score += 6 * std::popcount(whitePawns & kKingSideFiles & kRows1To5);
     // Far-advanced pawns, protected by a pawn beside and behind them (never
     // on the a- and h-files).
     const std::uint64_t blackFar = blackPawns & kRows6To8;
     if (blackFar != 0) {
       const std::uint64_t guarded = (blackPawns << 9) | (blackPawns << 7);
-      score += -4 * count(blackFar) + 9 * count(blackFar & guarded & kInnerFiles);
+      score += -4 * std::popcount(blackFar) + 9 * std::popcount(blackFar & guarded & kInnerFiles);
     }
     const std::uint64_t whiteFar = whitePawns & kRows1To3;
     if (whiteFar != 0) {
       const std::uint64_t guarded = (whitePawns >> 9) | (whitePawns >> 7);
-      score += 4 * count(whiteFar) - 9 * count(whiteFar & guarded & kInnerFiles);
+      score += 4 * std::popcount(whiteFar) - 9 * std::popcount(whiteFar & guarded & kInnerFiles);
     }
   }
   if (phase == kOpening) {
@@ -220,10 +207,10 @@ void addPositionalTerms(const Position& pos, int phase, const PieceSets& sets, i
   if (phase != kEndGame) {
     const unsigned blackFiles = square_bits::filesOf(blackPawns);
     const unsigned whiteFiles = square_bits::filesOf(whitePawns);
-    if (blackMayCastleShort) score -= 6 * count(~blackFiles & kKingSideFileBits);
-    if (whiteMayCastleShort) score += 6 * count(~whiteFiles & kKingSideFileBits);
-    score -= 10 * count(isolatedFiles(blackFiles));
-    score += 10 * count(isolatedFiles(whiteFiles));
+    if (blackMayCastleShort) score -= 6 * std::popcount(~blackFiles & kKingSideFileBits);
+    if (whiteMayCastleShort) score += 6 * std::popcount(~whiteFiles & kKingSideFileBits);
+    score -= 10 * std::popcount(isolatedFiles(blackFiles));
+    score += 10 * std::popcount(isolatedFiles(whiteFiles));
   }
 
   // Rooks.

@@ -12,15 +12,6 @@
 #include "ui/screen_layout.h"
 
 namespace qv {
-namespace {
-
-void writeAt(TextScreen& screen, int row, int column, std::string_view text) {
-  screen.locate(row, column);
-  screen.print(text);
-}
-
-}  // namespace
-
 BenchmarkFigures benchmarkFigures(std::uint64_t nodeCount, double seconds) {
   BenchmarkFigures figures;
   figures.seconds = seconds;

@@ -6,6 +6,7 @@
 #include "board/notation.h"
 #include "platform/ega_palette.h"
 #include "platform/number_text.h"
+#include "ui/screen_layout.h"
 
 namespace qv {
 namespace {
@@ -32,35 +33,29 @@ std::string mateText(int searchDepth) {
 
 void EngineDisplay::depthStarted(int depth, int rootMoveCount, const Move& firstRootMove) {
   screen_.setTextColor(color::kLightRed);
-  screen_.locate(kProgressRow, 52);
   // Two digits would run into column 60, which the root move's text
   // overwrites: they go without the number's leading blank.
   std::string number = numberText(depth);
   if (depth >= 10) number.erase(0, 1);
-  screen_.print("DEPTH=" + number);
+  writeAt(screen_, kProgressRow, 52, "DEPTH=" + number);
   screen_.setTextColor(color::kLightGreen);
-  screen_.locate(kProgressRow, 60);
-  screen_.print(" 1 OF " + countAndMove(rootMoveCount, firstRootMove));
+  writeAt(screen_, kProgressRow, 60, " 1 OF " + countAndMove(rootMoveCount, firstRootMove));
 }
 
 void EngineDisplay::rootMoveFinished(int nextIndex, int rootMoveCount, const Move& nextMove) {
   screen_.setTextColor(color::kLightGreen);
-  screen_.locate(kProgressRow, 60);
-  screen_.print(numberText(nextIndex) + "OF" + countAndMove(rootMoveCount, nextMove));
+  writeAt(screen_, kProgressRow, 60,
+          numberText(nextIndex) + "OF" + countAndMove(rootMoveCount, nextMove));
 }
 
 void EngineDisplay::bestLineChanged(const BestLineReport& report) {
   screen_.setTextColor(color::kWhite);
-  screen_.locate(11, 59);
-  screen_.print(std::string(10, ' '));
-  screen_.locate(kBestRow, 55);
-  screen_.print("BEST:", false);
+  writeAt(screen_, 11, 59, std::string(10, ' '));
+  writeAt(screen_, kBestRow, 55, "BEST:", false);
   screen_.print(formatNumber("####.##", report.score / 100.0), false);
   if (report.score > kMateScore) {
-    screen_.locate(kBestRow, 52);
-    screen_.print(std::string(25, ' '));
-    screen_.locate(kBestRow, 55);
-    screen_.print(mateText(report.depth), false);
+    writeAt(screen_, kBestRow, 52, std::string(25, ' '));
+    writeAt(screen_, kBestRow, 55, mateText(report.depth), false);
   }
   std::string seconds = "(";
   seconds += numberText(static_cast<double>(report.elapsedSeconds));
@@ -70,8 +65,7 @@ void EngineDisplay::bestLineChanged(const BestLineReport& report) {
   std::vector<std::string> line;
   for (std::size_t k = 0; k < report.line.size(); ++k) {
     line.push_back(moveText(report.line[k]));
-    screen_.locate(11 + static_cast<int>(k), 62);
-    screen_.print(line.back());
+    writeAt(screen_, 11 + static_cast<int>(k), 62, line.back());
   }
   if (log_ != nullptr && report.depth > 1) {
     log_->logProgress(moveNumber_, static_cast<long>(report.elapsedSeconds), report.score,

@@ -4,6 +4,7 @@
 #include "board/make_move.h"
 #include "board/notation.h"
 #include "book/book_move.h"
+#include "game/book_display.h"
 #include "game/engine_display.h"
 #include "game/game.h"
 #include "game/game_search_host.h"
@@ -22,13 +23,15 @@ void Game::engineTurn() {
   const int engineSide = otherSide(control_.userSide);
   nodeCount_ = 0;
 
-  const BookMoveChoice book = chooseBookMove(book_, platform_.files(), page, platform_.random(),
+  clearBookPanel(page);
+  const BookMoveChoice book = chooseBookMove(book_, platform_.files(), platform_.random(),
                                              board_.board, control_.userSide, listOf(engineSide));
+  showBookChoice(page, book);
+  if (book.pickFailed) throw ServiceError(std::string(kBookPickFailed));
   if (book.bookMoveCount > 0) return playBookMove(book.move, searchStartTime);
 
   page.setTextColor(color::kLightGreen);
-  page.locate(23, 55);
-  page.print(thinkingLine(control_.moveNumber));
+  writeAt(page, 23, 55, thinkingLine(control_.moveNumber));
   computeMoveBudget(control_.time);
 
   SearchRequest request;
@@ -39,7 +42,7 @@ void Game::engineTurn() {
   request.searchStartTime = searchStartTime;
   request.limits.maxDepth = 10;
   request.limits.timeBudget = control_.time.timePerMove;
-  EngineDisplay display(page, control_.logEnabled == 1 ? &log_ : nullptr, control_.moveNumber,
+  EngineDisplay display(page, control_.logEnabled ? &log_ : nullptr, control_.moveNumber,
                         control_.userSide);
   GameSearchHost host(platform_);
   const SearchResult result = engine_.think(request, host, display);
@@ -50,8 +53,8 @@ void Game::engineTurn() {
   // The engine's colour has no legal move (a stalemate; a mate ends the game
   // before the engine's turn). Nothing is played, and the user takes over the
   // side to move, which can only use commands, so that no colour moves twice.
-  control_.userSide = static_cast<std::int16_t>(engineSide);
-  control_.autoPlay = 0;
+  control_.userSide = engineSide;
+  control_.autoPlay = false;
 }
 
 void Game::playSearchedMove(const Move& move, double searchStartTime) {
@@ -65,14 +68,11 @@ void Game::playSearchedMove(const Move& move, double searchStartTime) {
   drawBoard();
   page.setTextColor(color::kLightRed);
   outlineSquare(page, currentMove_.toX, currentMove_.toY, control_.boardFlipped);
-  if (control_.logEnabled == 1) {
+  if (control_.logEnabled) {
     log_.logMoveEntry(control_.moveNumber, control_.userSide == kWhite, moveText(currentMove_),
                       false);
   }
-  for (int row = 5; row <= 7; ++row) {
-    page.locate(row, kPanelColumn);
-    page.print(std::string(25, ' '));
-  }
+  clearPanel(page, 5, 7, 25);
 }
 
 void Game::playBookMove(const Move& move, double searchStartTime) {
@@ -81,7 +81,7 @@ void Game::playBookMove(const Move& move, double searchStartTime) {
   appendHistory(history_, currentMove_);
   makeMove(board_, currentMove_);
   chargeBookMove(control_.time, platform_.monotonicSeconds() - searchStartTime);
-  if (control_.logEnabled == 1) {
+  if (control_.logEnabled) {
     log_.logMoveEntry(control_.moveNumber, control_.userSide == kWhite, moveText(currentMove_),
                       true);
   }

@@ -35,8 +35,8 @@ GameExit Game::run() {
 void Game::startUp() {
   log_.writeHeader(platform_.dateText(), platform_.timeText());
   control_.userSide = kWhite;
-  control_.logEnabled = 1;
-  control_.boardFlipped = 0;
+  control_.logEnabled = true;
+  control_.boardFlipped = false;
   platform_.page().clear();
   loadPieceImages(platform_.files(), ui_);
   control_.time.timePerMove = 10;
@@ -62,19 +62,18 @@ void Game::gameLoop() {
     platform_.tone(1500, 2);
     restoreBoard();
     testGameEnd();
-    if (control_.gameOver == 1) return finalWait();
+    if (control_.gameOver) return finalWait();
     platform_.random().reseed();
     control_.chosenMoveIndex = 0;
-    control_.applyMove = 1;
-    if (control_.autoPlay == 0) {
+    control_.applyMove = true;
+    if (!control_.autoPlay) {
       readUserMove();
       // TEST can end the game with the benchmark's move.
-      if (control_.gameOver == 1) return finalWait();
+      if (control_.gameOver) return finalWait();
     }
-    if (control_.inputLine == "FEN" || control_.inputLine == "BACK") control_.applyMove = 0;
-    if (control_.autoPlay == 1)
-      control_.userSide = static_cast<std::int16_t>(otherSide(control_.userSide));
-    if (control_.applyMove != 1) continue;
+    if (control_.inputLine == "FEN" || control_.inputLine == "BACK") control_.applyMove = false;
+    if (control_.autoPlay) control_.userSide = otherSide(control_.userSide);
+    if (!control_.applyMove) continue;
 
     // SWAP, GO and AUTO make no move: the entry has no move text.
     std::string madeMove;
@@ -84,13 +83,13 @@ void Game::gameLoop() {
       madeMove = moveText(currentMove_);
     }
     ++control_.moveNumber;
-    if (control_.logEnabled == 1) {
+    if (control_.logEnabled) {
       log_.logMoveEntry(control_.moveNumber, control_.userSide == kBlack, madeMove, false);
     }
     saveBoard();
     drawBoard();
     testGameEnd();
-    if (control_.gameOver == 1) return finalWait();
+    if (control_.gameOver) return finalWait();
     engineTurn();
   }
 }
@@ -107,7 +106,7 @@ void Game::drawBoard() {
 
 void Game::testGameEnd() {
   const GameEndVerdict verdict = judgeGameEnd(board_, whiteMoves_, blackMoves_);
-  control_.gameOver = verdict.gameOver ? 1.0f : 0.0f;
+  control_.gameOver = verdict.gameOver;
   announceGameEnd(platform_, verdict);
 }
 

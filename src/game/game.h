@@ -84,7 +84,7 @@ class Game {
   MoveHistory history_;
   Move currentMove_;
   TypedMove typed_;
-  std::int16_t promotionChoice_ = 0;
+  int promotionChoice_ = 0;
   // Evaluations of the last engine turn (0 for a book move).
   std::uint64_t nodeCount_ = 0;
   // A notice stands on row 21.

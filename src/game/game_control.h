@@ -2,7 +2,6 @@
 // current pass, the last text typed, and the engine's time account.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "board/board.h"
@@ -13,21 +12,21 @@ namespace qv {
 struct GameControl {
   // The colour the user moves (kWhite or kBlack); at every prompt it is the
   // side to move, and the engine plays the other one.
-  std::int16_t userSide = kWhite;
-  // 1 while the engine plays both colours (AUTO).
-  std::int16_t autoPlay = 0;
-  // 1 while moves are written to CHESS.LOG.
-  std::int16_t logEnabled = 1;
-  // 1 with black at the bottom of the board.
-  std::int16_t boardFlipped = 0;
+  int userSide = kWhite;
+  // While the engine plays both colours (AUTO).
+  bool autoPlay = false;
+  // While moves are written to CHESS.LOG.
+  bool logEnabled = true;
+  // With black at the bottom of the board.
+  bool boardFlipped = false;
   // Loop passes that applied a move (or a pass without one: SWAP, GO, AUTO).
-  std::int16_t moveNumber = 0;
+  int moveNumber = 0;
   // The user's move in the user's list (1..count); 0 for none.
-  std::int16_t chosenMoveIndex = 0;
-  // 1 while the pass is to make the chosen move and let the engine answer.
-  std::int16_t applyMove = 1;
-  // 1 after a checkmate.
-  float gameOver = 0.0f;
+  int chosenMoveIndex = 0;
+  // While the pass is to make the chosen move and let the engine answer.
+  bool applyMove = true;
+  // After a checkmate.
+  bool gameOver = false;
   // The text of the last input field.
   std::string inputLine;
   // timePerMove, movesPerHour, engineTimeUsed, engineMoveCount.

@@ -4,6 +4,7 @@
 #include "board/movegen.h"
 #include "platform/ega_palette.h"
 #include "platform/page.h"
+#include "ui/screen_layout.h"
 
 namespace qv {
 namespace {
@@ -38,8 +39,7 @@ void announceGameEnd(Platform& platform, const GameEndVerdict& verdict) {
   Page& page = platform.page();
   page.setTextColor(color::kLightGreen);
   if (!verdict.message.empty()) {
-    page.locate(7, 58);
-    page.print(verdict.message);
+    writeAt(page, 7, 58, verdict.message);
   }
   if (verdict.message == kCheckText) {
     for (const int frequency : {1000, 800, 1000}) platform.tone(frequency, 2);

@@ -6,6 +6,7 @@
 #include "platform/ega_palette.h"
 #include "platform/keys.h"
 #include "platform/page.h"
+#include "ui/screen_layout.h"
 
 namespace qv {
 namespace {
@@ -14,11 +15,6 @@ namespace {
 std::string upperCase(std::string key) {
   if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') key[0] = static_cast<char>(key[0] - 32);
   return key;
-}
-
-void writeAt(TextScreen& screen, int row, int column, std::string_view text) {
-  screen.locate(row, column);
-  screen.print(text, false);
 }
 
 // A file letter and a rank digit, as a click types them.
@@ -38,12 +34,12 @@ std::string editLine(Platform& platform, InputField field, const ClickedSquare& 
   const int row = field.row;
   const int column = field.column;
   page.setTextColor(color::kWhite);
-  writeAt(page, row, column - 1, "[");
-  writeAt(page, row, column + field.width + 1, "]");
+  writeAt(page, row, column - 1, "[", false);
+  writeAt(page, row, column + field.width + 1, "]", false);
   page.setTextColor(color::kLightGreen);
   std::vector<std::string> typed;  // one entry a key, so Backspace removes a whole key
   int cursor = column;
-  writeAt(page, row, column, std::string(static_cast<std::size_t>(field.width), ' '));
+  writeAt(page, row, column, std::string(static_cast<std::size_t>(field.width), ' '), false);
 
   const auto text = [&typed] {
     std::string joined;
@@ -55,25 +51,25 @@ std::string editLine(Platform& platform, InputField field, const ClickedSquare& 
       platform.beep();
       return;
     }
-    writeAt(page, row, cursor, std::string(1, keyGlyph(key)));
+    writeAt(page, row, cursor, std::string(1, keyGlyph(key)), false);
     ++cursor;
     typed.push_back(std::move(key));
   };
   const auto clearText = [&] {
     // The text and the cursor mark, which may stand after the last cell.
-    writeAt(page, row, column, std::string(static_cast<std::size_t>(field.width) + 1, ' '));
+    writeAt(page, row, column, std::string(static_cast<std::size_t>(field.width) + 1, ' '), false);
     cursor = column;
     typed.clear();
   };
   const auto finish = [&] {
-    writeAt(page, row, cursor, " ");
-    writeAt(page, row, column - 1, " ");
-    writeAt(page, row, column + field.width + 1, " ");
+    writeAt(page, row, cursor, " ", false);
+    writeAt(page, row, column - 1, " ", false);
+    writeAt(page, row, column + field.width + 1, " ", false);
     return text();
   };
 
   for (;;) {
-    writeAt(page, row, cursor, "_");
+    writeAt(page, row, cursor, "_", false);
     std::string key;
     std::optional<std::string> square;  // the name of a clicked square
     while (key.empty() && !square) {
@@ -103,7 +99,7 @@ std::string editLine(Platform& platform, InputField field, const ClickedSquare& 
     if (key == key::kEsc) throw GameInterrupt{GameInterrupt::Kind::Restart};
     if (key == key::kEnter) return finish();
     if (key == key::kBackspace) {
-      writeAt(page, row, cursor, " ");
+      writeAt(page, row, cursor, " ", false);
       if (cursor - 1 < column) {
         platform.beep();
       } else {

@@ -17,14 +17,12 @@ void showNotice(TextScreen& screen, std::string_view text) {
   line.resize(kNoticeWidth, ' ');
   const int colour = screen.textColor();
   screen.setTextColor(color::kLightRed);
-  screen.locate(kNoticeRow, kPanelColumn);
-  screen.print(line, false);
+  writeAt(screen, kNoticeRow, kPanelColumn, line, false);
   screen.setTextColor(colour);
 }
 
 void clearNotice(TextScreen& screen) {
-  screen.locate(kNoticeRow, kPanelColumn);
-  screen.print(std::string(kNoticeWidth, ' '), false);
+  writeAt(screen, kNoticeRow, kPanelColumn, std::string(kNoticeWidth, ' '), false);
 }
 
 }  // namespace qv

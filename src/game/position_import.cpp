@@ -24,7 +24,7 @@ bool Game::importPosition() {
     noticeShown_ = true;
     return false;
   }
-  control_.userSide = static_cast<std::int16_t>(importFenLine(longestLine(lines), board_.board));
+  control_.userSide = importFenLine(longestLine(lines), board_.board);
   findKings(board_);
   saveBoard();
   drawBoard();

@@ -8,7 +8,7 @@ void Game::takeBack() {
     platform_.beep();
     return;
   }
-  control_.userSide = static_cast<std::int16_t>(otherSide(control_.userSide));
+  control_.userSide = otherSide(control_.userSide);
   saveBoard();
   drawBoard();
 }

@@ -20,11 +20,6 @@ constexpr double kRefusedMoveTicks = 5;
 constexpr int kRefusedAnswerFrequency = 700;
 constexpr double kRefusedAnswerTicks = 2;
 
-void writeAt(TextScreen& screen, int row, int column, std::string_view text) {
-  screen.locate(row, column);
-  screen.print(text);
-}
-
 }  // namespace
 
 void Game::readUserMove() {
@@ -61,7 +56,7 @@ void Game::readUserMove() {
     }
     if (text == "BACK") return takeBack();
     if (text == "SWAP" || text == "GO") {
-      control_.userSide = static_cast<std::int16_t>(otherSide(control_.userSide));
+      control_.userSide = otherSide(control_.userSide);
       return;
     }
     if (text == "NEW") {
@@ -69,37 +64,36 @@ void Game::readUserMove() {
       throw GameInterrupt{GameInterrupt::Kind::NewGame};
     }
     if (text == "FLIP") {
-      control_.boardFlipped = static_cast<std::int16_t>(1 - control_.boardFlipped);
+      control_.boardFlipped = !control_.boardFlipped;
       drawBoard();
-      control_.applyMove = 0;
+      control_.applyMove = false;
       return;
     }
     if (text == "AUTO") {
-      control_.autoPlay = static_cast<std::int16_t>(1 - control_.autoPlay);
+      control_.autoPlay = !control_.autoPlay;
       return;
     }
     if (text == "TIME") {
       responseTimeDialogue();
-      control_.applyMove = 0;
+      control_.applyMove = false;
       return;
     }
 
     parseTypedMove(text, typed_);
     promotionChoice_ = 0;
     if (asksPromotion(typed_, board_.board, control_.userSide)) askPromotion();
-    control_.chosenMoveIndex = static_cast<std::int16_t>(
-        matchTypedMove(listOf(control_.userSide), typed_, promotionChoice_));
+    control_.chosenMoveIndex = matchTypedMove(listOf(control_.userSide), typed_, promotionChoice_);
     if (control_.chosenMoveIndex != 0) return;
     platform_.tone(kRefusedMoveFrequency, kRefusedMoveTicks);
   }
 }
 
 void Game::askPromotion() {
-  control_.inputLine = askOnPanel(
-      "Promote pawn to...", "Q,R,B or N:", kPromotionField, [this](const std::string& answer) {
-        promotionChoice_ = static_cast<std::int16_t>(promotionCodeFor(answer));
-        return promotionChoice_ != 0;
-      });
+  control_.inputLine = askOnPanel("Promote pawn to...", "Q,R,B or N:", kPromotionField,
+                                  [this](const std::string& answer) {
+                                    promotionChoice_ = promotionCodeFor(answer);
+                                    return promotionChoice_ != 0;
+                                  });
 }
 
 void Game::responseTimeDialogue() {
@@ -109,7 +103,7 @@ void Game::responseTimeDialogue() {
                                     if (seconds) control_.time.timePerMove = *seconds;
                                     return seconds.has_value();
                                   });
-  control_.applyMove = 0;
+  control_.applyMove = false;
   if (control_.time.timePerMove != 0) {
     control_.time.movesPerHour = movesPerHourFor(control_.time.timePerMove);
   }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "board/board.h"
+#include "board/horizon_candidates.h"
 #include "eval/evaluation.h"
-#include "search/horizon_moves.h"
 #include "search/search_host.h"
 #include "search/search_node.h"
 #include "search/search_observer.h"

@@ -5,20 +5,14 @@
 #include "board/attacks.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
+#include "board/square_attacks.h"
 #include "board/square_bits.h"
 #include "eval/piece_values.h"
 #include "search/engine.h"
-#include "search/set_attacks.h"
 
 namespace qv {
 
-namespace {
-
-inline bool isOdd(int v) {
-  return (v & 1) != 0;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 // Every pass starts again from the leaf and replays the moves selected at
 // the horizon plies above the one it ends at; the node of each horizon ply is
@@ -128,7 +122,7 @@ std::int16_t Engine::horizonSearch(int ply, SearchNode& leaf) {
 void Engine::buildHorizonList(int horizonPly, SearchNode& node) {
   HorizonTables& h = horizon_;
   const int side = sideAtPly(state_.searchDepth + horizonPly);
-  generateHorizonCandidates(node, side, candidates_);
+  generateHorizonCandidates(node.pos, node.sets, side, candidates_);
   if (candidates_.legalCount == 0) {
     const std::int16_t flag = candidates_.inCheck ? kCheckmated : kStalemated;
     (side == kBlack ? noMoves_.blackNoMoves : noMoves_.whiteNoMoves) = flag;

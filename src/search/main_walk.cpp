@@ -5,20 +5,15 @@
 #include <vector>
 
 #include "board/attacks.h"
+#include "board/horizon_candidates.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "eval/piece_values.h"
 #include "search/engine.h"
-#include "search/horizon_moves.h"
-#include "search/legal_moves.h"
 
 namespace qv {
 
 namespace {
-
-inline bool isOdd(int v) {
-  return (v & 1) != 0;
-}
 
 // The capture order's key, gain = pieceValue(target) - pieceValue(mover), as
 // a rank among all the gains there are (0 the highest), by target type 0..6
@@ -171,7 +166,7 @@ void Engine::buildPlyList(int ply) {
     generateMoves(pathPositions_[ply].pos, side, generated_);
     keepRootMoves(state_.rootMoves, generated_);
   } else {
-    generateLegalMoves(pathPositions_[ply], side, generated_);
+    generateTreeMoves(pathPositions_[ply].pos, &pathPositions_[ply].sets, side, generated_);
   }
   Position& node = pathPositions_[ply].pos;
   const int count = generated_.count;

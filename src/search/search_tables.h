@@ -17,6 +17,11 @@ inline constexpr int kPlySlots = kMaxSearchDepth + 3;
 // the progress line after the last root move names the slot past the end.
 inline constexpr int kListSlots = MoveList::kCapacity + 2;
 
+// Plies of odd number are the engine's colour's when userSide is white.
+inline constexpr bool isOdd(int v) {
+  return (v & 1) != 0;
+}
+
 using PlyList = std::array<Move, kListSlots>;
 using Line = std::array<Move, kPlySlots>;
 

@@ -2,7 +2,6 @@
 
 #include "board/movegen.h"
 #include "book/book_move.h"
-#include "platform/discarding_screen.h"
 #include "platform/service_error.h"
 
 namespace qv::uci {
@@ -12,16 +11,16 @@ UciBookAnswer bookMoveFor(BookState& book, FileService& files, RandomSource& ran
   Position pos = position;
   MoveList legal;
   generateMoves(pos, sideToMove, legal);
-  DiscardingScreen panel;  // the list of book moves is not shown
   UciBookAnswer answer;
   try {
     const BookMoveChoice choice =
-        chooseBookMove(book, files, panel, random, pos.board, otherSide(sideToMove), legal);
+        chooseBookMove(book, files, random, pos.board, otherSide(sideToMove), legal);
     if (choice.bookMoveCount > 0) answer.move = choice.move;
+    if (choice.pickFailed) answer.problem = kBookPickFailed;
   } catch (const ServiceError& error) {
     answer.problem = error.what();
-    book = BookState{};
   }
+  if (!answer.problem.empty()) book = BookState{};
   return answer;
 }
 

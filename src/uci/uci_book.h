@@ -18,8 +18,8 @@ struct UciBookAnswer {
 };
 
 // The book move for `sideToMove` in `position`, as the game picks it; the
-// book's file errors (a missing BOOK.REC, a broken index) come back as the
-// problem instead of ending the program.
+// book's file errors (a missing BOOK.REC, a broken index) and a failed pick
+// come back as the problem instead of ending the program.
 UciBookAnswer bookMoveFor(BookState& book, FileService& files, RandomSource& random,
                           const Position& position, int sideToMove);
 

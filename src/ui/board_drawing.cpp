@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/ega_palette.h"
+#include "ui/screen_layout.h"
 
 namespace qv {
 namespace {
@@ -24,7 +25,7 @@ constexpr int kImageTop = 32;
 
 }  // namespace
 
-std::optional<BoardSquare> squareAt(PagePoint point, std::int16_t boardFlipped) {
+std::optional<BoardSquare> squareAt(PagePoint point, bool boardFlipped) {
   if (point.x < kGridLeft || point.x > kGridRight || point.y < kGridTop || point.y > kGridBottom) {
     return std::nullopt;
   }
@@ -35,12 +36,12 @@ std::optional<BoardSquare> squareAt(PagePoint point, std::int16_t boardFlipped) 
   return BoardSquare{square.column, square.row};
 }
 
-void drawBoard(Page& page, UiState& ui, const Board& savedBoard, std::int16_t boardFlipped) {
+void drawBoard(Page& page, UiState& ui, const Board& savedBoard, bool boardFlipped) {
   drawBoardFrame(page, boardFlipped);
   drawPieces(page, ui, savedBoard, boardFlipped);
 }
 
-void drawBoardFrame(Page& page, std::int16_t boardFlipped) {
+void drawBoardFrame(Page& page, bool boardFlipped) {
   for (int k = 0; k <= 8; ++k) {
     page.line(kGridLeft, kGridTop + kSquareHeight * k, kGridRight, kGridTop + kSquareHeight * k,
               color::kWhite);
@@ -62,23 +63,22 @@ void drawBoardFrame(Page& page, std::int16_t boardFlipped) {
   }
 
   page.setTextColor(color::kLightGrey);
-  page.locate(2, 4);
-  page.print(boardFlipped ? " h     g    f     e     d    c     b    a "
-                          : " a     b    c     d     e    f     g    h ");
+  writeAt(page, 2, 4,
+          boardFlipped ? " h     g    f     e     d    c     b    a "
+                       : " a     b    c     d     e    f     g    h ");
   for (int r = 1; r <= 8; ++r) {
-    page.locate(kRankDigitRows[static_cast<std::size_t>(r - 1)], kRankDigitColumn);
-    page.print(std::to_string(boardFlipped ? r : 9 - r));
+    writeAt(page, kRankDigitRows[static_cast<std::size_t>(r - 1)], kRankDigitColumn,
+            std::to_string(boardFlipped ? r : 9 - r));
   }
 
   page.setTextColor(color::kLightBlue);
-  page.locate(2, 58);
-  page.print(kProgramTitle);
+  writeAt(page, 2, 58, kProgramTitle);
   page.setTextColor(color::kBlue);
   page.line(455, 30, 535, 30, page.textColor());
   page.box(425, 10, 565, 37, page.textColor());
 }
 
-void drawPieces(Page& page, UiState& ui, const Board& savedBoard, std::int16_t boardFlipped) {
+void drawPieces(Page& page, UiState& ui, const Board& savedBoard, bool boardFlipped) {
   for (int y = 1; y <= 8; ++y) {
     for (int x = 1; x <= 8; ++x) {
       const int code = savedBoard(x, y);
@@ -98,7 +98,7 @@ void drawPieces(Page& page, UiState& ui, const Board& savedBoard, std::int16_t b
   }
 }
 
-void outlineSquare(Page& page, int x, int y, std::int16_t boardFlipped) {
+void outlineSquare(Page& page, int x, int y, bool boardFlipped) {
   const DisplaySquare square = displaySquare(x, y, boardFlipped);
   page.box(kSquareWidth * square.column - 33, kSquareHeight * square.row - 8,
            kSquareWidth * square.column + 12, kSquareHeight * square.row + 30, page.textColor());

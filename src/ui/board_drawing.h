@@ -29,7 +29,7 @@ struct DisplaySquare {
   int column;
   int row;
 };
-inline constexpr DisplaySquare displaySquare(int x, int y, std::int16_t boardFlipped) {
+inline constexpr DisplaySquare displaySquare(int x, int y, bool boardFlipped) {
   return boardFlipped ? DisplaySquare{9 - x, 9 - y} : DisplaySquare{x, y};
 }
 
@@ -44,20 +44,20 @@ struct BoardSquare {
 
   bool operator==(const BoardSquare&) const = default;
 };
-std::optional<BoardSquare> squareAt(PagePoint point, std::int16_t boardFlipped);
+std::optional<BoardSquare> squareAt(PagePoint point, bool boardFlipped);
 
 // The whole board repainted: drawBoardFrame, then drawPieces.
-void drawBoard(Page& page, UiState& ui, const Board& savedBoard, std::int16_t boardFlipped);
+void drawBoard(Page& page, UiState& ui, const Board& savedBoard, bool boardFlipped);
 
 // Grid, square colours, file letters, rank digits and the title box. Leaves
 // the text colour at 1.
-void drawBoardFrame(Page& page, std::int16_t boardFlipped);
+void drawBoardFrame(Page& page, bool boardFlipped);
 
 // Every piece of `savedBoard` put over its square: the mask with OR, the
 // picture with XOR and, for a white piece, the mask again with XOR.
-void drawPieces(Page& page, UiState& ui, const Board& savedBoard, std::int16_t boardFlipped);
+void drawPieces(Page& page, UiState& ui, const Board& savedBoard, bool boardFlipped);
 
 // A box in the text colour over the four grid lines of board square (x, y).
-void outlineSquare(Page& page, int x, int y, std::int16_t boardFlipped);
+void outlineSquare(Page& page, int x, int y, bool boardFlipped);
 
 }  // namespace qv

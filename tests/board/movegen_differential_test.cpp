@@ -67,6 +67,15 @@ bool attackedLiteral(Position& pos, int side) {
            << colour << " generation leaves " << describe(fast) << " instead of "
            << describe(literal) << " from " << describe(pos);
   }
+  // Counting without records (perft's last ply) finds as many and leaves the
+  // position as the generation does.
+  Position counted = pos;
+  const int count = countLegalMoves(counted, side);
+  if (count != moves.count || !(counted == literal)) {
+    return ::testing::AssertionFailure()
+           << colour << " counts " << count << " instead of " << moves.count << " and leaves "
+           << describe(counted) << " on " << describe(pos);
+  }
   return ::testing::AssertionSuccess();
 }
 

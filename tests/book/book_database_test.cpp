@@ -115,9 +115,9 @@ TEST_F(BookDatabase, FindFirstSetsTheConfigurationAndFitsTheKeyTo65Characters) {
   EXPECT_EQ(book.bookKey(), white);
   EXPECT_EQ(book.bookRecordNumber, 1);
   EXPECT_EQ(book.bookDescription, "test book");
-  const std::vector<std::string> expected = {"",    "BOOK", "1",         "BOOK", "",  "=",
-                                             " 76", " 6",   "test book", "1",    "",  "65",
-                                             "2",   "2",    "2",         "2",    "2", "0"};
+  const std::vector<std::string> expected = {"",  "BOOK", "",  "",  "",   "",  " 76",
+                                             "",  "",     "1", "",  "65", "2", "2",
+                                             "2", "2",    "2", "0", "",   "",  ""};
   // Entry 4 holds the chain's next record; the rest is the configuration.
   for (std::size_t i = 1; i < expected.size(); ++i) {
     if (i != 4) {

@@ -10,54 +10,11 @@
 #include "board/notation.h"
 #include "book/book_layout.h"
 #include "platform/disk_files.h"
-#include "platform/service_error.h"
 #include "support/board_fixtures.h"
 
 namespace qv::test {
 
 namespace fs = std::filesystem;
-
-FakeScreen::FakeScreen() : cells_(static_cast<std::size_t>(kRows * kColumns)) {}
-
-void FakeScreen::locate(int row, int column) {
-  if (row < 1 || row > kRows || column < 1 || column > kColumns) {
-    throw ServiceError("Illegal function call (" + std::to_string(row) + ", " +
-                       std::to_string(column) + ")");
-  }
-  row_ = row;
-  column_ = column;
-}
-
-void FakeScreen::print(std::string_view text, bool endLine) {
-  for (const char c : text) {
-    if (column_ > kColumns) {
-      column_ = 1;
-      row_ = row_ < kRows ? row_ + 1 : row_;
-    }
-    cells_[static_cast<std::size_t>((row_ - 1) * kColumns + column_ - 1)] = Cell{c, color_};
-    ++column_;
-  }
-  if (endLine) {
-    column_ = 1;
-    if (row_ < kRows) ++row_;
-  }
-}
-
-std::string FakeScreen::text(int row, int column, int length) const {
-  std::string s;
-  for (int c = column; c < column + length && c <= kColumns; ++c) {
-    s += cells_[static_cast<std::size_t>((row - 1) * kColumns + c - 1)].c;
-  }
-  return s;
-}
-
-int FakeScreen::colorAt(int row, int column) const {
-  return cells_[static_cast<std::size_t>((row - 1) * kColumns + column - 1)].color;
-}
-
-void FakeScreen::fill(char c) {
-  for (Cell& cell : cells_) cell = Cell{c, 0};
-}
 
 BookFolder::BookFolder() {
   static std::atomic<int> serial{0};

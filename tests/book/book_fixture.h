@@ -1,5 +1,5 @@
-// What the book tests share: a panel that records its cells, a random source
-// that returns given values, and a temporary folder to put book files in.
+// What the book tests share: a random source that returns given values, and
+// a temporary folder to put book files in.
 #pragma once
 
 #include <cstdint>
@@ -15,33 +15,6 @@
 #include "tools/book/book_writer.h"
 
 namespace qv::test {
-
-// The 25 x 80 text grid as cells of a character and a colour. Off-grid
-// positions are a ServiceError, as on the page.
-class FakeScreen : public TextScreen {
- public:
-  FakeScreen();
-  void locate(int row, int column) override;
-  void setTextColor(int color) override { color_ = color; }
-  int textColor() const override { return color_; }
-  void print(std::string_view text, bool endLine = true) override;
-
-  // `length` characters from (row, column).
-  std::string text(int row, int column, int length) const;
-  int colorAt(int row, int column) const;
-  // Fills every cell with `c` in colour 0.
-  void fill(char c);
-
- private:
-  struct Cell {
-    char c = ' ';
-    int color = 0;
-  };
-  std::vector<Cell> cells_;
-  int row_ = 1;
-  int column_ = 1;
-  int color_ = 7;
-};
 
 // Returns the given values in turn (the last one again when they run out).
 class ScriptedRandom : public RandomSource {

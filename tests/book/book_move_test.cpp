@@ -13,7 +13,6 @@ namespace {
 
 using test::BookFolder;
 using test::entryOf;
-using test::FakeScreen;
 using test::kAfterE4;
 using test::ScriptedRandom;
 
@@ -23,39 +22,35 @@ class BookMove : public ::testing::Test {
   BookMoveChoice choose(std::string_view fen, ScriptedRandom& random) {
     int side = kWhite;
     Position pos = test::positionFromFen(fen, &side);
-    return chooseBookMove(book, folder.files(), screen, random, pos.board, otherSide(side),
+    return chooseBookMove(book, folder.files(), random, pos.board, otherSide(side),
                           test::legalMovesOfFen(fen));
   }
   BookMoveChoice choose(std::string_view fen, double r) {
     ScriptedRandom random({r});
     return choose(fen, random);
   }
-  std::vector<std::string> listRows(int rows) {
-    std::vector<std::string> lines;
-    for (int row = 7; row < 7 + rows; ++row) lines.push_back(screen.text(row, 58, 9));
-    return lines;
+  // The listed moves in engine notation.
+  static std::vector<std::string> listOf(const BookMoveChoice& choice) {
+    std::vector<std::string> moves;
+    for (const Move& move : choice.listed) moves.push_back(uciMoveText(move));
+    return moves;
   }
 
   BookFolder folder;
   BookState book;
-  FakeScreen screen;
 };
 
-TEST_F(BookMove, OneBookMoveIsListedOnRowSevenAndAlwaysPlayed) {
+TEST_F(BookMove, OneBookMoveIsListedAsMoveOneAndAlwaysPlayed) {
   folder.writeBook({entryOf(kAfterE4, "e7e5")});
   for (const double r : {0.0, 0.5, 0.999}) {
-    screen.fill('#');
     ScriptedRandom random({r});
     const BookMoveChoice choice = choose(kAfterE4, random);
     EXPECT_EQ(choice.bookMoveCount, 1);
     EXPECT_EQ(choice.bookPick, 1);
     EXPECT_EQ(uciMoveText(choice.move), "e7e5");
+    EXPECT_EQ(listOf(choice), std::vector<std::string>{"e7e5"});
+    EXPECT_FALSE(choice.pickFailed);
     EXPECT_EQ(random.reseeds, 1);
-    EXPECT_EQ(screen.text(5, 57, 12), "OPENING BOOK");
-    EXPECT_EQ(screen.colorAt(5, 57), 10);
-    EXPECT_EQ(screen.text(7, 58, 9), " 1 - E7E5");
-    EXPECT_EQ(screen.colorAt(7, 58), 11);
-    EXPECT_EQ(screen.text(8, 52, 22), std::string(22, ' '));
   }
 }
 
@@ -69,22 +64,19 @@ TEST_F(BookMove, TheListNumbersEveryMoveAndThePickIsTheIntegerPartOfRTimesNPlusO
     const BookMoveChoice choice = choose(kAfterE4, r);
     EXPECT_EQ(uciMoveText(choice.move), move) << "r = " << r;
     EXPECT_EQ(choice.bookMoveCount, choice.bookPick);
+    EXPECT_EQ(listOf(choice), (std::vector<std::string>{"c7c5", "e7e5", "e7e6"}));
   }
-  EXPECT_EQ(listRows(4),
-            (std::vector<std::string>{" 1 - C7C5", " 2 - E7E5", " 3 - E7E6", "         "}));
 }
 
-TEST_F(BookMove, TheConsultationBlanksRowsFiveToTwentyTwentyTwoCellsWide) {
+TEST_F(BookMove, APositionOutOfTheBookHasNoMoveAndNoList) {
   folder.writeBook({entryOf(kStartFen, "e2e4")});
-  screen.fill('#');
-  screen.setTextColor(7);
-  const BookMoveChoice choice = choose(kAfterE4, 0.5);  // not in the book
+  ScriptedRandom random({0.5});
+  const BookMoveChoice choice = choose(kAfterE4, random);
   EXPECT_EQ(choice.bookMoveCount, 0);
-  for (int row = 5; row <= 20; ++row) {
-    EXPECT_EQ(screen.text(row, 51, 24), "#" + std::string(22, ' ') + "#") << "row " << row;
-    EXPECT_EQ(screen.colorAt(row, 52), 7);
-  }
-  EXPECT_EQ(screen.text(21, 52, 1), "#");
+  EXPECT_EQ(choice.bookPick, 0);
+  EXPECT_TRUE(choice.listed.empty());
+  EXPECT_FALSE(choice.pickFailed);
+  EXPECT_EQ(random.reseeds, 0);
 }
 
 TEST_F(BookMove, CastlingAndPromotionMovesCarryTheirSpecialCode) {
@@ -98,8 +90,7 @@ TEST_F(BookMove, CastlingAndPromotionMovesCarryTheirSpecialCode) {
       {0.9, Move{2, 2, 2, 1, kPromoteKnight}},
   };
   for (const auto& [r, move] : picks) EXPECT_EQ(choose(fen, r).move, move) << "r = " << r;
-  EXPECT_EQ(listRows(4),
-            (std::vector<std::string>{" 1 - E1G1", " 2 - E1C1", " 3 - B7B8", " 4 - B7B8"}));
+  EXPECT_EQ(listOf(choose(fen, 0.0)), (std::vector<std::string>{"e1g1", "e1c1", "b7b8q", "b7b8n"}));
 }
 
 TEST_F(BookMove, ABookMoveCountsOnlyWhenItIsALegalMoveOfThePosition) {
@@ -112,14 +103,15 @@ TEST_F(BookMove, ABookMoveCountsOnlyWhenItIsALegalMoveOfThePosition) {
       {key, Move{4, 2, 4, 4, 0}},   // d7d5
       {key, Move{5, 7, 5, 5, 0}},   // white's e2e4 once more
   });
-  EXPECT_EQ(uciMoveText(choose(kAfterE4, 0.99).move), "d7d5");
-  EXPECT_EQ(listRows(3), (std::vector<std::string>{" 1 - E7E5", " 2 - D7D5", "         "}));
+  const BookMoveChoice choice = choose(kAfterE4, 0.99);
+  EXPECT_EQ(uciMoveText(choice.move), "d7d5");
+  EXPECT_EQ(listOf(choice), (std::vector<std::string>{"e7e5", "d7d5"}));
 
   // With no legal book move there is no book move at all.
   folder.writeBook(std::vector<BookEntry>{{key, Move{5, 2, 5, 5, 0}}});
-  screen.fill(' ');
-  EXPECT_EQ(choose(kAfterE4, 0.5).bookMoveCount, 0);
-  EXPECT_EQ(screen.text(5, 57, 12), std::string(12, ' '));
+  const BookMoveChoice none = choose(kAfterE4, 0.5);
+  EXPECT_EQ(none.bookMoveCount, 0);
+  EXPECT_TRUE(none.listed.empty());
 }
 
 TEST_F(BookMove, AtMostSeventeenMovesAreListedAndPickedAmong) {
@@ -144,26 +136,23 @@ TEST_F(BookMove, AtMostSeventeenMovesAreListedAndPickedAmong) {
   const BookMoveChoice last = choose(kStartFen, 0.999);
   EXPECT_EQ(last.bookPick, 17);
   EXPECT_EQ(last.move, legal[17].move());
-  EXPECT_EQ(screen.text(23, 58, 10), " 17 - " + moveText(legal[17].move()));
-  EXPECT_EQ(screen.text(24, 52, 20), std::string(20, ' '));
+  ASSERT_EQ(last.listed.size(), 17u);
+  for (int i = 1; i <= 17; ++i)
+    EXPECT_EQ(last.listed[static_cast<std::size_t>(i - 1)], legal[i].move());
 }
 
-TEST_F(BookMove, FewerMovesInThePickPassThanInTheListEndTheProgram) {
+TEST_F(BookMove, FewerMovesInThePickPassThanInTheListAreAFailedPick) {
   folder.writeBook(
       {entryOf(kAfterE4, "c7c5"), entryOf(kAfterE4, "e7e5"), entryOf(kAfterE4, "e7e6")});
   ScriptedRandom random({0.9});
   // The book is rewritten in place between the two passes: only its first
   // move is left.
   random.onReseed = [&] { folder.writeBook({entryOf(kAfterE4, "c7c5")}); };
-  screen.fill('#');
-  try {
-    choose(kAfterE4, random);
-    ADD_FAILURE() << "the consultation went on";
-  } catch (const ServiceError& e) {
-    EXPECT_EQ(std::string(e.what()), "I'M NOT SUPPOSED TO STOP HERE!!!");
-  }
-  EXPECT_EQ(screen.text(10, 1, 33), "I'M NOT SUPPOSED TO STOP HERE!!!#");
-  EXPECT_EQ(screen.colorAt(10, 1), 11);
+  const BookMoveChoice choice = choose(kAfterE4, random);
+  EXPECT_TRUE(choice.pickFailed);
+  EXPECT_EQ(choice.bookMoveCount, 0);
+  EXPECT_EQ(choice.bookPick, 3);
+  EXPECT_EQ(listOf(choice), (std::vector<std::string>{"c7c5", "e7e5", "e7e6"}));
 }
 
 // A rebuild renames new files into place between the list pass and the pick
@@ -184,7 +173,7 @@ TEST_F(BookMove, ABookRebuiltDuringAConsultationDoesNotChangeIt) {
   const BookMoveChoice choice = choose(kAfterE4, random);
   EXPECT_EQ(choice.bookPick, 3);
   EXPECT_EQ(uciMoveText(choice.move), "e7e6");
-  EXPECT_EQ(screen.text(9, 58, 9), " 3 - E7E6");
+  EXPECT_EQ(listOf(choice), (std::vector<std::string>{"c7c5", "e7e5", "e7e6"}));
   // The next consultation reads the new book.
   EXPECT_EQ(uciMoveText(choose(kAfterE4, 0.9).move), "c7c5");
 }

@@ -56,22 +56,14 @@ TEST(BuiltBook, EveryReplyOfTheRepertoireToE4IsFoundWithTheEngineBlack) {
   const Position pos = test::positionFromFen(test::kAfterE4);
   const MoveList legal = test::legalMovesOfFen(test::kAfterE4);
   BookState book;
-  test::FakeScreen screen;
   std::set<std::string> listed;
   std::set<std::string> played;
   const int count = static_cast<int>(replies.size());
   for (int i = 0; i < count; ++i) {
     test::ScriptedRandom random({(i + 0.5) / count});
-    const BookMoveChoice choice =
-        chooseBookMove(book, *files, screen, random, pos.board, kWhite, legal);
+    const BookMoveChoice choice = chooseBookMove(book, *files, random, pos.board, kWhite, legal);
     played.insert(uciMoveText(choice.move));
-  }
-  for (int row = 7; row < 7 + count + 1; ++row) {
-    const std::string text = screen.text(row, 58, 10);
-    if (text.find('-') == std::string::npos) continue;
-    const std::string move = text.substr(text.find('-') + 2, 4);
-    listed.insert(std::string{static_cast<char>(move[0] + 32), move[1],
-                              static_cast<char>(move[2] + 32), move[3]});
+    for (const Move& move : choice.listed) listed.insert(uciMoveText(move));
   }
   EXPECT_EQ(listed, replies);
   EXPECT_EQ(played, replies);

@@ -20,7 +20,6 @@
 #include "book/book_move.h"
 #include "book/book_numbers.h"
 #include "fuzz_support.h"
-#include "platform/page.h"
 #include "platform/service_error.h"
 #include "support/memory_files.h"
 #include "tools/book/book_check.h"
@@ -120,11 +119,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int side = key[0] == 'B' ? kBlack : kWhite;
   MoveList legal;
   generateMoves(pos, side, legal);
-  Page page;
   fuzz::ChosenRandom random(choices);
   try {
     const BookMoveChoice choice =
-        chooseBookMove(book, files, page, random, pos.board, otherSide(side), legal);
+        chooseBookMove(book, files, random, pos.board, otherSide(side), legal);
     QV_FUZZ_CHECK(recReadable, "a book move without a BOOK.REC line");
     QV_FUZZ_CHECK(choice.bookMoveCount >= 0 && choice.bookMoveCount <= kMaxBookMoves,
                   "bookMoveCount " + std::to_string(choice.bookMoveCount));
@@ -134,8 +132,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (int i = 1; i <= legal.count; ++i) found = found || legal[i].move() == choice.move;
       QV_FUZZ_CHECK(found, "the book move is not a legal move");
     }
-    QV_FUZZ_CHECK(page.rowText(7 + kMaxBookMoves).find_first_not_of(' ') == std::string::npos,
+    QV_FUZZ_CHECK(choice.listed.size() <= static_cast<std::size_t>(kMaxBookMoves),
                   "more than 17 book moves listed");
+    QV_FUZZ_CHECK(!choice.pickFailed, "the pick pass found fewer moves than the list");
+    if (choice.bookMoveCount > 0) {
+      QV_FUZZ_CHECK(choice.listed[static_cast<std::size_t>(choice.bookPick - 1)] == choice.move,
+                    "the move played is not the one listed at the pick");
+    }
   } catch (const ServiceError& e) {
     QV_FUZZ_CHECK(!recReadable && fuzz::startsWith(e.what(), "BOOK.REC: "),
                   std::string("the book move failed: ") + e.what());

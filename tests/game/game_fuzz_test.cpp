@@ -145,7 +145,7 @@ class FuzzPlatform : public HeadlessPlatform {
     ASSERT_EQ(replay.board, saved);
     // The side that made the last move did not leave its king in check. (At
     // the final wait after the user's mating move, the user is that side.)
-    if (history.historyCount() > 0 && game.control().gameOver == 0) {
+    if (history.historyCount() > 0 && !game.control().gameOver) {
       const int mover = otherSide(game.control().userSide);
       int kings = 0;
       for (int y = 1; y <= 8; ++y) {

@@ -75,7 +75,7 @@ TEST_F(GameTest, FoolsMateEndsInCheckmateTheRisingTonesAndTheFinalWait) {
   play("F2F3\rG2G4\rX");
   EXPECT_FALSE(keysUsedUp_);  // the final wait took the X
   EXPECT_EQ(exit_, GameExit::Finished);
-  EXPECT_EQ(game().control().gameOver, 1.0f);
+  EXPECT_TRUE(game().control().gameOver);
   EXPECT_EQ(text(7, 58, 10), "CHECKMATE!");
   EXPECT_EQ(colourAt(7, 58), 10);
   std::vector<ToneRecord> rising;
@@ -95,7 +95,7 @@ TEST_F(GameTest, ACheckIsAnnouncedWithThreeTonesAndPlayGoesOn) {
   EXPECT_EQ(text(7, 58, 6), "CHECK!");
   EXPECT_EQ(tonesWithoutPrompts(),
             (std::vector<ToneRecord>{{1000, 2, false}, {800, 2, false}, {1000, 2, false}}));
-  EXPECT_EQ(game().control().gameOver, 0.0f);
+  EXPECT_FALSE(game().control().gameOver);
   EXPECT_EQ(text(23, 55, 17), "YOUR MOVE:[_    ]");
 }
 
@@ -148,7 +148,7 @@ TEST_F(GameTest, AutoLetsTheEnginePlayBothColoursToTheEnd) {
                    bookEntry({"f2f3", "e7e5", "g2g4"}, "d8h4")});
   play("AUTO\rX");
   EXPECT_EQ(exit_, GameExit::Finished);
-  EXPECT_EQ(game().control().autoPlay, 1);
+  EXPECT_TRUE(game().control().autoPlay);
   EXPECT_EQ(game().control().moveNumber, 4);
   EXPECT_EQ(text(7, 58, 10), "CHECKMATE!");
   EXPECT_EQ(log(), kHeader +
@@ -161,7 +161,7 @@ TEST_F(GameTest, AutoLetsTheEnginePlayBothColoursToTheEnd) {
 TEST_F(GameTest, NewKeepsTheFlipAndTheTimeSettingsAndStartsAfresh) {
   play("FLIP\rTIME\r7\rE2E4\rSWAP\rNEW\r");
   const GameControl& c = game().control();
-  EXPECT_EQ(c.boardFlipped, 1);
+  EXPECT_TRUE(c.boardFlipped);
   EXPECT_EQ(c.time.timePerMove, 7);
   EXPECT_EQ(c.time.movesPerHour, 514);
   EXPECT_EQ(c.time.engineMoveCount, 0);

@@ -106,7 +106,7 @@ class SoakPlatform : public HeadlessPlatform {
     check(true);
     if (pendingKeys() > 0) return HeadlessPlatform::readKey();
     const GameControl& control = game->control();
-    if (control.gameOver == 1) throw GameEnd{Ending::Checkmate};
+    if (control.gameOver) throw GameEnd{Ending::Checkmate};
     if (page().rowText(7).find("STALEMATE!") != std::string::npos) {
       throw GameEnd{Ending::Stalemate};
     }

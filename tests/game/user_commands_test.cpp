@@ -13,14 +13,14 @@ const ToneRecord kRefusedMove{500, 5, false};
 
 TEST_F(GameTest, FlipTurnsTheBoardRoundWithoutAPass) {
   play("FLIP\r");
-  EXPECT_EQ(game().control().boardFlipped, 1);
+  EXPECT_TRUE(game().control().boardFlipped);
   EXPECT_EQ(text(2, 4, 42), " h     g    f     e     d    c     b    a ");
   EXPECT_EQ(text(4, 49, 1), "1");
   EXPECT_EQ(game().control().moveNumber, 0);
   EXPECT_EQ(promptTones(), 2);
   EXPECT_EQ(logEntries().size(), 0u);
   play("FLIP\rFLIP\r");
-  EXPECT_EQ(game().control().boardFlipped, 0);
+  EXPECT_FALSE(game().control().boardFlipped);
   EXPECT_EQ(text(2, 4, 42), " a     b    c     d     e    f     g    h ");
 }
 

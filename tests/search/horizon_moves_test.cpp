@@ -1,7 +1,8 @@
-// The search's own generators against the board's: the full legal list
-// record for record, and the horizon's candidates as the filter of the full
-// list would pick them, on many positions and on odd boards.
-#include "search/horizon_moves.h"
+// The search's lists against the literal generator: the full legal list with
+// the moves onto a king in check listed, record for record, and the
+// horizon's candidates as the filter of the full list would pick them, on
+// many positions and on odd boards.
+#include "board/horizon_candidates.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,7 @@
 #include "board/notation.h"
 #include "board/reference_movegen.h"
 #include "search/differential_positions.h"
-#include "search/fast_attacks.h"
-#include "search/legal_moves.h"
+#include "search/search_node.h"
 #include "support/board_fixtures.h"
 
 namespace qv {
@@ -36,18 +36,15 @@ void expectSameAsTheBoard(const Position& original, int side, const std::string&
 
   Position pos = original;
   MoveList full;
-  generateLegalMoves(pos, side, full);
+  generateTreeMoves(pos, nullptr, side, full);
   ASSERT_EQ(full.count, expected.count) << where;
   for (int i = 1; i <= full.count; ++i) ASSERT_EQ(full[i], expected[i]) << where << " entry " << i;
-  EXPECT_EQ(pos.board, original.board) << where;
-  SearchNode fullNode = searchNodeOf(original);
-  MoveList fromSets;
-  generateLegalMoves(fullNode, side, fromSets);
-  ASSERT_EQ(fromSets.count, expected.count) << where << " (sets)";
-  for (int i = 1; i <= fromSets.count; ++i) {
-    ASSERT_EQ(fromSets[i], expected[i]) << where << " (sets) entry " << i;
-  }
-  EXPECT_EQ(fullNode.pos, original) << where;
+  EXPECT_EQ(pos, original) << where;
+  const SearchNode fromSets = searchNodeOf(original);
+  generateTreeMoves(pos, &fromSets.sets, side, full);
+  ASSERT_EQ(full.count, expected.count) << where;
+  for (int i = 1; i <= full.count; ++i) ASSERT_EQ(full[i], expected[i]) << where << " entry " << i;
+  EXPECT_EQ(pos, original) << where;
 
   std::vector<MoveRecord> wanted;
   for (int i = 1; i <= expected.count; ++i) {
@@ -62,7 +59,7 @@ void expectSameAsTheBoard(const Position& original, int side, const std::string&
   for (bool fromSets : {false, true}) {
     HorizonCandidates candidates;
     if (fromSets) {
-      generateHorizonCandidates(node, side, candidates);
+      generateHorizonCandidates(node.pos, node.sets, side, candidates);
       EXPECT_EQ(node.pos, original) << where;
     } else {
       generateHorizonCandidates(pos, side, candidates);

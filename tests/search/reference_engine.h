@@ -15,13 +15,14 @@
 //   compares record by record with the board's generator (what the
 //   production engine lists at the root), and which the perft counts check
 //   too. Below the root and in the horizon search the lists and king tests
-//   are the board's (src/board/movegen, attacks), which the production walk
-//   does not run there (it has src/search/legal_moves, horizon_moves and
-//   fast_attacks); the same differential test and the perft counts check the
-//   board's generator.
+//   are the board's (src/board/movegen, attacks); the production walk lists
+//   the same generator's moves there from its nodes' piece sets, and takes
+//   the horizon's captures from src/board/horizon_candidates; the same
+//   differential test and the perft counts check the board's generator.
 // - Moves are made with the board's makeMove (src/board/make_move); the
-//   production search makes them with its own (src/search/search_node). The
-//   perft counts and make_move_test check the board's.
+//   production search makes them with the same steps (makeMoveWith) on its
+//   nodes, whose piece sets follow (src/search/search_node). The perft
+//   counts and make_move_test check the board's.
 // - The board's findKings and the types of board/board.h (Position, Move,
 //   MoveRecord, MoveList).
 // - Evaluation: reference_eval adds up the literal terms of src/eval (one

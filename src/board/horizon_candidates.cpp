@@ -1,11 +1,12 @@
-#include "search/horizon_captures.h"
+#include "board/horizon_candidates.h"
 
 #include <bit>
 
+#include "board/attacks.h"
+#include "board/king_safety.h"
+#include "board/movegen.h"
+#include "board/square_attacks.h"
 #include "board/square_bits.h"
-#include "search/fast_attacks.h"
-#include "search/king_look.h"
-#include "search/set_attacks.h"
 
 namespace qv {
 
@@ -58,19 +59,19 @@ struct PawnRules<kBlack> {
 template <int Side>
 class QuickCandidates {
  public:
-  QuickCandidates(SearchNode& node, HorizonCandidates& out)
-      : node_(node),
-        sets_(node.sets),
-        cells_(node.pos.board.cells.data()),
+  QuickCandidates(Position& pos, const PieceSets& sets, HorizonCandidates& out)
+      : pos_(pos),
+        sets_(sets),
+        cells_(pos.board.cells.data()),
         out_(out),
-        own_(node.sets.of[Side][0]),
-        enemy_(node.sets.of[1 - Side][0]),
+        own_(sets.of[Side][0]),
+        enemy_(sets.of[1 - Side][0]),
         occupied_(own_ | enemy_) {}
 
   bool run() {
     // One king, named by the king squares; the full collector deals with
     // the rest.
-    if (!lookFromTheKing<Side>(node_.pos, sets_, own_, occupied_, look_)) return false;
+    if (!detail::lookFromTheKing<Side>(pos_, sets_, own_, occupied_, look_)) return false;
 
     findSources();
     // The pieces with something to list, in the scan order: each piece's
@@ -99,7 +100,7 @@ class QuickCandidates {
 
     out_.count = count_;
     out_.legalCount = 2;
-    out_.inCheck = look_.checkers != 0;
+    out_.inCheck = look_.inCheck;
     return true;
   }
 
@@ -166,7 +167,7 @@ class QuickCandidates {
   // En passant: the last move a double step of an enemy pawn onto the
   // pawn's row, beside it.
   void findPassant(std::uint64_t pawns) {
-    const Board& b = node_.pos.board;
+    const Board& b = pos_.board;
     const int lastToY = b.stateCell(state::lastToY);
     if (lastToY != P::passantRow) return;
     const int lastToX = b.stateCell(state::lastToX);
@@ -241,7 +242,7 @@ class QuickCandidates {
       const Move m{static_cast<std::int16_t>(xOf(from)), static_cast<std::int16_t>(yOf(from)),
                    static_cast<std::int16_t>(xOf(to)), static_cast<std::int16_t>(yOf(to)),
                    static_cast<std::int16_t>(code)};
-      if (!trialLegal(node_.pos, Side, m)) return;
+      if (!trialLegal(pos_, Side, m)) return;
     } else if (((look_.evasions >> to) & 1u) == 0) {
       return;
     }
@@ -296,14 +297,14 @@ class QuickCandidates {
     return false;
   }
 
-  SearchNode& node_;
+  Position& pos_;
   const PieceSets& sets_;
   const std::int16_t* cells_;
   HorizonCandidates& out_;
   const std::uint64_t own_;
   const std::uint64_t enemy_;
   const std::uint64_t occupied_;
-  KingLook look_;
+  detail::KingSafety look_;
   int count_ = 0;
   // The pieces with entries, the type of each and the enemy pieces it takes
   // (set only for the squares of sources_).
@@ -322,9 +323,40 @@ class QuickCandidates {
 
 }  // namespace
 
-bool quickHorizonCandidates(SearchNode& node, int side, HorizonCandidates& out) {
-  if (side == kWhite) return QuickCandidates<kWhite>(node, out).run();
-  return QuickCandidates<kBlack>(node, out).run();
+// The whole legal list, filtered: the boards the quick candidates leave
+// (fewer than two legal moves, castling needed to make two, king squares
+// that do not name the side's only king).
+namespace {
+
+void pickFromTheWholeList(Position& pos, const PieceSets* sets, int side, HorizonCandidates& out) {
+  out.inCheck = kingAttacked(pos, side);
+  MoveList& moves = out.legalMoves;
+  generateTreeMoves(pos, sets, side, moves);
+  out.legalCount = moves.count < 2 ? moves.count : 2;
+  out.count = 0;
+  for (int i = 1; i <= moves.count; ++i) {
+    const MoveRecord& r = moves[i];
+    const bool captures = side == kWhite ? r.captured < 0 : r.captured > 0;
+    if (!captures && moves.count != 1 && r.specialCode != kPromoteQueen) continue;
+    out.list[static_cast<unsigned>(out.count++)] = HorizonCandidate{
+        static_cast<std::uint8_t>(square_bits::bitOf(r.fromX, r.fromY)),
+        static_cast<std::uint8_t>(square_bits::bitOf(r.toX, r.toY)),
+        static_cast<std::int8_t>(pos.board(r.fromX, r.fromY)), static_cast<std::int8_t>(r.captured),
+        static_cast<std::int8_t>(r.specialCode)};
+  }
+}
+
+}  // namespace
+
+void generateHorizonCandidates(Position& pos, int side, HorizonCandidates& out) {
+  pickFromTheWholeList(pos, nullptr, side, out);
+}
+
+void generateHorizonCandidates(Position& pos, const PieceSets& sets, int side,
+                               HorizonCandidates& out) {
+  const bool done = side == kWhite ? QuickCandidates<kWhite>(pos, sets, out).run()
+                                   : QuickCandidates<kBlack>(pos, sets, out).run();
+  if (!done) pickFromTheWholeList(pos, &sets, side, out);
 }
 
 }  // namespace qv

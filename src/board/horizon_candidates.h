@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "board/board.h"
+#include "board/piece_sets.h"
 #include "board/square_bits.h"
-#include "search/search_node.h"
 
 namespace qv {
 
@@ -62,17 +62,16 @@ struct HorizonCandidates {
   MoveList legalMoves;
 };
 
-// What buildHorizonList needs of the legal moves of `side` on `pos`; the
-// board and king squares are left as they were. `inCheck` is the attack test
-// of the side's king when the caller knows it (1 attacked, 0 not), else -1.
-void generateHorizonCandidates(Position& pos, int side, HorizonCandidates& out, int inCheck = -1);
+// What buildHorizonList needs of the legal moves of `side` on `pos`, picked
+// from the whole legal list (KingCaptures::kListed); the board is left as it
+// was.
+void generateHorizonCandidates(Position& pos, int side, HorizonCandidates& out);
 
-// The same for a search node, from its piece sets where it can.
-void generateHorizonCandidates(SearchNode& node, int side, HorizonCandidates& out);
-
-// The full legal-move list of `side`, record for record what the board's
-// generator writes (generateWhiteMoves / generateBlackMoves), found with the
-// same pins and check evasions instead of a trial per move.
-void generateLegalMoves(Position& pos, int side, MoveList& moves);
+// The same, from `sets`, the pieces of pos.board, where it can: for the usual
+// position (the side's king squares naming its only king, two legal moves
+// or more) the captures are found per piece from the sets and put in the
+// generator's record order afterwards.
+void generateHorizonCandidates(Position& pos, const PieceSets& sets, int side,
+                               HorizonCandidates& out);
 
 }  // namespace qv
