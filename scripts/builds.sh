@@ -7,11 +7,14 @@ jobs=$(nproc)
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-# build DIR CMAKE_ARGS...: configures (warnings as errors) and builds DIR.
+# build DIR CMAKE_ARGS...: configures (warnings as errors, with the tests and
+# the benchmarks, which scripts/play.sh's first configuration leaves out) and
+# builds DIR.
 build() {
   local dir=$1
   shift
-  cmake -S . -B "$dir" -G Ninja -DQV_WERROR=ON "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DQV_WERROR=ON -DQV_BUILD_TESTS=ON -DQV_BUILD_BENCHMARKS=ON \
+    "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
 }
 

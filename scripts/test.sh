@@ -5,7 +5,7 @@
 # libFuzzer targets with clang and runs each for a short bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh --tests
 
 source scripts/builds.sh
 # The default suite of a build: everything but the long checks and the soaks.
