@@ -24,6 +24,8 @@ test_packages=(
   polyglot
   clang libclang-rt-14-dev
 )
+# The Debian package and the checks of the installed desktop files.
+packages+=(dpkg-dev lintian desktop-file-utils appstream man-db)
 
 packages=("${play_packages[@]}")
 case "${1:-}" in

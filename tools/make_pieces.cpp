@@ -3,7 +3,6 @@
 //   qv_make_pieces SOURCE.txt PIECES.EGA
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "piece_art.h"
 #include "platform/image_file.h"
@@ -13,17 +12,10 @@ int main(int argc, char** argv) {
     std::cerr << "usage: qv_make_pieces SOURCE.txt PIECES.EGA\n";
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  if (!in) {
-    std::cerr << "qv_make_pieces: " << argv[1] << ": cannot be read\n";
-    return 1;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
   std::array<qv::tools::PieceArt, 6> pieces;
   std::string error;
-  if (!qv::tools::parsePieceArt(text.str(), pieces, error)) {
-    std::cerr << "qv_make_pieces: " << argv[1] << ": " << error << "\n";
+  if (!qv::tools::readPieceArt(argv[1], pieces, error)) {
+    std::cerr << "qv_make_pieces: " << error << "\n";
     return 1;
   }
   const std::vector<std::uint8_t> bytes = qv::imageFileBytes(qv::tools::pieceImageTable(pieces));

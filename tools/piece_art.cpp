@@ -1,6 +1,7 @@
 #include "piece_art.h"
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 
 #include "platform/image_block.h"
@@ -81,6 +82,21 @@ std::vector<std::int16_t> pieceImageTable(const std::array<PieceArt, 6>& pieces)
     std::copy(mask.begin(), mask.end(), table.begin() + (6 + i) * kBlockWords);
   }
   return table;
+}
+
+bool readPieceArt(const std::string& path, std::array<PieceArt, 6>& pieces, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot be read";
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!parsePieceArt(text.str(), pieces, error)) {
+    error = path + ": " + error;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace qv::tools

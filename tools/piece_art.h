@@ -29,6 +29,10 @@ struct PieceArt {
 // an error naming the line in `error`.
 bool parsePieceArt(const std::string& text, std::array<PieceArt, 6>& pieces, std::string& error);
 
+// The six pieces from the source file at `path`, or an error in `error`
+// starting with the path: "cannot be read", or the line at fault.
+bool readPieceArt(const std::string& path, std::array<PieceArt, 6>& pieces, std::string& error);
+
 // The 4800-word image table: picture blocks of types 1..6, then their masks.
 std::vector<std::int16_t> pieceImageTable(const std::array<PieceArt, 6>& pieces);
 

@@ -21,6 +21,11 @@ void writeAt(TextScreen& screen, int row, int column, std::string_view text) {
   screen.print(text, false);
 }
 
+// A file letter and a rank digit, as a click types them.
+bool isSquareName(const std::string& text) {
+  return text.size() == 2 && text[0] >= 'A' && text[0] <= 'H' && text[1] >= '1' && text[1] <= '8';
+}
+
 }  // namespace
 
 char keyGlyph(const std::string& key) {
@@ -28,7 +33,7 @@ char keyGlyph(const std::string& key) {
   return '?';
 }
 
-std::string editLine(Platform& platform, InputField field) {
+std::string editLine(Platform& platform, InputField field, const ClickedSquare& clickedSquare) {
   Page& page = platform.page();
   const int row = field.row;
   const int column = field.column;
@@ -39,24 +44,64 @@ std::string editLine(Platform& platform, InputField field) {
   std::vector<std::string> typed;  // one entry a key, so Backspace removes a whole key
   int cursor = column;
   writeAt(page, row, column, std::string(static_cast<std::size_t>(field.width), ' '));
+
+  const auto text = [&typed] {
+    std::string joined;
+    for (const std::string& k : typed) joined += k;
+    return joined;
+  };
+  const auto typeKey = [&](std::string key) {
+    if (cursor + 1 > column + field.width) {
+      platform.beep();
+      return;
+    }
+    writeAt(page, row, cursor, std::string(1, keyGlyph(key)));
+    ++cursor;
+    typed.push_back(std::move(key));
+  };
+  const auto clearText = [&] {
+    // The text and the cursor mark, which may stand after the last cell.
+    writeAt(page, row, column, std::string(static_cast<std::size_t>(field.width) + 1, ' '));
+    cursor = column;
+    typed.clear();
+  };
+  const auto finish = [&] {
+    writeAt(page, row, cursor, " ");
+    writeAt(page, row, column - 1, " ");
+    writeAt(page, row, column + field.width + 1, " ");
+    return text();
+  };
+
   for (;;) {
     writeAt(page, row, cursor, "_");
     std::string key;
-    while (key.empty()) key = platform.readKey();
+    std::optional<std::string> square;  // the name of a clicked square
+    while (key.empty() && !square) {
+      if (const std::optional<PagePoint> click = platform.readClick()) {
+        if (clickedSquare) square = clickedSquare(*click);
+      } else {
+        key = platform.readKey();
+      }
+    }
+    if (square) {
+      const std::string before = text();
+      if (before == *square) {
+        clearText();
+        continue;
+      }
+      const bool secondSquare = isSquareName(before);
+      if (!secondSquare) clearText();
+      for (const char c : *square) typeKey(upperCase(std::string(1, c)));
+      if (secondSquare) return finish();
+      continue;
+    }
     key = upperCase(std::move(key));
     if (key == ",") {
       platform.beep();
       continue;
     }
     if (key == key::kEsc) throw GameInterrupt{GameInterrupt::Kind::Restart};
-    if (key == key::kEnter) {
-      writeAt(page, row, cursor, " ");
-      writeAt(page, row, column - 1, " ");
-      writeAt(page, row, column + field.width + 1, " ");
-      std::string text;
-      for (const std::string& k : typed) text += k;
-      return text;
-    }
+    if (key == key::kEnter) return finish();
     if (key == key::kBackspace) {
       writeAt(page, row, cursor, " ");
       if (cursor - 1 < column) {
@@ -67,13 +112,7 @@ std::string editLine(Platform& platform, InputField field) {
       }
       continue;
     }
-    if (cursor + 1 > column + field.width) {
-      platform.beep();
-      continue;
-    }
-    writeAt(page, row, cursor, std::string(1, keyGlyph(key)));
-    ++cursor;
-    typed.push_back(std::move(key));
+    typeKey(std::move(key));
   }
 }
 

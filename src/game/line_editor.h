@@ -1,6 +1,8 @@
 // The one-line input field every text entry of the game uses.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/platform.h"
@@ -18,13 +20,25 @@ inline constexpr InputField kMoveField{23, 66, 4};
 inline constexpr InputField kResponseTimeField{17, 57, 5};
 inline constexpr InputField kPromotionField{16, 68, 1};
 
+// The name of the board square under a page point ("E2"), nothing off the
+// board: how a field that takes clicks reads them.
+using ClickedSquare = std::function<std::optional<std::string>(PagePoint)>;
+
 // Shows the field ("[" and "]" in white around it, the text and the "_"
 // cursor in light green) and reads keys until Enter; returns the text typed,
 // letters in upper case. A comma, a key past the field's width and Backspace
 // at its start beep and change nothing. A function or cursor key (two
 // characters) is taken whole as one key and shown as "?"; Backspace removes
 // the last key. Esc throws GameInterrupt Restart.
-std::string editLine(Platform& platform, InputField field);
+//
+// Clicks count only where `clickedSquare` is given (the move field); other
+// fields drop them, and so does a click off the board. A click on a square
+// types the square's name as its two keys would. When the field holds one
+// square's name, a click on another square types that one and Enter, so two
+// clicks make a move; a click on the same square again empties the field.
+// When the field holds any other text, a click replaces it with the square's
+// name.
+std::string editLine(Platform& platform, InputField field, const ClickedSquare& clickedSquare = {});
 
 // What the field shows for a key: the key itself when it is one printable
 // character, "?" otherwise.

@@ -1,6 +1,7 @@
 // The user's side of a pass: the prompt, the commands, the typed move and
 // its match, the promotion question and the TIME dialogue.
 #include "board/movegen.h"
+#include "board/notation.h"
 #include "game/game.h"
 #include "game/game_end.h"
 #include "game/line_editor.h"
@@ -8,6 +9,7 @@
 #include "game/response_time.h"
 #include "platform/ega_palette.h"
 #include "platform/page.h"
+#include "ui/board_drawing.h"
 #include "ui/screen_layout.h"
 
 namespace qv {
@@ -31,7 +33,14 @@ void Game::readUserMove() {
     page.setTextColor(color::kLightGrey);
     writeAt(page, 23, 55, std::string(20, ' '));
     writeAt(page, 23, 55, "YOUR MOVE:");
-    control_.inputLine = editLine(platform_, kMoveField);
+    control_.inputLine = editLine(platform_, kMoveField, [this](PagePoint point) {
+      std::optional<std::string> name;
+      if (const std::optional<BoardSquare> square = squareAt(point, control_.boardFlipped)) {
+        name = std::string(fileLetter[static_cast<std::size_t>(square->x)]) +
+               std::string(rankDigit[static_cast<std::size_t>(square->y)]);
+      }
+      return name;
+    });
     if (noticeShown_) {
       clearNotice(page);
       noticeShown_ = false;

@@ -174,13 +174,14 @@ fs::path executableDir() {
 FileLocations defaultFileLocations() {
   FileLocations locations;
   locations.workingDir = ".";
+  const fs::path dir = executableDir();
+  // The data installed with this executable come first: share/quorvantel
+  // beside its bin/ (or games/), wherever the installation was put, so that
+  // a package installed elsewhere than the build's prefix does not read the
+  // files of another installation.
+  if (!dir.empty()) locations.dataDirs.push_back(dir.parent_path() / "share" / "quorvantel");
   locations.dataDirs.push_back(QV_INSTALLED_DATA_DIR);
-  if (const fs::path dir = executableDir(); !dir.empty()) {
-    // An installation moved to another prefix keeps its data in
-    // share/quorvantel beside bin/.
-    locations.dataDirs.push_back(dir.parent_path() / "share" / "quorvantel");
-    locations.dataDirs.push_back(dir);
-  }
+  if (!dir.empty()) locations.dataDirs.push_back(dir);
   return locations;
 }
 

@@ -16,9 +16,9 @@ struct FileLocations {
   std::vector<std::filesystem::path> dataDirs;
 };
 
-// The current directory, then the installed data folder (where the build
-// installs it, then share/quorvantel beside the executable's folder, for an
-// installation moved elsewhere), then the folder of the executable.
+// The current directory, then the installed data folder (share/quorvantel
+// beside the executable's folder, then where the build installs it), then
+// the folder of the executable.
 FileLocations defaultFileLocations();
 
 std::unique_ptr<FileService> makeDiskFileService(FileLocations locations);

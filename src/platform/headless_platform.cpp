@@ -14,11 +14,8 @@ HeadlessPlatform::HeadlessPlatform(std::unique_ptr<FileService> files, HeadlessO
 
 std::string HeadlessPlatform::readKey() {
   keepAlive();
-  if (!keys_.empty()) {
-    std::string key = std::move(keys_.front());
-    keys_.pop_front();
-    return key;
-  }
+  input_.dropClicksAhead();
+  if (std::optional<std::string> key = input_.takeKey()) return *key;
   if (stream_) {
     if (std::optional<std::string> key = stream_->next()) return *key;
   }
@@ -46,7 +43,7 @@ void HeadlessPlatform::beep() {
 }
 
 void HeadlessPlatform::queueKeys(std::string_view text) {
-  for (const char c : text) keys_.emplace_back(1, c);
+  for (const char c : text) input_.pushKey(std::string(1, c));
 }
 
 }  // namespace qv

@@ -1,6 +1,6 @@
 // The platform without a window, for tests and scripting: the page in memory,
-// keys from a script, a clock the test sets, and every tone recorded (unless
-// told not to).
+// keys and clicks from a script, a clock the test sets, and every tone
+// recorded (unless told not to).
 #pragma once
 
 #include <deque>
@@ -12,6 +12,7 @@
 
 #include "platform/clock.h"
 #include "platform/exit_signals.h"
+#include "platform/input_queue.h"
 #include "platform/page.h"
 #include "platform/platform.h"
 #include "platform/random_source.h"
@@ -50,8 +51,11 @@ class HeadlessPlatform : public Platform {
 
   // The next scripted key: the queued keys first, then the key stream. When
   // both are used up the input has ended: ProgramExit, as if the window had
-  // been closed. An empty queued key reads as "no key pending" once.
+  // been closed. An empty queued key reads as "no key pending" once. Queued
+  // clicks before the key are dropped (InputQueue::dropClicksAhead).
   std::string readKey() override;
+  // The queued click when it is next in the script.
+  std::optional<PagePoint> readClick() override { return input_.takeClick(); }
   // Only the keys queued with queueSearchKey; "" when there are none.
   std::string readKeyDuringSearch() override;
   // Throws ProgramExit once an exit signal has arrived; so do both reads.
@@ -69,13 +73,16 @@ class HeadlessPlatform : public Platform {
   FileService& files() override { return *files_; }
 
   // Scripting.
-  void queueKey(std::string key) { keys_.push_back(std::move(key)); }
+  void queueKey(std::string key) { input_.pushKey(std::move(key)); }
   // Each character of `text` as one key.
   void queueKeys(std::string_view text);
+  // A click at a page point, after the keys and clicks queued before it.
+  void queueClick(PagePoint point) { input_.pushClick(point); }
   void queueSearchKey(std::string key) { searchKeys_.push_back(std::move(key)); }
   // Keys read from `in` once the queue is empty (not owned).
   void setKeyStream(std::istream& in) { stream_.emplace(in); }
-  std::size_t pendingKeys() const { return keys_.size(); }
+  // Keys and clicks still queued.
+  std::size_t pendingKeys() const { return input_.size(); }
 
   // The clock of the time services unless realClock was chosen.
   ManualClock& clock() { return manualClock_; }
@@ -98,7 +105,7 @@ class HeadlessPlatform : public Platform {
   ManualClock manualClock_;
   SystemClock systemClock_;
   ClockSeededRandom random_;
-  std::deque<std::string> keys_;
+  InputQueue input_;
   std::deque<std::string> searchKeys_;
   std::optional<StreamKeys> stream_;
   std::vector<ToneRecord> tones_;

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -21,12 +22,12 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-}  // namespace
-
-void writePagePng(const Page& page, const std::filesystem::path& path, int width, int height) {
-  if (width < 1 || height < 1 || width > 16 * Page::kWidth || height > 16 * Page::kHeight) {
-    cannotWrite(path, "bad size");
-  }
+// Writes a PNG of `width` x `height` pixels whose rows `fillRow` makes, one
+// after the other, into a buffer of `rowBytes`; a paletted one gets the EGA
+// palette.
+template <typename FillRow>
+void writePng(const std::filesystem::path& path, int width, int height, int colorType,
+              std::size_t rowBytes, FillRow fillRow) {
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
   if (!file) cannotWrite(path, "cannot open");
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -35,7 +36,7 @@ void writePagePng(const Page& page, const std::filesystem::path& path, int width
     png_destroy_write_struct(&png, nullptr);
     cannotWrite(path, "out of memory");
   }
-  std::vector<png_byte> row(static_cast<std::size_t>(width));
+  std::vector<png_byte> row(rowBytes);
   // libpng reports errors by a long jump back here; nothing above holds a
   // resource that the jump would leak except what is released below.
   if (setjmp(png_jmpbuf(png))) {
@@ -43,24 +44,52 @@ void writePagePng(const Page& page, const std::filesystem::path& path, int width
     cannotWrite(path, "write error");
   }
   png_init_io(png, file.get());
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_color palette[Page::kColors];
-  for (int i = 0; i < Page::kColors; ++i) {
-    palette[i] = {kEgaPalette[i].red, kEgaPalette[i].green, kEgaPalette[i].blue};
+  if (colorType == PNG_COLOR_TYPE_PALETTE) {
+    for (int i = 0; i < Page::kColors; ++i) {
+      palette[i] = {kEgaPalette[i].red, kEgaPalette[i].green, kEgaPalette[i].blue};
+    }
+    png_set_PLTE(png, info, palette, Page::kColors);
   }
-  png_set_PLTE(png, info, palette, Page::kColors);
   png_write_info(png, info);
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      row[static_cast<std::size_t>(x)] =
-          static_cast<png_byte>(page.pixel(x * Page::kWidth / width, y * Page::kHeight / height));
-    }
+    fillRow(y, row.data());
     png_write_row(png, row.data());
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   if (std::fflush(file.get()) != 0) cannotWrite(path, "write error");
+}
+
+}  // namespace
+
+void writePagePng(const Page& page, const std::filesystem::path& path, int width, int height) {
+  if (width < 1 || height < 1 || width > 16 * Page::kWidth || height > 16 * Page::kHeight) {
+    cannotWrite(path, "bad size");
+  }
+  writePng(path, width, height, PNG_COLOR_TYPE_PALETTE, static_cast<std::size_t>(width),
+           [&](int y, png_byte* row) {
+             for (int x = 0; x < width; ++x) {
+               row[x] = static_cast<png_byte>(
+                   page.pixel(x * Page::kWidth / width, y * Page::kHeight / height));
+             }
+           });
+}
+
+void writeRgbaPng(const std::filesystem::path& path, int width, int height,
+                  std::span<const std::uint8_t> rgba) {
+  if (width < 1 || height < 1 || width > kMaxRgbaPngSide || height > kMaxRgbaPngSide ||
+      rgba.size() != 4 * static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+    cannotWrite(path, "bad size");
+  }
+  const std::size_t rowBytes = 4 * static_cast<std::size_t>(width);
+  writePng(path, width, height, PNG_COLOR_TYPE_RGB_ALPHA, rowBytes, [&](int y, png_byte* row) {
+    const auto from = rgba.begin() + static_cast<std::ptrdiff_t>(rowBytes) * y;
+    std::copy(from, from + static_cast<std::ptrdiff_t>(rowBytes), row);
+  });
 }
 
 void writePageText(const Page& page, const std::filesystem::path& path) {

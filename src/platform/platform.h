@@ -34,6 +34,8 @@ class RandomSource {
 struct PagePoint {
   int x = 0;
   int y = 0;
+
+  bool operator==(const PagePoint&) const = default;
 };
 
 class Platform {
@@ -52,7 +54,8 @@ class Platform {
   // keys are never taken here, so a script can type ahead of the engine.
   virtual std::string readKeyDuringSearch() = 0;
   // A click or tap on the page not yet taken, in page pixels; none when
-  // there is none. Never waits.
+  // there is none. Never waits. Clicks that come while the engine thinks go
+  // the way of its keys: the window drops them in readKeyDuringSearch.
   virtual std::optional<PagePoint> readClick() { return std::nullopt; }
   // Lets the window handle its events and show the page without taking a key,
   // so it stays live through long work between key reads (the search calls it

@@ -1,7 +1,10 @@
 #include "platform/window_layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+
+#include "platform/page.h"
 
 namespace qv {
 
@@ -28,6 +31,14 @@ PixelRect letterbox(int areaWidth, int areaHeight, DisplayShape shape) {
   rect.x = (areaWidth - rect.width) / 2;
   rect.y = (areaHeight - rect.height) / 2;
   return rect;
+}
+
+std::optional<PagePoint> pagePointAt(const PixelRect& page, double x, double y) {
+  if (page.width <= 0 || page.height <= 0) return std::nullopt;
+  const double column = std::floor((x - page.x) * Page::kWidth / page.width);
+  const double row = std::floor((y - page.y) * Page::kHeight / page.height);
+  if (column < 0 || column >= Page::kWidth || row < 0 || row >= Page::kHeight) return std::nullopt;
+  return PagePoint{static_cast<int>(column), static_cast<int>(row)};
 }
 
 PixelRect initialWindowSize(int desktopWidth, int desktopHeight, DisplayShape shape) {

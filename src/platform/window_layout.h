@@ -1,6 +1,10 @@
 // Where the page stands in the window.
 #pragma once
 
+#include <optional>
+
+#include "platform/platform.h"
+
 namespace qv {
 
 struct PixelRect {
@@ -23,6 +27,11 @@ DisplayShape displayShape(bool squarePixels);
 // The largest rectangle of that shape inside the area, centred (the rest is
 // black bars).
 PixelRect letterbox(int areaWidth, int areaHeight, DisplayShape shape);
+
+// The page pixel under a point of the window's drawing area (in the area's
+// pixels, fractions allowed) when the page stands at `page` in it; nothing
+// for a point on the black bars or outside the area.
+std::optional<PagePoint> pagePointAt(const PixelRect& page, double x, double y);
 
 // The window's first size: the shape at the largest of the scales 1, 1.5, 2,
 // 2.5 and 3 (of 640 pixels wide) that fits in nine tenths of the desktop, and

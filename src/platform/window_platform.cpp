@@ -11,6 +11,7 @@
 #include "platform/disk_files.h"
 #include "platform/ega_palette.h"
 #include "platform/error_box.h"
+#include "platform/input_queue.h"
 #include "platform/service_error.h"
 #include "platform/tone_wave.h"
 #include "platform/window_keys.h"
@@ -23,7 +24,7 @@ constexpr Uint64 kPresentIntervalMs = 16;
 constexpr Uint64 kSearchPumpIntervalMs = 10;
 constexpr int kKeyWaitMs = 4;
 constexpr int kErrorBoxWaitMs = 50;
-constexpr std::size_t kKeyBufferSize = 64;
+constexpr std::size_t kInputBufferSize = 64;  // keys and clicks
 constexpr int kSampleRate = 44100;
 constexpr double kMaxQueuedSeconds = 2.0;
 constexpr std::int16_t kToneAmplitude = 5000;
@@ -81,7 +82,7 @@ struct WindowPlatform::Devices {
   bool closed = false;
   Uint64 lastPresent = 0;
   Uint64 lastPump = 0;
-  std::deque<std::string> keys;
+  InputQueue input{kInputBufferSize};
   const ExitSignals* exitSignals = nullptr;
 
   ~Devices() {
@@ -113,8 +114,24 @@ struct WindowPlatform::Devices {
     needsPresent = true;
   }
 
-  void pushKey(std::string key) {
-    if (keys.size() < kKeyBufferSize) keys.push_back(std::move(key));
+  void pushKey(std::string key) { input.pushKey(std::move(key)); }
+
+  // A press at a point of the window (in window coordinates, which differ
+  // from the renderer's pixels on a high-density display) as a click on the
+  // page; dropped on the black bars.
+  void pushClickAt(double windowX, double windowY) {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    if (windowWidth <= 0 || windowHeight <= 0) return;
+    if (const std::optional<PagePoint> point =
+            pagePointAt(letterbox(width, height, shape), windowX * width / windowWidth,
+                        windowY * height / windowHeight)) {
+      input.pushClick(*point);
+    }
   }
 
   void handle(const SDL_Event& event) {
@@ -137,6 +154,19 @@ struct WindowPlatform::Devices {
         if (std::string text = keyPressText(code, (mod & KMOD_NUM) != 0); !text.empty()) {
           pushKey(std::move(text));
         }
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+        // A touch comes as a finger event; SDL's mouse copy of it is left out.
+        if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+          pushClickAt(event.button.x, event.button.y);
+        }
+        break;
+      case SDL_FINGERDOWN: {
+        int windowWidth = 0;
+        int windowHeight = 0;
+        SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+        pushClickAt(double{event.tfinger.x} * windowWidth, double{event.tfinger.y} * windowHeight);
         break;
       }
       case SDL_TEXTINPUT: {
@@ -237,8 +267,11 @@ WindowPlatform::~WindowPlatform() = default;
 
 std::string WindowPlatform::readKey() {
   Devices& d = *devices_;
+  // Clicks the caller left before this read are not wanted; those arriving
+  // now wait for the next readClick.
+  d.input.dropClicksAhead();
   d.pump();
-  if (d.keys.empty() && !d.closed) {
+  if (d.input.empty() && !d.closed) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, kKeyWaitMs)) {
       d.handle(event);
@@ -247,20 +280,24 @@ std::string WindowPlatform::readKey() {
   }
   d.presentIfDue(page_);
   if (d.closed) throw ProgramExit{};
-  if (d.keys.empty()) return "";
-  std::string key = std::move(d.keys.front());
-  d.keys.pop_front();
-  return key;
+  return d.input.takeKey().value_or("");
 }
 
 std::string WindowPlatform::readKeyDuringSearch() {
   Devices& d = *devices_;
-  if (d.keys.empty() && SDL_GetTicks64() - d.lastPump < kSearchPumpIntervalMs) return "";
+  if (d.input.empty() && SDL_GetTicks64() - d.lastPump < kSearchPumpIntervalMs) return "";
   keepAlive();
-  if (d.keys.empty()) return "";
-  std::string key = std::move(d.keys.front());
-  d.keys.pop_front();
-  return key;
+  // Clicks while the engine thinks go the way of its keys: dropped.
+  d.input.dropClicksAhead();
+  return d.input.takeKey().value_or("");
+}
+
+std::optional<PagePoint> WindowPlatform::readClick() {
+  Devices& d = *devices_;
+  d.pump();
+  d.presentIfDue(page_);
+  if (d.closed) throw ProgramExit{};
+  return d.input.takeClick();
 }
 
 void WindowPlatform::keepAlive() {

@@ -1,5 +1,6 @@
 // The platform in a window on the desktop (SDL2): the page scaled up and kept
-// sharp, keys from the keyboard, tones on the default audio device.
+// sharp, keys from the keyboard, clicks and taps from the mouse and the
+// touch screen, tones on the default audio device.
 #pragma once
 
 #include <memory>
@@ -41,9 +42,15 @@ class WindowPlatform : public Platform {
   // (at most about 60 times a second). They throw ProgramExit once the window
   // has been closed. readKey waits a few milliseconds for an event when no key
   // is pending, so that a polling loop does not keep a core busy;
-  // readKeyDuringSearch never waits.
+  // readKeyDuringSearch never waits. Keys and clicks come in the order they
+  // arrived; a key read drops the clicks left before it (InputQueue), so
+  // clicks while the engine thinks are dropped like its keys.
   std::string readKey() override;
   std::string readKeyDuringSearch() override;
+  // A left-button press or a touch on the page (not on the black bars), in
+  // page pixels, when it is the next input. Handles the window's events
+  // without waiting; throws ProgramExit like the key reads.
+  std::optional<PagePoint> readClick() override;
   void keepAlive() override;
 
   void tone(int frequency, double ticks) override;

@@ -24,6 +24,17 @@ constexpr int kImageTop = 32;
 
 }  // namespace
 
+std::optional<BoardSquare> squareAt(PagePoint point, std::int16_t boardFlipped) {
+  if (point.x < kGridLeft || point.x > kGridRight || point.y < kGridTop || point.y > kGridBottom) {
+    return std::nullopt;
+  }
+  const int column = std::min((point.x - kGridLeft) / kSquareWidth + 1, 8);
+  const int row = std::min((point.y - kGridTop) / kSquareHeight + 1, 8);
+  // The mapping from board to display squares is its own inverse.
+  const DisplaySquare square = displaySquare(column, row, boardFlipped);
+  return BoardSquare{square.column, square.row};
+}
+
 void drawBoard(Page& page, UiState& ui, const Board& savedBoard, std::int16_t boardFlipped) {
   drawBoardFrame(page, boardFlipped);
   drawPieces(page, ui, savedBoard, boardFlipped);

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "board/board.h"
 #include "platform/page.h"
+#include "platform/platform.h"
 #include "ui/ui_state.h"
 
 namespace qv {
@@ -30,6 +32,19 @@ struct DisplaySquare {
 inline constexpr DisplaySquare displaySquare(int x, int y, std::int16_t boardFlipped) {
   return boardFlipped ? DisplaySquare{9 - x, 9 - y} : DisplaySquare{x, y};
 }
+
+// The board square (x, y) shown at a page point in the orientation given:
+// the inverse of displaySquare and of where drawBoard paints a square. A
+// square owns its interior and the grid lines above it and to its left; the
+// grid's right and bottom edges belong to the last column and row. Nothing
+// for a point off the grid.
+struct BoardSquare {
+  int x;
+  int y;
+
+  bool operator==(const BoardSquare&) const = default;
+};
+std::optional<BoardSquare> squareAt(PagePoint point, std::int16_t boardFlipped);
 
 // The whole board repainted: drawBoardFrame, then drawPieces.
 void drawBoard(Page& page, UiState& ui, const Board& savedBoard, std::int16_t boardFlipped);

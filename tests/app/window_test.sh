@@ -2,8 +2,9 @@
 # The game in a real window: starts the program under Xvfb, types keys into
 # the window, takes screenshots of the screen, and checks that the board's
 # squares and the title stand where they should at two window sizes, that a
-# move typed into it is made, shown and answered, and that closing ends the
-# program with status 0.
+# move typed into it is made, shown and answered, that two clicks on squares
+# make a move, on the board as it stands and flipped, and that closing ends
+# the program with status 0.
 #
 #   window_test.sh PROGRAM
 #
@@ -180,6 +181,42 @@ screenshot "$work/moved.png"
 has_colour "$work/moved.png" 193 183 44 37 FFFFFF || fail "no white pawn on e4"
 has_colour "$work/moved.png" 193 259 44 37 FFFFFF && fail "a white piece is still on e2"
 echo "E2E4 made, shown and answered: $(grep -E '^  1\.  \.\.\.' "$work/log.txt")"
+
+# Waits until CHESS.LOG holds a line matching the pattern (at most 30 s).
+wait_for_log() {
+  local _
+  for _ in $(seq 150); do
+    tr -d '\r' <"$work/CHESS.LOG" 2>/dev/null | grep -Eq "$1" && return
+    sleep 0.2
+  done
+  fail "no line '$1' in CHESS.LOG: $(tr -d '\r' <"$work/CHESS.LOG")"
+}
+
+# A left click in the middle of display square (c, r).
+click_square() {
+  geometry
+  xdotool mousemove "$(screen_x $((35 + 45 * ($1 - 1))))" "$(screen_y $((49 + 38 * ($2 - 1))))" \
+    click 1
+  sleep 0.2
+}
+
+# Two clicks make a move: d2, d4. A click on the black bar does nothing.
+xdotool mousemove $((win_x + 2)) $((win_y + win_h / 2)) click 1
+click_square 4 7
+click_square 4 5
+wait_for_log '^  2\. D2D4$'
+wait_for_log '^  2\.  \.\.\. [A-H][1-8][A-H][1-8]'
+echo "D2D4 made by two clicks"
+
+# On the flipped board (and with one second a move, so the test stays short)
+# b1 is the seventh square of the top row and c3 the sixth of the third.
+xdotool key --window "$window" t i m e Return 1 Return f l i p Return
+sleep 0.5
+click_square 7 1
+click_square 6 3
+wait_for_log '^  3\. B1C3$'
+wait_for_log '^  3\.  \.\.\. [A-H][1-8][A-H][1-8]'
+echo "B1C3 made by two clicks on the flipped board"
 
 # Closing the window ends the program with status 0 (SDL turns SIGTERM
 # into a window close), at the prompt for white's second move.

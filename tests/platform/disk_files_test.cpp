@@ -62,6 +62,17 @@ TEST_F(DiskFilesTest, DataFilesAreFoundInTheDataFoldersWorkingFilesAreNot) {
             "PIECES.EGA: File not found");
 }
 
+// A package installed under another prefix than the build's reads its own
+// data, never those of an installation at the build's prefix.
+TEST(DefaultFileLocations, TheDataBesideTheProgramComeBeforeTheBuildsPrefix) {
+  const fs::path exeDir = fs::read_symlink("/proc/self/exe").parent_path();
+  const FileLocations locations = defaultFileLocations();
+  EXPECT_EQ(locations.workingDir, fs::path("."));
+  ASSERT_EQ(locations.dataDirs.size(), 3u);
+  EXPECT_EQ(locations.dataDirs[0], exeDir.parent_path() / "share" / "quorvantel");
+  EXPECT_EQ(locations.dataDirs[2], exeDir);
+}
+
 TEST_F(DiskFilesTest, RecordsBeyondTheEndReadAsZeroBytes) {
   write(root_ / "work/BOOK.IDX", "abcdefgh12");
   auto file = files_->openRecordFile("BOOK.IDX", 4, FileKind::Data);

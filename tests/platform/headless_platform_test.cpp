@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/headless_platform.h"
+#include "platform/input_queue.h"
 #include "platform/keys.h"
 #include "platform/service_error.h"
 
@@ -25,6 +26,41 @@ TEST(HeadlessPlatform, ScriptedKeysComeInOrderThenTheInputEnds) {
   EXPECT_EQ(platform.readKey(), std::string("\0;", 2));
   EXPECT_THROW(platform.readKey(), ProgramExit);
   EXPECT_THROW(platform.readKey(), ProgramExit);
+}
+
+TEST(HeadlessPlatform, ClicksComeInTheirPlaceAmongTheKeys) {
+  HeadlessPlatform platform;
+  platform.queueKeys("a");
+  platform.queueClick({10, 20});
+  platform.queueClick({30, 40});
+  platform.queueKeys("b");
+  platform.queueClick({50, 60});
+  platform.queueKeys("c");
+  platform.queueClick({70, 80});
+  EXPECT_EQ(platform.readClick(), std::nullopt);  // a key stands first
+  EXPECT_EQ(platform.readKey(), "a");
+  EXPECT_EQ(platform.readClick(), (PagePoint{10, 20}));
+  EXPECT_EQ(platform.readKey(), "b");  // a key read drops the clicks before it
+  EXPECT_EQ(platform.readKeyDuringSearch(), "");
+  EXPECT_EQ(platform.pendingKeys(), 3u);
+  EXPECT_EQ(platform.readClick(), (PagePoint{50, 60}));
+  EXPECT_EQ(platform.readKey(), "c");
+  EXPECT_THROW(platform.readKey(), ProgramExit);  // the last click goes, then the input ends
+  EXPECT_EQ(platform.readClick(), std::nullopt);
+}
+
+TEST(InputQueue, ABoundedQueueDropsWhatArrivesWhenFull) {
+  InputQueue queue(2);
+  queue.pushKey("a");
+  queue.pushClick({1, 2});
+  queue.pushKey("b");
+  queue.pushClick({3, 4});
+  EXPECT_EQ(queue.size(), 2u);
+  EXPECT_EQ(queue.takeClick(), std::nullopt);
+  EXPECT_EQ(queue.takeKey(), "a");
+  EXPECT_EQ(queue.takeKey(), std::nullopt);  // a click stands first and stays
+  EXPECT_EQ(queue.takeClick(), (PagePoint{1, 2}));
+  EXPECT_TRUE(queue.empty());
 }
 
 TEST(HeadlessPlatform, StreamBytesAreKeysWithLineEndsAsEnter) {

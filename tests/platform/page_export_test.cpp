@@ -88,6 +88,26 @@ TEST_F(PageExportTest, TheTextFileHoldsTheGridRows) {
   EXPECT_EQ(text, std::string(24, '\n') + std::string(79, ' ') + "Q\n");
 }
 
+TEST_F(PageExportTest, ATrueColourPngKeepsEveryPixelAndItsAlpha) {
+  // 3x2: red, green, blue half transparent; white, black transparent, grey.
+  const std::vector<std::uint8_t> rgba = {255, 0,   0,   255, 0, 255, 0, 255, 0,   0,   255, 128,
+                                          255, 255, 255, 255, 0, 0,   0, 0,   128, 128, 128, 255};
+  writeRgbaPng(dir_ / "icon.png", 3, 2, rgba);
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, (dir_ / "icon.png").c_str()));
+  EXPECT_EQ(image.width, 3u);
+  EXPECT_EQ(image.height, 2u);
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<std::uint8_t> back(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, back.data(), 0, nullptr));
+  EXPECT_EQ(back, rgba);
+  // A buffer that does not match the size is refused before anything is written.
+  EXPECT_THROW(writeRgbaPng(dir_ / "short.png", 3, 3, rgba), ServiceError);
+  EXPECT_THROW(writeRgbaPng(dir_ / "none.png", 0, 0, {}), ServiceError);
+  EXPECT_FALSE(fs::exists(dir_ / "short.png"));
+}
+
 TEST_F(PageExportTest, AnUnwritablePathIsAServiceErrorNamingIt) {
   const fs::path path = dir_ / "missing" / "page.png";
   try {

@@ -1,6 +1,8 @@
 #include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/keys.h"
 #include "platform/tone_wave.h"
 #include "platform/window_keys.h"
@@ -28,6 +30,30 @@ TEST(WindowLayout, ThePageFillsTheWindowInItsShapeBetweenBlackBars) {
     EXPECT_EQ(letterbox(c.width, c.height, c.shape), c.rect) << c.width << "x" << c.height;
   }
   EXPECT_EQ(letterbox(0, 600, ega), PixelRect{});
+}
+
+TEST(WindowLayout, APointInTheWindowIsAPagePixelUnlessOnTheBars) {
+  struct Case {
+    PixelRect page;
+    double x, y;
+    std::optional<PagePoint> point;
+  };
+  const PixelRect wide{240, 0, 1440, 1080};  // 1920x1080, bars left and right
+  for (const Case& c : {
+           Case{{0, 0, 640, 350}, 0, 0, PagePoint{0, 0}},
+           Case{{0, 0, 640, 350}, 639.9, 349.9, PagePoint{639, 349}},
+           Case{{0, 0, 640, 350}, 640, 100, std::nullopt},
+           Case{wide, 240, 0, PagePoint{0, 0}},
+           Case{wide, 239.5, 500, std::nullopt},  // the left bar
+           Case{wide, 1680, 500, std::nullopt},   // the right bar
+           Case{wide, 1679, 1079, PagePoint{639, 349}},
+           Case{wide, 240 + 2.25 * 100, 1080.0 / 350 * 200.5, PagePoint{100, 200}},
+           Case{{0, 150, 1280, 700}, 641, 149, std::nullopt},  // the bar above
+           Case{{0, 150, 1280, 700}, 641, 151, PagePoint{320, 0}},
+           Case{{}, 0, 0, std::nullopt},
+       }) {
+    EXPECT_EQ(pagePointAt(c.page, c.x, c.y), c.point) << c.x << "," << c.y;
+  }
 }
 
 TEST(WindowLayout, TheFirstWindowIsTheLargestScaleThatFitsTheDesktop) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/disk_files.h"
 #include "platform/image_block.h"
@@ -241,6 +243,55 @@ TEST_F(BoardDrawingTest, TheOutlineLiesOnTheSquaresGridLinesAndGoesWithTheNextRe
       EXPECT_EQ(page.pixels(), plain.pixels());
     }
   }
+}
+
+// squareAt read against the drawing: every pixel inside the outline of a
+// square, and the outline's top-left corner, give that square back, in both
+// orientations; points off the grid give none.
+TEST(SquareAtTest, ThePointsInsideASquaresOutlineGiveTheSquareBack) {
+  for (const std::int16_t flipped : {0, 1}) {
+    for (int y = 1; y <= 8; ++y) {
+      for (int x = 1; x <= 8; ++x) {
+        Page page;
+        page.setTextColor(12);
+        outlineSquare(page, x, y, flipped);
+        int left = Page::kWidth, top = Page::kHeight, right = -1, bottom = -1;
+        for (int py = 0; py < Page::kHeight; ++py) {
+          for (int px = 0; px < Page::kWidth; ++px) {
+            if (page.pixel(px, py) == 0) continue;
+            left = std::min(left, px);
+            right = std::max(right, px);
+            top = std::min(top, py);
+            bottom = std::max(bottom, py);
+          }
+        }
+        const BoardSquare want{x, y};
+        ASSERT_EQ(squareAt({left, top}, flipped), want) << x << "," << y << " flipped " << flipped;
+        for (int py = top + 1; py < bottom; ++py) {
+          for (int px = left + 1; px < right; ++px) {
+            ASSERT_EQ(squareAt({px, py}, flipped), want)
+                << x << "," << y << " flipped " << flipped << " at " << px << "," << py;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(SquareAtTest, TheGridsEdgesAndThePointsOffIt) {
+  for (const std::int16_t flipped : {0, 1}) {
+    for (const PagePoint off :
+         {PagePoint{11, 100}, PagePoint{373, 100}, PagePoint{100, 29}, PagePoint{100, 335},
+          PagePoint{0, 0}, PagePoint{639, 349}, PagePoint{-1, 40}, PagePoint{500, 100}}) {
+      EXPECT_EQ(squareAt(off, flipped), std::nullopt) << off.x << "," << off.y;
+    }
+  }
+  // The right and bottom edges belong to the last column and row: h1, or a8
+  // on a flipped board.
+  EXPECT_EQ(squareAt({372, 334}, 0), (BoardSquare{8, 8}));
+  EXPECT_EQ(squareAt({372, 334}, 1), (BoardSquare{1, 1}));
+  EXPECT_EQ(squareAt({12, 30}, 0), (BoardSquare{1, 1}));
+  EXPECT_EQ(squareAt({12, 30}, 1), (BoardSquare{8, 8}));
 }
 
 }  // namespace
