@@ -5,7 +5,9 @@
 #   install-deps.sh           what building the program and playing it need
 #   install-deps.sh --tests   that, and the test toolchain: GoogleTest, Google
 #                             Benchmark, clang for the fuzz targets, Xvfb and
-#                             the X tools for the window test, polyglot
+#                             the X tools for the window test, polyglot, and
+#                             the Debian packaging tools and desktop-file
+#                             checkers
 #
 # When everything is installed it does nothing, on any system. It installs
 # only on the release its package names are made for, and says so elsewhere.
@@ -23,9 +25,9 @@ test_packages=(
   xvfb imagemagick x11-utils xdotool
   polyglot
   clang libclang-rt-14-dev
+  # The Debian package and the checks of the installed desktop files.
+  dpkg-dev lintian desktop-file-utils appstream man-db
 )
-# The Debian package and the checks of the installed desktop files.
-packages+=(dpkg-dev lintian desktop-file-utils appstream man-db)
 
 packages=("${play_packages[@]}")
 case "${1:-}" in
