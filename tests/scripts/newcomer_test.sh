@@ -9,6 +9,8 @@
 # changes are not seen.
 #
 #   newcomer_test.sh SOURCE_DIR
+#
+# Skipped (exit 77) where SOURCE_DIR is not a git checkout.
 set -uo pipefail
 
 source_dir=$1
@@ -22,6 +24,10 @@ fail() {
   exit 1
 }
 
+if ! git -c safe.directory="$source_dir" -C "$source_dir" rev-parse --git-dir >/dev/null 2>&1; then
+  echo "SKIPPED: $source_dir is not a git checkout"
+  exit 77
+fi
 git -c safe.directory="$source_dir" clone -q "$source_dir" "$work/quorvantel" ||
   fail "cannot clone $source_dir"
 cd "$work/quorvantel" || exit 1
