@@ -6,6 +6,7 @@
 #
 #   headless_signals_test.sh PROGRAM
 set -uo pipefail
+source "$(dirname "$0")/../support/script_helpers.sh"
 
 program=$1
 work=$(mktemp -d)
@@ -25,16 +26,6 @@ fail() {
 }
 cd "$work" || exit 1
 
-# waits up to $1 tenths of a second for the command after it to succeed.
-wait_for() {
-  local tenths=$1
-  shift
-  for _ in $(seq "$tenths"); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 running() { kill -0 "$pid" 2>/dev/null; }
 stopped() { ! running; }
 
@@ -102,4 +93,4 @@ for source in yes zero; do
   ((last - first < 4096)) || fail "$source: memory grew from ${first} kB to ${last} kB in 2 s"
   finish TERM "$source"
 done
-echo "PASS"
+echo "1 passed, 0 failed"

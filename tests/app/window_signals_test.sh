@@ -10,6 +10,7 @@
 #
 # Skipped (exit 77) where Xvfb or the X tools are not installed.
 set -uo pipefail
+source "$(dirname "$0")/../support/script_helpers.sh"
 
 program=$1
 for tool in Xvfb import xdotool; do
@@ -37,26 +38,8 @@ fail() {
   exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER SDL_AUDIODRIVER
-
-# waits up to $1 tenths of a second for the command after it to succeed.
-wait_for() {
-  local tenths=$1
-  shift
-  for _ in $(seq "$tenths"); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
 stopped() { ! kill -0 "$pid" 2>/dev/null; }
 find_window() { window=$(xdotool search --name '^Quorvantel$' 2>/dev/null | head -n1) && [ -n "$window" ]; }
 
