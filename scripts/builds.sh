@@ -27,3 +27,23 @@ build_sanitize() {
   echo "== Sanitizer build (ASan + UBSan)"
   build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG="-g -O1"
 }
+
+# The web page in build/web (emscripten; the site in build/web/site), its
+# data files made by the tools of the Release build in build/release, of
+# which only those tools are built here.
+build_web() {
+  echo "== Web page (emscripten)"
+  # A first configuration leaves out the tests and benchmarks, as
+  # scripts/play.sh's does (scripts/web.sh installs no test packages).
+  if [ ! -f build/release/CMakeCache.txt ]; then
+    cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCHMARKS=OFF >/dev/null
+  fi
+  cmake --build build/release -j "$jobs" --target qv_make_font qv_make_pieces quorvantel-book
+  # Debian's emscripten links with the system's node, which finds its
+  # modules here.
+  export NODE_PATH=/usr/share/nodejs
+  emcmake cmake -S . -B build/web -G Ninja -DQV_WERROR=ON -DCMAKE_BUILD_TYPE=Release \
+    -DQV_HOST_TOOLS_DIR="$PWD/build/release" >/dev/null
+  cmake --build build/web -j "$jobs"
+}

@@ -3,11 +3,14 @@
 # (with sudo when not run as root).
 #
 #   install-deps.sh           what building the program and playing it need
-#   install-deps.sh --tests   that, and the test toolchain: GoogleTest, Google
-#                             Benchmark, clang for the fuzz targets, Xvfb and
-#                             the X tools for the window test, polyglot, and
-#                             the Debian packaging tools and desktop-file
-#                             checkers
+#   install-deps.sh --web     that, and what building and serving the web page
+#                             need (emscripten, python3)
+#   install-deps.sh --tests   all that, and the test toolchain: GoogleTest,
+#                             Google Benchmark, clang for the fuzz targets,
+#                             Xvfb and the X tools for the window test,
+#                             polyglot, the Debian packaging tools and
+#                             desktop-file checkers, chromium for the browser
+#                             test
 #
 # When everything is installed it does nothing, on any system. It installs
 # only on the release its package names are made for, and says so elsewhere.
@@ -27,14 +30,18 @@ test_packages=(
   clang libclang-rt-14-dev
   # The Debian package and the checks of the installed desktop files.
   dpkg-dev lintian desktop-file-utils appstream man-db
+  # The browser test.
+  chromium
 )
+web_packages=(emscripten python3)
 
 packages=("${play_packages[@]}")
 case "${1:-}" in
   "") ;;
-  --tests) packages+=("${test_packages[@]}") ;;
+  --web) packages+=("${web_packages[@]}") ;;
+  --tests) packages+=("${web_packages[@]}" "${test_packages[@]}") ;;
   *)
-    echo "usage: install-deps.sh [--tests]" >&2
+    echo "usage: install-deps.sh [--web | --tests]" >&2
     exit 2
     ;;
 esac

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The whole test suite: installs what is missing, then builds twice (Release,
 # and Debug with AddressSanitizer and UndefinedBehaviorSanitizer, where any
-# report fails the run) and runs every test in both builds; then builds the
+# report fails the run) and runs every test in both builds; builds the web
+# page with emscripten and tests it in a headless chromium; then builds the
 # libFuzzer targets with clang and runs each for a short bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,6 +18,9 @@ build_release
 run_suite build/release
 build_sanitize
 run_suite build/sanitize
+build_web
+echo "== The web page in chromium"
+python3 tests/web/browser_test.py --site build/web/site --headless build/release/src/app/quorvantel
 echo "== Fuzz targets (libFuzzer, ${QV_FUZZ_SECONDS:-20} s each)"
 scripts/fuzz.sh "${QV_FUZZ_SECONDS:-20}"
 echo "All tests passed in both builds, and the fuzz targets found nothing."

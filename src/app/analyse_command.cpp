@@ -12,10 +12,12 @@ namespace qv {
 namespace {
 
 constexpr const char* kAnalyseUsage =
-    "usage: quorvantel analyse --depth N [--fen FEN]\n"
+    "usage: quorvantel analyse --depth N [--nodes E] [--fen FEN]\n"
+    "       quorvantel analyse --nodes E [--fen FEN]\n"
     "Searches the position (the start position when no FEN is given) for the side\n"
     "to move as the engine does in a game, with no book and no time limit, up to\n"
-    "depth N (1..20). After each completed iteration prints\n"
+    "depth N (1..20), and with --nodes for E evaluations at most (also inside depth\n"
+    "1; the depth is then 20 unless given). After each completed iteration prints\n"
     "  info depth D score cp S nodes N pv M1 M2 ...\n"
     "(S from the side to move's point of view, N the evaluations so far), then\n"
     "'bestmove M', or 'bestmove (none)' without a legal move.\n";
@@ -50,6 +52,7 @@ int runAnalyseCommand(const Args& args, std::ostream& out, std::ostream& err) {
     err << "quorvantel analyse: cannot read the FEN: " << error << "\n";
     return 2;
   }
+  request->limits.nodeLimit = parsed->nodes;
   ToolSearchHost host;
   AnalyseObserver observer(out);
   request->searchStartTime = host.clock();

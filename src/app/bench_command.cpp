@@ -52,7 +52,7 @@ int runBenchCommand(const Args& args, std::ostream& out, std::ostream& err) {
     return 0;
   }
   if (!args.empty()) {
-    err << "quorvantel bench: takes no arguments, not '" << args[0] << "'\n";
+    err << "quorvantel bench: takes no arguments, not '" << shownArgument(args[0]) << "'\n";
     return 2;
   }
   const BenchTotals totals = runBench(out);

@@ -23,6 +23,13 @@ std::string joinArgs(const std::vector<std::string>& args, std::size_t first) {
   return joined;
 }
 
+std::string shownArgument(std::string_view arg) {
+  constexpr std::size_t kLongest = 80;
+  constexpr std::size_t kShown = 60;
+  if (arg.size() <= kLongest) return std::string(arg);
+  return std::string(arg.substr(0, kShown)) + "... (" + std::to_string(arg.size()) + " bytes)";
+}
+
 bool isHelpFlag(std::string_view arg) {
   return arg == "--help" || arg == "-h";
 }

@@ -53,9 +53,10 @@ int runEvalCommand(const Args& args, std::ostream& out, std::ostream& err) {
     EvalState state;
     state.gamePhase = phase;
     const bool checkmated = isKingAttacked(pos, side);
-    (side == kWhite ? state.whiteNoMoves : state.blackNoMoves) =
+    NoMoves noMoves;
+    (side == kWhite ? noMoves.whiteNoMoves : noMoves.blackNoMoves) =
         checkmated ? kCheckmated : kStalemated;
-    const std::int16_t score = evaluate(pos, userSide, state, LazyBound{1, 0});
+    const std::int16_t score = evaluate(pos, userSide, state, LazyBound{1, 0}, noMoves);
     out << "score cp " << score << "\nphase " << phase << "\n"
         << (checkmated ? "checkmate " : "stalemate ") << score << "\n";
     return 0;

@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
       return c.run(rest, std::cout, std::cerr);
     }
   }
-  std::cerr << "quorvantel: unknown command '" << args[0] << "' (see quorvantel --help)\n";
+  std::cerr << "quorvantel: unknown command '" << qv::shownArgument(args[0])
+            << "' (see quorvantel --help)\n";
   return 2;
 }

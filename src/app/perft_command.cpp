@@ -9,12 +9,13 @@
 namespace qv {
 
 namespace {
+constexpr int kMaxPerftDepth = 64;
 constexpr const char* kPerftUsage =
     "usage: quorvantel perft DEPTH [FEN]\n"
     "Counts the leaf positions DEPTH half-moves below the position (the start\n"
     "position when no FEN is given): one line 'move: count' for each legal move\n"
     "in generation order, an empty line, then 'Nodes searched: total'.\n";
-}
+}  // namespace
 
 int runPerftCommand(const Args& args, std::ostream& out, std::ostream& err) {
   if (!args.empty() && isHelpFlag(args[0])) {
@@ -25,9 +26,10 @@ int runPerftCommand(const Args& args, std::ostream& out, std::ostream& err) {
     err << "quorvantel perft: missing DEPTH (see quorvantel perft --help)\n";
     return 2;
   }
-  const auto depth = parseInt(args[0], 1, 64);
+  const auto depth = parseInt(args[0], 1, kMaxPerftDepth);
   if (!depth) {
-    err << "quorvantel perft: DEPTH must be a positive whole number, not '" << args[0] << "'\n";
+    err << "quorvantel perft: DEPTH must be a whole number from 1 to " << kMaxPerftDepth
+        << ", not '" << shownArgument(args[0]) << "'\n";
     return 2;
   }
   const std::string fen = args.size() > 1 ? joinArgs(args, 1) : std::string(kStartFen);
@@ -38,10 +40,12 @@ int runPerftCommand(const Args& args, std::ostream& out, std::ostream& err) {
     return 2;
   }
   std::uint64_t total = 0;
-  for (const PerftDivideEntry& entry : perftDivide(setup->position, setup->sideToMove, *depth)) {
+  // Each root move's count is shown as soon as it is known: a deep perft
+  // shows its progress.
+  perftDivide(setup->position, setup->sideToMove, *depth, [&](const PerftDivideEntry& entry) {
     out << uciMoveText(entry.move) << ": " << entry.nodes << "\n" << std::flush;
     total += entry.nodes;
-  }
+  });
   out << "\nNodes searched: " << total << "\n";
   return 0;
 }

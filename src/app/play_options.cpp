@@ -1,5 +1,6 @@
 #include <ostream>
 
+#include "app/cli_support.h"
 #include "app/play_modes.h"
 
 namespace qv {
@@ -17,12 +18,12 @@ std::optional<PlayOptions> parsePlayOptions(const std::vector<std::string>& args
       options.fullScreen = true;
     } else if (arg == "--screenshot" || arg == "--screen-text") {
       if (i + 1 == args.size() || args[i + 1].empty()) {
-        err << "quorvantel: " << arg << " needs a file name\n";
+        err << "quorvantel: " << shownArgument(arg) << " needs a file name\n";
         return std::nullopt;
       }
       (arg == "--screenshot" ? options.screenshot : options.screenText) = args[++i];
     } else {
-      err << "quorvantel: unknown option '" << arg << "' (see quorvantel --help)\n";
+      err << "quorvantel: unknown option '" << shownArgument(arg) << "' (see quorvantel --help)\n";
       return std::nullopt;
     }
   }

@@ -18,12 +18,22 @@ std::optional<SearchRequest> searchRequestFromFen(std::string_view fen, int maxD
   return searchRequestForSideToMove(setup->position, setup->sideToMove, maxDepth);
 }
 
-std::optional<SearchToolArgs> parseSearchToolArgs(const Args& args, bool needDepth,
+std::optional<SearchToolArgs> parseSearchToolArgs(const Args& args, bool search,
                                                   std::string_view command, std::ostream& err) {
   SearchToolArgs parsed;
   bool haveDepth = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (needDepth && args[i] == "--depth") {
+    if (search && args[i] == "--nodes") {
+      const auto nodes =
+          i + 1 < args.size() ? parseInt(args[i + 1], 1, 2'000'000'000) : std::nullopt;
+      if (!nodes) {
+        err << "quorvantel " << command
+            << ": --nodes needs a whole number of evaluations from 1 to 2000000000\n";
+        return std::nullopt;
+      }
+      parsed.nodes = static_cast<std::uint64_t>(*nodes);
+      ++i;
+    } else if (search && args[i] == "--depth") {
       if (i + 1 >= args.size()) {
         err << "quorvantel " << command << ": --depth needs a number\n";
         return std::nullopt;
@@ -31,7 +41,7 @@ std::optional<SearchToolArgs> parseSearchToolArgs(const Args& args, bool needDep
       const auto depth = parseInt(args[i + 1], 1, kMaxSearchDepth);
       if (!depth) {
         err << "quorvantel " << command << ": the depth must be a whole number from 1 to "
-            << kMaxSearchDepth << ", not '" << args[i + 1] << "'\n";
+            << kMaxSearchDepth << ", not '" << shownArgument(args[i + 1]) << "'\n";
         return std::nullopt;
       }
       parsed.depth = *depth;
@@ -48,15 +58,18 @@ std::optional<SearchToolArgs> parseSearchToolArgs(const Args& args, bool needDep
           Args(args.begin() + static_cast<long>(i) + 1, args.begin() + static_cast<long>(end)), 0);
       i = end - 1;
     } else {
-      err << "quorvantel " << command << ": unknown argument '" << args[i] << "' (see quorvantel "
-          << command << " --help)\n";
+      err << "quorvantel " << command << ": unknown argument '" << shownArgument(args[i])
+          << "' (see quorvantel " << command << " --help)\n";
       return std::nullopt;
     }
   }
-  if (needDepth && !haveDepth) {
-    err << "quorvantel " << command << ": missing --depth N (see quorvantel " << command
-        << " --help)\n";
-    return std::nullopt;
+  if (search && !haveDepth) {
+    if (parsed.nodes == 0) {
+      err << "quorvantel " << command << ": missing --depth N (see quorvantel " << command
+          << " --help)\n";
+      return std::nullopt;
+    }
+    parsed.depth = kMaxSearchDepth;
   }
   return parsed;
 }

@@ -2,6 +2,7 @@
 // run it: both move lists generated first, as the game-end test does.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -20,15 +21,18 @@ namespace qv {
 std::optional<SearchRequest> searchRequestFromFen(std::string_view fen, int maxDepth,
                                                   std::string* error);
 
-// The arguments shared by analyse and eval: --depth N (when asked for) and
-// --fen FEN, whose fields may come as one argument or several.
+// The arguments shared by analyse and eval: --depth N and --nodes N (for a
+// search) and --fen FEN, whose fields may come as one argument or several.
 struct SearchToolArgs {
   int depth = 0;
+  std::uint64_t nodes = 0;  // 0 = no evaluation limit
   std::string fen = std::string(kStartFen);
 };
 
-// Nothing, after one line on `err`, when the arguments are bad.
-std::optional<SearchToolArgs> parseSearchToolArgs(const Args& args, bool needDepth,
+// With `search`, --depth or --nodes is needed (the depth is then the
+// tables' limit when only --nodes is given). Nothing, after one line on
+// `err`, when the arguments are bad.
+std::optional<SearchToolArgs> parseSearchToolArgs(const Args& args, bool search,
                                                   std::string_view command, std::ostream& err);
 
 // The tools' host: the steady clock of the platform, and no stop key.

@@ -27,7 +27,7 @@ int runUciCommand(const Args& args, std::istream& in, std::ostream& out, std::os
     return 0;
   }
   if (!args.empty()) {
-    err << "quorvantel uci: takes no arguments, not '" << args[0] << "'\n";
+    err << "quorvantel uci: takes no arguments, not '" << shownArgument(args[0]) << "'\n";
     return 2;
   }
   SystemClock clock;

@@ -31,17 +31,22 @@ std::uint64_t perft(const Position& pos, int side, int depth) {
   return perftBelow(pos, side, depth, lists.data());
 }
 
-std::vector<PerftDivideEntry> perftDivide(const Position& pos, int side, int depth) {
-  std::vector<PerftDivideEntry> result;
-  if (depth <= 0) return result;
+void perftDivide(const Position& pos, int side, int depth,
+                 const std::function<void(const PerftDivideEntry&)>& each) {
+  if (depth <= 0) return;
   Position work = pos;
   MoveList moves;
   generateMoves(work, side, moves);
   for (int i = 1; i <= moves.count; ++i) {
     Position child = pos;
     makeMove(child, moves[i].move());
-    result.push_back({moves[i].move(), perft(child, otherSide(side), depth - 1)});
+    each({moves[i].move(), perft(child, otherSide(side), depth - 1)});
   }
+}
+
+std::vector<PerftDivideEntry> perftDivide(const Position& pos, int side, int depth) {
+  std::vector<PerftDivideEntry> result;
+  perftDivide(pos, side, depth, [&](const PerftDivideEntry& entry) { result.push_back(entry); });
   return result;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "board/board.h"
@@ -20,5 +21,8 @@ struct PerftDivideEntry {
 
 // The count below each legal move of the side to move, in generation order.
 std::vector<PerftDivideEntry> perftDivide(const Position& pos, int side, int depth);
+// The same, handing each move's count to `each` as soon as it is known.
+void perftDivide(const Position& pos, int side, int depth,
+                 const std::function<void(const PerftDivideEntry&)>& each);
 
 }  // namespace qv

@@ -31,16 +31,18 @@ int paramNumber(const BookState& book, int entry, long low, long high) {
 }
 
 // Marks an index record as read in this search; false when it already was,
-// that is, when a link led back to a record on the path.
+// that is, when a link led back to a record on the path. Only the records
+// read are kept, so a huge (sparse) index costs nothing.
 bool markWalked(BookState& book, long record, long recordCount) {
   // Records beyond the end read as zero bytes, whose links are 0: the walk
   // ends there, so only records inside the file need a mark.
   if (record > recordCount) return true;
-  const auto slot = static_cast<std::size_t>(record);
-  if (book.walked.size() <= slot) book.walked.resize(static_cast<std::size_t>(recordCount) + 1);
-  if (book.walked[slot]) return false;
-  book.walked[slot] = true;
-  return true;
+  return book.walked.insert(record).second;
+}
+
+void checkReach(const RecordFile& file, std::string_view name, int recordLength) {
+  if (const std::string problem = bookReachProblem(file, name, recordLength); !problem.empty())
+    throw ServiceError(problem);
 }
 
 void setParam(BookState& book, std::size_t entry, std::string_view value) {
@@ -61,7 +63,8 @@ void bookFindFirst(BookState& book, FileService& files) {
   setParam(book, 2, "1");
   setParam(book, 5, "=");
   const std::string descriptionFile(kBookDescriptionFile);
-  const std::vector<std::string> lines = files.readTextLines(descriptionFile, FileKind::Data);
+  const std::vector<std::string> lines =
+      files.readTextLines(descriptionFile, FileKind::Data, kBookDescriptionLimit);
   if (lines.empty()) throw ServiceError(descriptionFile + ": Input past end of file");
   book.bookDescription = lines.front();
   book.bookParam[8] = book.bookDescription;
@@ -96,6 +99,7 @@ void bookFindNext(BookState& book, FileService& files) {
   };
 
   const auto index = files.openRecordFile(std::string(kBookIndexFile), indexLength, FileKind::Data);
+  checkReach(*index, kBookIndexFile, indexLength);
   const long recordCount = index->recordCount();
   // A link below 1 means none: the walk ends there.
   for (long current = bookNumber(book.bookParam[4]); current >= 1;) {
@@ -112,6 +116,7 @@ void bookFindNext(BookState& book, FileService& files) {
     if (order == 0 && book.bookRecordNumber >= 1) {
       const auto data =
           files.openRecordFile(std::string(kBookDataFile), dataLength, FileKind::Data);
+      checkReach(*data, kBookDataFile, dataLength);
       const std::vector<std::uint8_t> bytes = data->read(book.bookRecordNumber);
       if (bytes[0] == static_cast<std::uint8_t>(kLiveRecordMarker)) {
         book.bookParam[4] = next;
@@ -126,6 +131,13 @@ void bookFindNext(BookState& book, FileService& files) {
     current = bookNumber(next);
   }
   endSearch(book);
+}
+
+std::string bookReachProblem(const RecordFile& file, std::string_view name, int recordLength) {
+  if (file.recordCount() <= kMaxBookRecordNumber) return {};
+  return std::string(name) + ": " + std::to_string(file.byteSize()) +
+         " bytes, more than its record numbers can reach (" + std::to_string(kMaxBookRecordNumber) +
+         " records of " + std::to_string(recordLength) + " bytes)";
 }
 
 void bookSplitRecord(BookState& book, std::string_view body) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/files.h"
@@ -33,7 +34,7 @@ struct BookState {
   std::string bookDescription;
   // Index records read since the last bookFindFirst: a link back to one of
   // them ends the walk, so a damaged index cannot make a search loop.
-  std::vector<bool> walked;
+  std::unordered_set<long> walked;
 
   std::string& bookKey() { return bookQuery[1]; }
   const std::string& bookKey() const { return bookQuery[1]; }
@@ -51,8 +52,14 @@ void bookFindFirst(BookState& book, FileService& files);
 // walk descends from the root by greaterLink and lessLink to the first record
 // with an equal key and then follows its equalLink chain; data records that
 // are not live ("+"), that do not match, or whose dataLink is below 1 are
-// passed over. Missing BOOK.IDX or BOOK.DBA files read as empty ones.
+// passed over. Missing BOOK.IDX or BOOK.DBA files read as empty ones; a file
+// with more records than its ten-digit record numbers can name is a
+// ServiceError ("BOOK.IDX: ... more than its record numbers can reach").
 void bookFindNext(BookState& book, FileService& files);
+
+// Record numbers are ten-digit fields: why a book record file has more
+// records than they can name, or the empty text.
+std::string bookReachProblem(const RecordFile& file, std::string_view name, int recordLength);
 
 // Cuts a data record's body into bookField by the widths in bookParam 11..20,
 // up to the first width of 0.

@@ -2,6 +2,7 @@
 // searched by.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,8 @@ namespace qv {
 
 // BOOK.REC: a text file whose first line describes the book.
 inline constexpr std::string_view kBookDescriptionFile = "BOOK.REC";
+// Only its first line is read, and a larger BOOK.REC is refused unread.
+inline constexpr std::size_t kBookDescriptionLimit = 65536;
 // BOOK.IDX: the tree index, records of kIndexRecordLength bytes.
 inline constexpr std::string_view kBookIndexFile = "BOOK.IDX";
 // BOOK.DBA: the data records, one move each.
@@ -21,6 +24,8 @@ inline constexpr std::string_view kBookDataFile = "BOOK.DBA";
 inline constexpr int kBookKeyWidth = 65;
 inline constexpr int kBookLinkWidth = 10;
 inline constexpr int kBookMoveFieldWidth = 2;
+// The largest record number a ten-digit link field holds.
+inline constexpr long kMaxBookRecordNumber = 9'999'999'999L;
 
 // Index record: key, then greaterLink, lessLink, dataLink, equalLink.
 namespace index_field {

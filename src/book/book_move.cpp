@@ -1,8 +1,11 @@
 #include "book/book_move.h"
 
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "board/notation.h"
 #include "book/book_layout.h"
@@ -28,6 +31,69 @@ void blankPanelRows(TextScreen& screen, int firstRow, int lastRow, int width) {
     screen.print(blanks);
   }
 }
+
+// The book's files as they stood when a consultation first opened them: the
+// list pass and the pick pass read the same files, even when a rebuild
+// renames new ones into place between them.
+class HeldBookFiles : public FileService {
+ public:
+  explicit HeldBookFiles(FileService& files) : files_(files) {}
+
+  std::vector<std::string> readTextLines(const std::string& name, FileKind kind,
+                                         std::size_t maxBytes) override {
+    for (const auto& [held, lines] : texts_) {
+      if (held == name) return lines;
+    }
+    texts_.emplace_back(name, files_.readTextLines(name, kind, maxBytes));
+    return texts_.back().second;
+  }
+  std::unique_ptr<RecordFile> openRecordFile(const std::string& name, int recordLength,
+                                             FileKind kind) override {
+    for (const HeldRecords& held : records_) {
+      if (held.name == name && held.recordLength == recordLength) {
+        return std::make_unique<SharedRecords>(held.file);
+      }
+    }
+    records_.push_back({name, recordLength, files_.openRecordFile(name, recordLength, kind)});
+    return std::make_unique<SharedRecords>(records_.back().file);
+  }
+
+  void writeTextLines(const std::string& name, const std::vector<std::string>& lines) override {
+    files_.writeTextLines(name, lines);
+  }
+  void appendTextLines(const std::string& name, const std::vector<std::string>& lines) override {
+    files_.appendTextLines(name, lines);
+  }
+  std::vector<std::uint8_t> readBinaryFile(const std::string& name, FileKind kind,
+                                           std::size_t maxBytes) override {
+    return files_.readBinaryFile(name, kind, maxBytes);
+  }
+  void writeBinaryFiles(const std::vector<NamedBytes>& files) override {
+    files_.writeBinaryFiles(files);
+  }
+  bool exists(const std::string& name, FileKind kind) override { return files_.exists(name, kind); }
+
+ private:
+  class SharedRecords : public RecordFile {
+   public:
+    explicit SharedRecords(std::shared_ptr<RecordFile> file) : file_(std::move(file)) {}
+    std::vector<std::uint8_t> read(long n) override { return file_->read(n); }
+    long recordCount() const override { return file_->recordCount(); }
+    std::uint64_t byteSize() const override { return file_->byteSize(); }
+
+   private:
+    std::shared_ptr<RecordFile> file_;
+  };
+  struct HeldRecords {
+    std::string name;
+    int recordLength;
+    std::shared_ptr<RecordFile> file;
+  };
+
+  FileService& files_;
+  std::vector<std::pair<std::string, std::vector<std::string>>> texts_;
+  std::vector<HeldRecords> records_;
+};
 
 // The move of the last hit, when it is one of the legal moves.
 std::optional<Move> legalHit(const BookState& book, const MoveList& legal) {
@@ -63,9 +129,10 @@ std::optional<Move> findLegalHit(BookState& book, FileService& files, const Move
 
 }  // namespace
 
-BookMoveChoice chooseBookMove(BookState& book, FileService& files, TextScreen& screen,
+BookMoveChoice chooseBookMove(BookState& book, FileService& diskFiles, TextScreen& screen,
                               RandomSource& random, const Board& board, int userSide,
                               const MoveList& engineMoves) {
+  HeldBookFiles files(diskFiles);
   blankPanelRows(screen, 5, 20, 22);
   BookMoveChoice choice;
   for (std::string& entry : book.bookQuery) entry.clear();

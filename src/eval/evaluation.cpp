@@ -16,20 +16,19 @@ std::int16_t engineViewScore(int blackScore, int userSide) {
   return static_cast<std::int16_t>(s);
 }
 
-std::int16_t evaluate(const Position& pos, int userSide, EvalState& state, LazyBound lazy) {
+std::int16_t evaluate(const Position& pos, int userSide, EvalState& state, LazyBound lazy,
+                      NoMoves noMoves) {
   const PieceSets sets = pieceSetsOf(pos.board);
-  return evaluate(pos, sets, materialBalance(sets), userSide, state, lazy);
+  return evaluate(pos, sets, materialBalance(sets), userSide, state, lazy, noMoves);
 }
 
 std::int16_t evaluate(const Position& pos, const PieceSets& sets, int blackMaterial, int userSide,
-                      EvalState& state, LazyBound lazy) {
+                      EvalState& state, LazyBound lazy, NoMoves noMoves) {
   ++state.nodeCount;
   int score = 0;
-  if (state.whiteNoMoves > 0 || state.blackNoMoves > 0) {
-    if (state.whiteNoMoves == kCheckmated) score = kMateScore;
-    if (state.blackNoMoves == kCheckmated) score = -kMateScore;
-    state.whiteNoMoves = 0;
-    state.blackNoMoves = 0;
+  if (noMoves.any()) {
+    if (noMoves.whiteNoMoves == kCheckmated) score = kMateScore;
+    if (noMoves.blackNoMoves == kCheckmated) score = -kMateScore;
     return engineViewScore(score, userSide);
   }
   score = blackMaterial;

@@ -12,10 +12,16 @@ namespace qv {
 
 // What the evaluation keeps from one call to the next within a search.
 struct EvalState {
-  std::int16_t gamePhase = 1;     // computeGamePhase, once per search
-  std::int16_t whiteNoMoves = 0;  // 1 checkmated, 2 stalemated; read and cleared by evaluate
-  std::int16_t blackNoMoves = 0;
+  std::int16_t gamePhase = 1;   // computeGamePhase, once per search
   std::uint64_t nodeCount = 0;  // calls of evaluate since the search began
+};
+
+// Whether a side has no legal move in the position evaluated, as the search
+// found when it listed that side's moves: kCheckmated, kStalemated, or 0.
+struct NoMoves {
+  std::int16_t whiteNoMoves = 0;
+  std::int16_t blackNoMoves = 0;
+  bool any() const { return whiteNoMoves > 0 || blackNoMoves > 0; }
 };
 
 // The main walk's root values the lazy cut reads: plyMoveIndex(1), the root
@@ -26,21 +32,22 @@ struct LazyBound {
 };
 
 // evaluate: the score of pos.board in centipawns from the engine's point of
-// view (the engine plays 1 - userSide). A set no-moves flag gives 19000 when
+// view (the engine plays 1 - userSide). A side without moves gives 19000 when
 // white is checkmated and -19000 when black is (before the view is turned),
-// 0 for a stalemate, and clears both flags. The positional terms are skipped
+// 0 for a stalemate, whatever stands on the board. The positional terms are skipped
 // when the root move is not the first of its iteration and the material,
 // from the engine's view, is more than 100 below the best root score. The
 // terms are summed in a wide integer; the result is held to +-32767, which
 // only an imported position with extra kings or many queens can reach.
 // Counts one node per call.
-std::int16_t evaluate(const Position& pos, int userSide, EvalState& state, LazyBound lazy);
+std::int16_t evaluate(const Position& pos, int userSide, EvalState& state, LazyBound lazy,
+                      NoMoves noMoves = {});
 
 // The same for a caller that keeps the pieces of pos.board as sets and their
 // material balance (black's point of view: black's piece values less white's,
 // kings included) up to date beside the board.
 std::int16_t evaluate(const Position& pos, const PieceSets& sets, int blackMaterial, int userSide,
-                      EvalState& state, LazyBound lazy);
+                      EvalState& state, LazyBound lazy, NoMoves noMoves = {});
 
 // The same sum term by term, from black's point of view, without the no-moves
 // flags and without the lazy cut (for the eval tool and the tests).

@@ -9,6 +9,7 @@
 #include "game/game_search_host.h"
 #include "platform/ega_palette.h"
 #include "platform/page.h"
+#include "platform/service_error.h"
 #include "ui/board_drawing.h"
 #include "ui/screen_layout.h"
 
@@ -42,6 +43,7 @@ void Game::engineTurn() {
                         control_.userSide);
   GameSearchHost host(platform_);
   const SearchResult result = engine_.think(request, host, display);
+  if (host.windowClosed()) throw ProgramExit{};
   nodeCount_ = result.nodeCount;
   if (result.move) return playSearchedMove(*result.move, searchStartTime);
 

@@ -1,6 +1,7 @@
 // The FEN command's reading of FEN.IN into the game's board.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 namespace qv {
 
 inline constexpr const char* kFenFileName = "FEN.IN";
+// More than a position file ever needs: a larger FEN.IN is refused unread.
+inline constexpr std::size_t kFenFileLimit = 65536;
 
 // The line that is read: the longest, the first of equal length; empty when
 // there are no lines.

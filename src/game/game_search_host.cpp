@@ -1,12 +1,32 @@
 #include "game/game_search_host.h"
 
 #include "platform/keys.h"
+#include "platform/service_error.h"
 
 namespace qv {
 
+// The window's close (ProgramExit from the platform) is kept instead of
+// thrown through the search: it stops the search like a space, and ends it
+// at once at the next abort poll, inside depth 1 too.
 bool GameSearchHost::stopRequested() {
-  platform_.keepAlive();
-  return platform_.readKeyDuringSearch() == key::kSpace;
+  if (windowClosed_) return true;
+  try {
+    platform_.keepAlive();
+    return platform_.readKeyDuringSearch() == key::kSpace;
+  } catch (const ProgramExit&) {
+    windowClosed_ = true;
+    return true;
+  }
+}
+
+bool GameSearchHost::abortRequested() {
+  if (windowClosed_) return true;
+  try {
+    platform_.keepAlive();
+  } catch (const ProgramExit&) {
+    windowClosed_ = true;
+  }
+  return windowClosed_;
 }
 
 }  // namespace qv

@@ -1,5 +1,5 @@
-// The search's surroundings in a game: the platform's monotonic clock and
-// the space bar.
+// The search's surroundings in a game: the platform's monotonic clock, the
+// space bar, and the window's close.
 #pragma once
 
 #include "platform/platform.h"
@@ -15,9 +15,15 @@ class GameSearchHost : public SearchHost {
   // Keeps the window live, then takes one key from the keyboard: true for a
   // space; any other key is dropped.
   bool stopRequested() override;
+  // Keeps the window live: true once it has been closed.
+  bool abortRequested() override;
+  // Whether the window was closed during the search: the game then ends as
+  // if it had been closed at a key read, without playing the move.
+  bool windowClosed() const { return windowClosed_; }
 
  private:
   Platform& platform_;
+  bool windowClosed_ = false;
 };
 
 }  // namespace qv

@@ -15,7 +15,7 @@ namespace qv {
 bool Game::importPosition() {
   std::vector<std::string> lines;
   try {
-    lines = platform_.files().readTextLines(kFenFileName, FileKind::Working);
+    lines = platform_.files().readTextLines(kFenFileName, FileKind::Working, kFenFileLimit);
   } catch (const ServiceError& error) {
     // The game in progress stays: the command is refused like a wrong move,
     // with the reason on the panel.

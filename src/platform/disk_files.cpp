@@ -1,12 +1,14 @@
 #include "platform/disk_files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <optional>
 #include <system_error>
 
 #include "platform/service_error.h"
@@ -20,40 +22,172 @@ namespace fs = std::filesystem;
   throw ServiceError(name + ": " + what);
 }
 
-std::string systemReason() {
-  return std::strerror(errno);
+std::string systemReason(int error = errno) {
+  return std::strerror(error);
+}
+
+// Closes a descriptor when it goes out of scope.
+class FileHandle {
+ public:
+  FileHandle() = default;
+  explicit FileHandle(int fd) : fd_(fd) {}
+  FileHandle(FileHandle&& other) noexcept : fd_(other.release()) {}
+  FileHandle& operator=(FileHandle&& other) noexcept {
+    if (this != &other) reset(other.release());
+    return *this;
+  }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  ~FileHandle() { reset(); }
+
+  int get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+  void reset(int fd = -1) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// Opens a regular file for reading. Nothing is returned for a missing file;
+// for one that exists but cannot be read, `reason` says why. A pipe or a
+// device is refused without waiting for a writer.
+FileHandle openForReading(const fs::path& path, std::string& reason) {
+  FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!file) {
+    if (errno != ENOENT && errno != ENOTDIR) reason = systemReason();
+    return {};
+  }
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) {
+    reason = systemReason();
+    return {};
+  }
+  if (S_ISDIR(info.st_mode)) {
+    reason = systemReason(EISDIR);
+    return {};
+  }
+  if (!S_ISREG(info.st_mode)) {
+    reason = "not a regular file";
+    return {};
+  }
+  const int flags = ::fcntl(file.get(), F_GETFL);
+  if (flags >= 0) ::fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK);
+  return file;
+}
+
+std::uint64_t sizeOf(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || info.st_size < 0) return 0;
+  return static_cast<std::uint64_t>(info.st_size);
+}
+
+// Reads up to `limit` bytes from the start of the file; `more` tells whether
+// the file holds further bytes.
+std::vector<std::uint8_t> readUpTo(int fd, const std::string& name, std::size_t limit, bool* more) {
+  std::vector<std::uint8_t> bytes;
+  // Room for what the file says it holds, up to a sane amount: a sparse file
+  // may claim terabytes.
+  constexpr std::uint64_t kMostReserved = 64 << 20;
+  const std::uint64_t size = std::min<std::uint64_t>(sizeOf(fd), kMostReserved);
+  if (size < limit) bytes.reserve(static_cast<std::size_t>(size));
+  std::uint8_t chunk[65536];
+  for (;;) {
+    const std::size_t room = limit - bytes.size();
+    // One byte beyond the limit shows whether the file goes on.
+    const std::size_t want = room < sizeof chunk ? room + 1 : sizeof chunk;
+    const ssize_t n = ::read(fd, chunk, want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail(name, "cannot be read (" + systemReason() + ")");
+    if (n == 0) break;
+    const auto got = static_cast<std::size_t>(n);
+    if (got > room) {
+      bytes.insert(bytes.end(), chunk, chunk + room);
+      if (more) *more = true;
+      return bytes;
+    }
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  }
+  if (more) *more = false;
+  return bytes;
+}
+
+bool writeAll(int fd, const std::uint8_t* data, std::size_t size, std::string& reason) {
+  std::size_t written = 0;
+  while (written < size) {
+    const ssize_t n = ::write(fd, data + written, size - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      reason = n < 0 ? systemReason() : std::string("nothing written");
+      return false;
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::string crLfText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity identityOf(const struct stat& info) {
+  return {info.st_dev, info.st_ino};
 }
 
 class DiskRecordFile : public RecordFile {
  public:
-  DiskRecordFile(std::string name, const fs::path& path, int recordLength)
-      : name_(std::move(name)), recordLength_(recordLength) {
-    if (!path.empty()) {
-      in_.open(path, std::ios::binary);
-      std::error_code ec;
-      const auto size = fs::file_size(path, ec);
-      if (!ec && recordLength_ > 0)
-        records_ = static_cast<long>(size / static_cast<unsigned>(recordLength_));
-    }
+  DiskRecordFile(std::string name, FileHandle file, int recordLength)
+      : name_(std::move(name)), file_(std::move(file)), recordLength_(recordLength) {
+    if (file_) size_ = sizeOf(file_.get());
+    if (recordLength_ > 0)
+      records_ = static_cast<long>(size_ / static_cast<unsigned>(recordLength_));
   }
 
+  // Reads the one record where it stands: the file's length costs nothing.
   std::vector<std::uint8_t> read(long n) override {
     if (n < 1) fail(name_, "Bad record number");
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(recordLength_), 0);
-    if (!in_.is_open() || n > records_) return bytes;
-    in_.clear();
-    in_.seekg(static_cast<std::streamoff>(n - 1) * recordLength_);
-    in_.read(reinterpret_cast<char*>(bytes.data()), recordLength_);
-    if (in_.gcount() != recordLength_) std::fill(bytes.begin(), bytes.end(), 0);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max(recordLength_, 0)), 0);
+    if (!file_ || n > records_) return bytes;
+    const auto offset = static_cast<off_t>(n - 1) * recordLength_;
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+      const ssize_t r = ::pread(file_.get(), bytes.data() + got, bytes.size() - got,
+                                offset + static_cast<off_t>(got));
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0) fail(name_, "cannot be read (" + systemReason() + ")");
+      if (r == 0) break;
+      got += static_cast<std::size_t>(r);
+    }
+    if (got != bytes.size()) std::fill(bytes.begin(), bytes.end(), 0);
     return bytes;
   }
 
   long recordCount() const override { return records_; }
+  std::uint64_t byteSize() const override { return size_; }
 
  private:
   std::string name_;
+  FileHandle file_;
   int recordLength_;
-  std::ifstream in_;
+  std::uint64_t size_ = 0;
   long records_ = 0;
 };
 
@@ -61,106 +195,248 @@ class DiskFileService : public FileService {
  public:
   explicit DiskFileService(FileLocations locations) : locations_(std::move(locations)) {}
 
-  std::vector<std::string> readTextLines(const std::string& name, FileKind kind) override {
-    const fs::path path = find(name, kind);
-    if (path.empty()) fail(name, "File not found");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) fail(name, "File not found");
+  std::vector<std::string> readTextLines(const std::string& name, FileKind kind,
+                                         std::size_t maxBytes) override {
+    const FileHandle file = openExisting(name, kind);
+    bool more = false;
+    const std::vector<std::uint8_t> bytes = readUpTo(file.get(), name, maxBytes, &more);
+    if (more) fail(name, "larger than " + std::to_string(maxBytes) + " bytes");
     std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+      std::size_t end = start;
+      while (end < bytes.size() && bytes[end] != '\n') ++end;
+      std::string line(bytes.begin() + static_cast<std::ptrdiff_t>(start),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(end));
       if (!line.empty() && line.back() == '\r') line.pop_back();
       lines.push_back(std::move(line));
+      start = end + 1;
     }
     return lines;
   }
 
+  // The new file is made with O_EXCL, so nothing standing at its name (a
+  // link left there by someone else) is followed, and the rename replaces
+  // the name itself: a link at `name` is replaced, the file it led to is
+  // left alone.
   void writeTextLines(const std::string& name, const std::vector<std::string>& lines) override {
-    writeLines(name, lines, false);
-  }
-
-  void appendTextLines(const std::string& name, const std::vector<std::string>& lines) override {
-    writeLines(name, lines, true);
-  }
-
-  std::unique_ptr<RecordFile> openRecordFile(const std::string& name, int recordLength,
-                                             FileKind kind) override {
-    return std::make_unique<DiskRecordFile>(name, find(name, kind), recordLength);
-  }
-
-  std::vector<std::uint8_t> readBinaryFile(const std::string& name, FileKind kind) override {
-    const fs::path path = find(name, kind);
-    if (path.empty()) fail(name, "File not found");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) fail(name, "File not found");
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-  }
-
-  void writeBinaryFile(const std::string& name, const std::vector<std::uint8_t>& bytes) override {
     const fs::path target = locations_.workingDir / name;
-    const fs::path temporary = locations_.workingDir / (name + ".tmp");
-    {
-      std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-      if (!out) fail(name, "cannot be written (" + systemReason() + ")");
-      out.write(reinterpret_cast<const char*>(bytes.data()),
-                static_cast<std::streamsize>(bytes.size()));
-      out.close();
-      if (!out) fail(name, "cannot be written (" + systemReason() + ")");
+    checkNotLockedByOthers(name, target);
+    const std::string text = crLfText(lines);
+    auto [temporary, file] = createBeside(name, target);
+    // Locked before it gets its name, so that no other game can take it.
+    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
+      // A file system without locks: the log is written all the same.
     }
-    std::error_code ec;
-    fs::rename(temporary, target, ec);
-    if (ec) fail(name, "cannot be written (" + ec.message() + ")");
-  }
-
-  bool exists(const std::string& name, FileKind kind) override { return !find(name, kind).empty(); }
-
- private:
-  // The first existing regular file of that name where `kind` looks.
-  fs::path find(const std::string& name, FileKind kind) const {
-    std::error_code ec;
-    const fs::path here = locations_.workingDir / name;
-    if (fs::is_regular_file(here, ec)) return here;
-    if (kind == FileKind::Working) return {};
-    for (const fs::path& dir : locations_.dataDirs) {
-      const fs::path there = dir / name;
-      if (fs::is_regular_file(there, ec)) return there;
+    std::string reason;
+    if (!writeAll(file.get(), reinterpret_cast<const std::uint8_t*>(text.data()), text.size(),
+                  reason)) {
+      ::unlink(temporary.c_str());
+      fail(name, "cannot be written (" + reason + ")");
     }
-    return {};
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+      reason = systemReason();
+      ::unlink(temporary.c_str());
+      fail(name, "cannot be written (" + reason + ")");
+    }
+    struct stat info {};
+    ::fstat(file.get(), &info);
+    keepLock(name, std::move(file), identityOf(info));
   }
 
   // The lines go out in one write, so a program stopped at any moment leaves
   // them on disk whole or not at all. When they cannot all be written (a
   // full disk), the file is cut back to what it held before: it never ends
   // in part of an entry.
-  void writeLines(const std::string& name, const std::vector<std::string>& lines, bool append) {
-    std::string text;
-    for (const std::string& line : lines) {
-      text += line;
-      text += "\r\n";
-    }
+  void appendTextLines(const std::string& name, const std::vector<std::string>& lines) override {
+    const std::string text = crLfText(lines);
     const fs::path path = locations_.workingDir / name;
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
-    if (fd < 0) fail(name, "cannot be written (" + systemReason() + ")");
-    struct stat before {};
-    if (::fstat(fd, &before) != 0) before.st_size = 0;
-    std::size_t written = 0;
-    while (written < text.size()) {
-      const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        const std::string reason = n < 0 ? systemReason() : std::string("nothing written");
-        if (::ftruncate(fd, before.st_size) != 0) {
-          // Not a regular file (a device): there is nothing to cut back.
-        }
-        ::close(fd);
-        fail(name, "cannot be written (" + reason + ")");
-      }
-      written += static_cast<std::size_t>(n);
+    FileHandle file(::open(
+        path.c_str(),
+        O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0666));
+    if (!file) {
+      const std::string reason =
+          errno == ELOOP ? "a symbolic link stands in its place" : systemReason();
+      fail(name, "cannot be written (" + reason + ")");
     }
-    if (::close(fd) != 0) fail(name, "cannot be written (" + systemReason() + ")");
+    struct stat before {};
+    if (::fstat(file.get(), &before) != 0) fail(name, "cannot be written (" + systemReason() + ")");
+    if (!S_ISREG(before.st_mode)) fail(name, "cannot be written (not a regular file)");
+    if (before.st_nlink > 1) {
+      fail(name, "cannot be written (it has further hard links, so it may be another file)");
+    }
+    adoptLock(name, file, identityOf(before));
+    std::string reason;
+    if (!writeAll(file.get(), reinterpret_cast<const std::uint8_t*>(text.data()), text.size(),
+                  reason)) {
+      if (::ftruncate(file.get(), before.st_size) != 0) {
+        // Nothing more can be done: the error below reports the write.
+      }
+      fail(name, "cannot be written (" + reason + ")");
+    }
+    if (::close(file.release()) != 0) fail(name, "cannot be written (" + systemReason() + ")");
+  }
+
+  std::unique_ptr<RecordFile> openRecordFile(const std::string& name, int recordLength,
+                                             FileKind kind) override {
+    std::string reason;
+    FileHandle file = find(name, kind, reason);
+    if (!file && !reason.empty()) fail(name, "cannot be read (" + reason + ")");
+    return std::make_unique<DiskRecordFile>(name, std::move(file), recordLength);
+  }
+
+  std::vector<std::uint8_t> readBinaryFile(const std::string& name, FileKind kind,
+                                           std::size_t maxBytes) override {
+    const FileHandle file = openExisting(name, kind);
+    return readUpTo(file.get(), name, maxBytes, nullptr);
+  }
+
+  void writeBinaryFiles(const std::vector<NamedBytes>& files) override {
+    std::vector<fs::path> written;
+    const auto removeWritten = [&] {
+      for (const fs::path& path : written) ::unlink(path.c_str());
+    };
+    for (const NamedBytes& file : files) {
+      const fs::path target = locations_.workingDir / file.name;
+      std::optional<std::pair<fs::path, FileHandle>> made;
+      try {
+        made.emplace(createBeside(file.name, target));
+      } catch (const ServiceError&) {
+        removeWritten();
+        throw;
+      }
+      written.push_back(made->first);
+      std::string reason;
+      bool whole = writeAll(made->second.get(), file.bytes.data(), file.bytes.size(), reason);
+      // On disk before any of them takes its name.
+      if (whole && ::fsync(made->second.get()) != 0) {
+        reason = systemReason();
+        whole = false;
+      }
+      if (::close(made->second.release()) != 0 && whole) {
+        reason = systemReason();
+        whole = false;
+      }
+      if (!whole) {
+        removeWritten();
+        fail(file.name, "cannot be written (" + reason + ")");
+      }
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      const fs::path target = locations_.workingDir / files[i].name;
+      if (::rename(written[i].c_str(), target.c_str()) != 0) {
+        const std::string reason = systemReason();
+        for (std::size_t k = i; k < written.size(); ++k) ::unlink(written[k].c_str());
+        fail(files[i].name, "cannot be written (" + reason + ")");
+      }
+    }
+  }
+
+  bool exists(const std::string& name, FileKind kind) override {
+    std::string reason;
+    return static_cast<bool>(find(name, kind, reason));
+  }
+
+ private:
+  // The first readable regular file of that name where `kind` looks; a file
+  // that cannot be read is passed over, and the reason of the first one is
+  // kept for when no readable one turns up.
+  FileHandle find(const std::string& name, FileKind kind, std::string& reason) const {
+    std::vector<fs::path> places = {locations_.workingDir / name};
+    if (kind == FileKind::Data) {
+      for (const fs::path& dir : locations_.dataDirs) places.push_back(dir / name);
+    }
+    for (const fs::path& place : places) {
+      std::string why;
+      FileHandle file = openForReading(place, why);
+      if (file) return file;
+      if (reason.empty()) reason = why;
+    }
+    return {};
+  }
+
+  FileHandle openExisting(const std::string& name, FileKind kind) const {
+    std::string reason;
+    FileHandle file = find(name, kind, reason);
+    if (file) return file;
+    if (reason.empty()) fail(name, "File not found");
+    fail(name, "cannot be read (" + reason + ")");
+  }
+
+  // A new file beside `target`, made for this write alone.
+  std::pair<fs::path, FileHandle> createBeside(const std::string& name,
+                                               const fs::path& target) const {
+    for (int attempt = 0;; ++attempt) {
+      std::string suffix = ".";
+      suffix.append(std::to_string(::getpid())).append("-").append(std::to_string(attempt));
+      suffix.append(".tmp");
+      fs::path temporary = target;
+      temporary += suffix;
+      FileHandle file(
+          ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+      if (file) return {temporary, std::move(file)};
+      if (errno != EEXIST || attempt == 20) {
+        fail(name, "cannot be written (" + systemReason() + ")");
+      }
+    }
+  }
+
+  struct HeldLock {
+    std::string name;
+    FileHandle file;
+    FileIdentity identity;
+  };
+
+  HeldLock* heldLock(const std::string& name) {
+    for (HeldLock& lock : locks_) {
+      if (lock.name == name) return &lock;
+    }
+    return nullptr;
+  }
+
+  void keepLock(const std::string& name, FileHandle file, FileIdentity identity) {
+    if (HeldLock* lock = heldLock(name)) {
+      lock->file = std::move(file);
+      lock->identity = identity;
+    } else {
+      locks_.push_back({name, std::move(file), identity});
+    }
+  }
+
+  // A file at `target` that another holder keeps locked belongs to another
+  // game: it is not replaced.
+  void checkNotLockedByOthers(const std::string& name, const fs::path& target) {
+    FileHandle current(
+        ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+    if (!current) return;
+    struct stat info {};
+    if (::fstat(current.get(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+    if (const HeldLock* lock = heldLock(name); lock && lock->identity == identityOf(info)) return;
+    if (::flock(current.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+      fail(name, "in use by another game in this folder");
+    }
+  }
+
+  // An append that had to make the file anew (it was removed meanwhile) takes
+  // the lock over to the new file, unless another game holds that one.
+  void adoptLock(const std::string& name, FileHandle& file, FileIdentity identity) {
+    HeldLock* lock = heldLock(name);
+    if (!lock || lock->identity == identity) return;
+    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EWOULDBLOCK)
+        fail(name, "cannot be written (in use by another game in this folder)");
+      return;
+    }
+    const int copy = ::fcntl(file.get(), F_DUPFD_CLOEXEC, 0);
+    if (copy >= 0) {
+      lock->file.reset(copy);
+      lock->identity = identity;
+    }
   }
 
   FileLocations locations_;
+  // The files this service made with writeTextLines, locked while it lives.
+  std::vector<HeldLock> locks_;
 };
 
 fs::path executableDir() {

@@ -1,7 +1,9 @@
 // Text files, fixed-length record files and binary files.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,9 @@ namespace qv {
 // working directory only.
 enum class FileKind { Data, Working };
 
+// No limit on what a read takes.
+inline constexpr std::size_t kWholeFile = std::numeric_limits<std::size_t>::max();
+
 // A record file opened for reading; closed when destroyed.
 class RecordFile {
  public:
@@ -23,6 +28,14 @@ class RecordFile {
   virtual std::vector<std::uint8_t> read(long n) = 0;
   // Number of whole records in the file.
   virtual long recordCount() const = 0;
+  // The file's length in bytes (0 for a missing file).
+  virtual std::uint64_t byteSize() const = 0;
+};
+
+// A file's name and content.
+struct NamedBytes {
+  std::string name;
+  std::vector<std::uint8_t> bytes;
 };
 
 class FileService {
@@ -30,24 +43,46 @@ class FileService {
   virtual ~FileService() = default;
 
   // All lines of a text file (CR LF or LF line ends, removed). A missing file
-  // is a ServiceError ("NAME: File not found").
-  virtual std::vector<std::string> readTextLines(const std::string& name, FileKind kind) = 0;
-  // Creates or empties a working file and writes the lines, each ended with
-  // CR LF, then closes it. A failure is a ServiceError naming the file.
+  // is a ServiceError ("NAME: File not found"), one that exists but cannot be
+  // read (no permission, a folder, a pipe) says why ("NAME: cannot be read
+  // (Permission denied)"), and so does a file longer than `maxBytes` ("NAME:
+  // larger than N bytes"), of which no more than that is read. A data file
+  // that cannot be read is passed over for the next place it is looked for.
+  virtual std::vector<std::string> readTextLines(const std::string& name, FileKind kind,
+                                                 std::size_t maxBytes = kWholeFile) = 0;
+  // Makes a new working file of its own at `name` holding the lines, each
+  // ended with CR LF: written whole beside it, then renamed over whatever
+  // stood there (a link there is replaced, never followed), so the name
+  // always holds a whole file. The service keeps the file locked while it
+  // lives; a file at `name` that another service holds locked is not
+  // replaced: "NAME: in use by another game in this folder". A failure is a
+  // ServiceError naming the file.
   virtual void writeTextLines(const std::string& name, const std::vector<std::string>& lines) = 0;
   // Appends the lines (each ended with CR LF) to a working file, creating it
   // when missing, and closes it: the entry is whole on disk when this returns.
+  // A symbolic link or a file with further hard links at `name` is not
+  // written through.
   virtual void appendTextLines(const std::string& name, const std::vector<std::string>& lines) = 0;
-  // Opens a record file; a missing file reads as an empty one (no file is
-  // created).
+  // Opens a record file, which stays as it was when opened for as long as the
+  // RecordFile lives, even when another file is renamed over it. A missing
+  // file reads as an empty one (no file is created); one that cannot be read
+  // is a ServiceError saying why.
   virtual std::unique_ptr<RecordFile> openRecordFile(const std::string& name, int recordLength,
                                                      FileKind kind) = 0;
-  // The whole content of a binary file; missing is a ServiceError.
-  virtual std::vector<std::uint8_t> readBinaryFile(const std::string& name, FileKind kind) = 0;
-  // Creates or replaces a working file with `bytes` (written whole to a
-  // temporary file first, then renamed over the old one).
-  virtual void writeBinaryFile(const std::string& name, const std::vector<std::uint8_t>& bytes) = 0;
-  // True when the file exists where `kind` looks for it.
+  // The content of a binary file, at most its first `maxBytes` bytes;
+  // missing or unreadable is a ServiceError as for text files.
+  virtual std::vector<std::uint8_t> readBinaryFile(const std::string& name, FileKind kind,
+                                                   std::size_t maxBytes = kWholeFile) = 0;
+  // Creates or replaces working files together: each is written whole to a
+  // new file beside its name, and only when all are whole are they renamed
+  // into place. When one cannot be written, what was written is removed and
+  // the old files stay as they were (a ServiceError naming the file).
+  virtual void writeBinaryFiles(const std::vector<NamedBytes>& files) = 0;
+  // One file, as writeBinaryFiles.
+  void writeBinaryFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    writeBinaryFiles({{name, bytes}});
+  }
+  // True when a readable file of that name exists where `kind` looks for it.
   virtual bool exists(const std::string& name, FileKind kind) = 0;
 };
 

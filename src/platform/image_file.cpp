@@ -11,8 +11,11 @@ constexpr std::uint8_t kMarker = 0xFD;
 
 }  // namespace
 
-void loadImageFile(FileService& files, const std::string& name, std::span<std::int16_t> table) {
-  const std::vector<std::uint8_t> bytes = files.readBinaryFile(name, FileKind::Data);
+std::size_t loadImageFile(FileService& files, const std::string& name,
+                          std::span<std::int16_t> table) {
+  // Nothing beyond the header and a full table can be used.
+  const std::vector<std::uint8_t> bytes =
+      files.readBinaryFile(name, FileKind::Data, kHeaderBytes + table.size() * 2);
   if (bytes.size() < kHeaderBytes) {
     throw ServiceError(name + ": Input past end of file (the file is shorter than its header)");
   }
@@ -34,6 +37,7 @@ void loadImageFile(FileService& files, const std::string& name, std::span<std::i
                       : static_cast<std::uint16_t>((word & 0x00FF) | (byte << 8));
     table[i / 2] = static_cast<std::int16_t>(word);
   }
+  return count;
 }
 
 std::vector<std::uint8_t> imageFileBytes(std::span<const std::int16_t> data) {

@@ -15,8 +15,10 @@ namespace qv {
 // then N data bytes, which become bytes 0..N-1 of `table` (words
 // little-endian); the rest of the table is left as it is. ServiceErrors name
 // the file: it is missing, it ends before its N data bytes, or N is larger
-// than the table.
-void loadImageFile(FileService& files, const std::string& name, std::span<std::int16_t> table);
+// than the table. No more of the file is read than the table can take.
+// Returns N.
+std::size_t loadImageFile(FileService& files, const std::string& name,
+                          std::span<std::int16_t> table);
 
 // The bytes of an image file holding `data`.
 std::vector<std::uint8_t> imageFileBytes(std::span<const std::int16_t> data);

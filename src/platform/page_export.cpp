@@ -3,8 +3,9 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,12 @@ namespace {
   throw ServiceError(path.string() + ": cannot be written (" + why + ")");
 }
 
+// The system's reason for the last failed call, or `otherwise` when it gave
+// none.
+std::string systemReason(const char* otherwise) {
+  return errno != 0 ? std::strerror(errno) : otherwise;
+}
+
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -28,8 +35,9 @@ struct FileCloser {
 template <typename FillRow>
 void writePng(const std::filesystem::path& path, int width, int height, int colorType,
               std::size_t rowBytes, FillRow fillRow) {
+  errno = 0;
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-  if (!file) cannotWrite(path, "cannot open");
+  if (!file) cannotWrite(path, systemReason("cannot open"));
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
@@ -39,9 +47,11 @@ void writePng(const std::filesystem::path& path, int width, int height, int colo
   std::vector<png_byte> row(rowBytes);
   // libpng reports errors by a long jump back here; nothing above holds a
   // resource that the jump would leak except what is released below.
+  errno = 0;
   if (setjmp(png_jmpbuf(png))) {
+    const std::string reason = systemReason("write error");
     png_destroy_write_struct(&png, &info);
-    cannotWrite(path, "write error");
+    cannotWrite(path, reason);
   }
   png_init_io(png, file.get());
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
@@ -61,7 +71,8 @@ void writePng(const std::filesystem::path& path, int width, int height, int colo
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  if (std::fflush(file.get()) != 0) cannotWrite(path, "write error");
+  errno = 0;
+  if (std::fclose(file.release()) != 0) cannotWrite(path, systemReason("write error"));
 }
 
 }  // namespace
@@ -93,10 +104,16 @@ void writeRgbaPng(const std::filesystem::path& path, int width, int height,
 }
 
 void writePageText(const Page& page, const std::filesystem::path& path) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << page.screenText();
-  out.close();
-  if (!out) cannotWrite(path, "write error");
+  errno = 0;
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+  if (!file) cannotWrite(path, systemReason("cannot open"));
+  const std::string text = page.screenText();
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size()) {
+    cannotWrite(path, systemReason("write error"));
+  }
+  errno = 0;
+  if (std::fclose(file.release()) != 0) cannotWrite(path, systemReason("write error"));
 }
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 #include "search/engine.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "board/attacks.h"
 #include "board/movegen.h"
@@ -11,11 +12,43 @@ namespace qv {
 
 std::int16_t Engine::evaluatePosition(const SearchNode& node) {
   const LazyBound lazy{walk_.plyMoveIndex[1], walk_.nodeScore[1]};
-  if (records_ != nullptr && eval_.whiteNoMoves == 0 && eval_.blackNoMoves == 0) {
+  // A side without moves found by the last list build is this evaluation's.
+  const NoMoves noMoves = std::exchange(noMoves_, NoMoves{});
+  if (records_ != nullptr && !noMoves.any()) {
     records_->push_back(EvaluationRecord{node.pos, node.sets, node.material, lazy, eval_.gamePhase,
                                          state_.userSide});
   }
-  return evaluate(node.pos, node.sets, node.material, state_.userSide, eval_, lazy);
+  const std::int16_t score =
+      evaluate(node.pos, node.sets, node.material, state_.userSide, eval_, lazy, noMoves);
+  evaluationCounted();
+  return score;
+}
+
+void Engine::checkpoint() {
+  const std::uint64_t count = eval_.nodeCount;
+  if (state_.nodeLimit != 0 && count >= state_.nodeLimit) throw Aborted{};
+  if (count % kAbortPollInterval == 0) {
+    observer_->searching(count);
+    if (mustEndNow()) throw Aborted{};
+  }
+  nextCheckpoint_ = (count / kAbortPollInterval + 1) * kAbortPollInterval;
+  if (state_.nodeLimit != 0 && state_.nodeLimit < nextCheckpoint_) {
+    nextCheckpoint_ = state_.nodeLimit;
+  }
+}
+
+bool Engine::mustEndNow() {
+  if (host_->abortRequested()) return true;
+  const bool depthOne = state_.searchDepth == 1;
+  const bool budgetCounts = depthOne && state_.timeBudget != 0.0;
+  if (state_.hardTimeLimit > 0.0 || budgetCounts) {
+    const double elapsed = host_->clock() - state_.searchStartTime;
+    if (state_.hardTimeLimit > 0.0 && elapsed > state_.hardTimeLimit) return true;
+    if (budgetCounts && elapsed > state_.timeBudget) return true;
+  }
+  // A depth 1 that reaches a poll is a long one: the stop key ends it now,
+  // also when it was pressed before depth 1 began.
+  return depthOne && (state_.stopPending || host_->stopRequested());
 }
 
 SearchResult Engine::think(const SearchRequest& request, SearchHost& host,
@@ -26,6 +59,9 @@ SearchResult Engine::think(const SearchRequest& request, SearchHost& host,
   state_.searchStartTime = request.searchStartTime;
   state_.timeBudget = request.limits.timeBudget;
   state_.hardTimeLimit = request.limits.hardTimeLimit;
+  state_.rootMoves = request.limits.rootMoves;
+  state_.nodeLimit = request.limits.nodeLimit;
+  state_.mateLimit = request.limits.mateLimit;
   savedBoard_ = request.savedBoard;
 
   resetWalk();
@@ -33,8 +69,11 @@ SearchResult Engine::think(const SearchRequest& request, SearchHost& host,
       static_cast<std::int16_t>(std::clamp(request.limits.maxDepth, 1, kMaxSearchDepth));
   state_.searchDepth = 1;
   eval_.nodeCount = 0;
-  eval_.whiteNoMoves = 0;
-  eval_.blackNoMoves = 0;
+  nextCheckpoint_ = kAbortPollInterval;
+  if (state_.nodeLimit != 0 && state_.nodeLimit < nextCheckpoint_) {
+    nextCheckpoint_ = state_.nodeLimit;
+  }
+  noMoves_ = NoMoves{};
   state_.timeRule = TimeRuleState{};
   state_.stopPending = false;
 
@@ -58,10 +97,14 @@ SearchResult Engine::think(const SearchRequest& request, SearchHost& host,
     return SearchResult{std::nullopt, walk_.nodeScore[1], state_.searchDepth, eval_.nodeCount};
   }
 
-  while (state_.searchDepth <= state_.maxSearchDepth) {
-    if (stopRuleFires()) break;
-    searchSweep();
-    if (walk_.plyMoveIndex[1] > walk_.plyMoveCount[1]) nextIteration();
+  try {
+    while (state_.searchDepth <= state_.maxSearchDepth) {
+      if (stopRuleFires()) break;
+      searchSweep();
+      if (walk_.plyMoveIndex[1] > walk_.plyMoveCount[1]) nextIteration();
+    }
+  } catch (const Aborted&) {
+    // Ended at once: the tables hold what was searched up to here.
   }
   reorderRootMoves();
 

@@ -29,7 +29,10 @@ struct SearchState {
   double timeBudget = 0.0;
   double hardTimeLimit = 0.0;  // 0 = none
   TimeRuleState timeRule;
-  bool stopPending = false;  // a space seen before depth 1 was complete
+  bool stopPending = false;     // a space seen before depth 1 was complete
+  std::vector<Move> rootMoves;  // the root moves to search; empty = all
+  std::uint64_t nodeLimit = 0;  // 0 = none
+  int mateLimit = 0;            // 0 = none
 };
 
 // showBestLine's memory, kept over every search of the engine.
@@ -59,7 +62,16 @@ class Engine {
   // limit; the time budget with its extensions; a mate found; the stop key,
   // honoured once depth 1 is complete), reporting to `observer`, and reorders
   // the root list a last time. Returns root entry 1, or no move when the
-  // engine's side has no legal move. In a game the caller asks the book
+  // engine's side has no legal move.
+  //
+  // Every kAbortPollInterval evaluations, at any depth and inside a capture
+  // search too, it reports `searching` and ends the search at once when the
+  // host asks for an abort or the hard time limit has passed; during depth 1
+  // also when the time budget is spent or the stop key is pressed, so that
+  // only a depth 1 long enough to reach a poll is cut short (an ordinary one
+  // takes a few hundred evaluations and completes as always). The node and
+  // mate limits end it at once as well. A search ended so plays the best
+  // root move scored so far, or the first one. In a game the caller asks the book
   // first, takes searchStartTime from the host's clock, sets the budget
   // (computeMoveBudget, then timePerMove), and afterwards makes, records,
   // draws, logs and charges the move (chargeSearchedMove).
@@ -78,6 +90,15 @@ class Engine {
  private:
   bool stopRuleFires();
   void nextIteration();
+  // Thrown by the checks that end a search at once; caught by think.
+  struct Aborted {};
+  // After every evaluation: the node limit and, every kAbortPollInterval
+  // evaluations, the polls.
+  void evaluationCounted() {
+    if (eval_.nodeCount >= nextCheckpoint_) checkpoint();
+  }
+  void checkpoint();
+  bool mustEndNow();
 
   // Main walk.
   void resetWalk();
@@ -102,6 +123,7 @@ class Engine {
   int sideAtPly(int ply) const { return ((state_.userSide + ply) & 1) != 0 ? kBlack : kWhite; }
 
   SearchState state_;
+  std::uint64_t nextCheckpoint_ = kAbortPollInterval;  // the evaluation count of the next check
   WalkTables walk_;
   HorizonTables horizon_;
   EvalState eval_;
@@ -119,6 +141,9 @@ class Engine {
   MoveList generated_;
   HorizonCandidates candidates_;
   int lastGain_ = 0;
+  // A side without legal moves found by the last list build: given to the
+  // next evaluation, which is of that same position, and then cleared.
+  NoMoves noMoves_;
   SearchHost* host_ = nullptr;
   SearchObserver* observer_ = nullptr;
   std::vector<EvaluationRecord>* records_ = nullptr;

@@ -27,9 +27,9 @@ std::int16_t Engine::horizonSearch(int ply, SearchNode& leaf) {
   HorizonTables& h = horizon_;
   h.horizonMoveIndex.fill(0);
   h.horizonScore.fill(0);
-  // A no-moves flag left by the walk is read by this first evaluation; when
-  // there is none, a later evaluation of the leaf gives the same score.
-  const bool standPatIsStatic = eval_.whiteNoMoves == 0 && eval_.blackNoMoves == 0;
+  // The walk leaves no no-moves flag for this evaluation (a node without
+  // moves is evaluated instead of searched), so a later evaluation of the
+  // leaf gives the same score.
   const int standPatScore = evaluatePosition(leaf);
   const auto nodeAt = [this, &leaf](int hp) -> SearchNode& {
     return hp == 1 ? leaf : horizonPositions_[hp];
@@ -41,12 +41,16 @@ std::int16_t Engine::horizonSearch(int ply, SearchNode& leaf) {
   // list build, which every search starts with.
   buildHorizonList(1, leaf);
   bool horizonInCheck = candidates_.inCheck;
+  // Without a legal move at the leaf its mate or stalemate score stands:
+  // nobody may stand pat in a finished position.
+  const bool leafHasNoMoves = candidates_.legalCount == 0;
 
   if (h.horizonMoveIndex[1] == 0) {
     // Nothing stored at the leaf: the one pass evaluates the leaf again.
     int s = 0;
-    if (standPatIsStatic && eval_.whiteNoMoves == 0 && eval_.blackNoMoves == 0) {
+    if (!noMoves_.any()) {
       ++eval_.nodeCount;
+      evaluationCounted();
       s = standPatScore;
     } else {
       s = evaluatePosition(leaf);
@@ -117,7 +121,7 @@ std::int16_t Engine::horizonSearch(int ply, SearchNode& leaf) {
   } else {
     score = standPatScore >= best ? best : standPatScore;
   }
-  if (horizonInCheck) score = best;
+  if (horizonInCheck || leafHasNoMoves) score = best;
   return static_cast<std::int16_t>(score);
 }
 
@@ -127,7 +131,7 @@ void Engine::buildHorizonList(int horizonPly, SearchNode& node) {
   generateHorizonCandidates(node, side, candidates_);
   if (candidates_.legalCount == 0) {
     const std::int16_t flag = candidates_.inCheck ? kCheckmated : kStalemated;
-    (side == kBlack ? eval_.blackNoMoves : eval_.whiteNoMoves) = flag;
+    (side == kBlack ? noMoves_.blackNoMoves : noMoves_.whiteNoMoves) = flag;
   }
   const bool onlyMove = candidates_.legalCount == 1;
   PlyList& list = h.horizonMoves[horizonPly];

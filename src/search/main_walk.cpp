@@ -1,6 +1,8 @@
 // The main tree walk: sweeps that restart from the root, the per-ply lists,
 // the cut-offs and the backing-up of scores.
+#include <algorithm>
 #include <bit>
+#include <vector>
 
 #include "board/attacks.h"
 #include "board/make_move.h"
@@ -63,6 +65,23 @@ inline bool sameSquares(const Move& a, const Move& b) {
   return a.fromX == b.fromX && a.fromY == b.fromY && a.toX == b.toX && a.toY == b.toY;
 }
 
+// Keeps the entries of `list` that are among `wanted`, in their order; all of
+// them when `wanted` is empty or names none of them.
+void keepRootMoves(const std::vector<Move>& wanted, MoveList& list) {
+  if (wanted.empty()) return;
+  int kept = 0;
+  for (int i = 1; i <= list.count; ++i) {
+    if (std::find(wanted.begin(), wanted.end(), list[i].move()) != wanted.end()) ++kept;
+  }
+  if (kept == 0) return;
+  int n = 0;
+  for (int i = 1; i <= list.count; ++i) {
+    if (std::find(wanted.begin(), wanted.end(), list[i].move()) != wanted.end())
+      list[++n] = list[i];
+  }
+  list.count = static_cast<std::int16_t>(n);
+}
+
 }  // namespace
 
 void Engine::resetWalk() {
@@ -80,6 +99,11 @@ void Engine::searchSweep() {
   const int depth = state_.searchDepth;
   for (int ply = 1; ply < depth; ++ply) {
     if (walk_.plyMoveIndex[ply] == 0) buildPlyList(ply);
+    if (ply == 1 && validPlies_ <= 1) {
+      // The node after the root move changes only when a root move starts.
+      observer_->rootMoveStarted(depth, walk_.plyMoveIndex[1], walk_.plyMoveCount[1],
+                                 walk_.plyMoves[1][walk_.plyMoveIndex[1]]);
+    }
     if (validPlies_ <= ply) {
       SearchNode& next = pathPositions_[ply + 1];
       next = pathPositions_[ply];
@@ -93,12 +117,23 @@ void Engine::searchSweep() {
   int k = 0;
   do {
     k = ++walk_.plyMoveIndex[depth];
+    if (depth == 1) observer_->rootMoveStarted(1, k, walk_.plyMoveCount[1], walk_.plyMoves[1][k]);
     leaf_ = node;
-    if (k <= walk_.plyMoveCount[depth]) makeNodeMove(leaf_, walk_.plyMoves[depth][k]);
-    const int score = horizonSearch(depth, leaf_);
+    int score = 0;
+    if (k <= walk_.plyMoveCount[depth]) {
+      makeNodeMove(leaf_, walk_.plyMoves[depth][k]);
+      score = horizonSearch(depth, leaf_);
+    } else {
+      // No move at the deepest ply: its node, or one above it, has no legal
+      // move, and the flag set for it in this sweep gives the mate or
+      // stalemate score. Nobody moves on from a finished position.
+      score = evaluatePosition(leaf_);
+    }
     if (depth == 1) walk_.rootScores[k] = static_cast<std::int16_t>(score);
     testCutoffs(depth, score);
     backUpScores(depth, score);
+    // A mate limit takes a mate found in depth 1 at once.
+    if (depth == 1 && state_.mateLimit > 0 && walk_.nodeScore[1] > kMateThreshold) throw Aborted{};
   } while (walk_.plyMoveCount[depth] > k);
 
   ++walk_.plyMoveIndex[depth];
@@ -119,12 +154,22 @@ void Engine::searchSweep() {
 
 void Engine::buildPlyList(int ply) {
   const int depth = state_.searchDepth;
+  if (ply > 1 && walk_.plyMoveCount[ply - 1] == 0) {
+    // The node above has no legal move, so this node is the same finished
+    // position: nothing is listed, and the no-moves flag set there stays for
+    // the one evaluation of the line.
+    walk_.plyMoveCount[ply] = 0;
+    walk_.plyMoves[ply][1] = allZeroMove;
+    if (ply < depth) walk_.plyMoveIndex[ply] = 1;
+    return;
+  }
   const int side = sideAtPly(ply);
   // The root list is the board's own list, the moves the game accepts; in
   // the tree the walk's generator lists what the board's would, and the
   // moves that take a king where the side not to move stands in check.
   if (ply == 1) {
     generateMoves(pathPositions_[ply].pos, side, generated_);
+    keepRootMoves(state_.rootMoves, generated_);
   } else {
     generateLegalMoves(pathPositions_[ply], side, generated_);
   }
@@ -132,9 +177,12 @@ void Engine::buildPlyList(int ply) {
   const int count = generated_.count;
   if (count == 0) {
     const std::int16_t flag = isKingAttacked(node, side) ? kCheckmated : kStalemated;
-    (side == kBlack ? eval_.blackNoMoves : eval_.whiteNoMoves) = flag;
+    (side == kBlack ? noMoves_.blackNoMoves : noMoves_.whiteNoMoves) = flag;
   }
   PlyList& list = walk_.plyMoves[ply];
+  // An empty list's entry 1 is the all-zero move: the best line shows it as
+  // an empty text from this ply down.
+  if (count == 0) list[1] = allZeroMove;
   walk_.plyMoveCount[ply] = static_cast<std::int16_t>(count);
   if (ply < depth) walk_.plyMoveIndex[ply] = 1;
 

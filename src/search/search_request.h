@@ -13,18 +13,23 @@ struct SearchLimits {
   int maxDepth = 10;        // the last depth that may start (1..kMaxSearchDepth)
   double timeBudget = 0.0;  // seconds; 0 = no time limit
   // Seconds after searchStartTime past which no sweep starts, whatever the
-  // time rule grants (from depth 2 on, like the time rule); 0 = none. A
-  // protocol's game clock sets it so that no extension runs past the clock.
+  // time rule grants; inside a sweep, at any depth, the search ends at the
+  // next abort poll once it has passed. 0 = none. A protocol's game clock
+  // sets it so that no extension runs past the clock.
   double hardTimeLimit = 0.0;
   // The root moves to search (a protocol's searchmoves, or the lines still
-  // wanted after the best ones); empty = every legal move. A move not legal
-  // at the root is passed over.
+  // wanted after the best ones), in the root list's generation order; empty
+  // = every legal move. A move not legal at the root is passed over; when
+  // none is legal, every legal move is searched.
   std::vector<Move> rootMoves;
   // Stop once this many evaluations are counted, also inside depth 1; 0 =
-  // none.
+  // none. The search makes exactly this many then (or fewer when it ends
+  // before), and plays the best root move scored so far.
   std::uint64_t nodeLimit = 0;
-  // Stop once a mate in this many moves (or fewer) for the engine is found;
-  // 0 = no such limit (a found mate stops the search as always).
+  // Stop once a mate in this many moves (or fewer) for the engine is found,
+  // in moves as the best-line display counts them ((depth + 1) / 2); then at
+  // once, also in the middle of depth 1. 0 = no such limit (a found mate
+  // stops the search as always, from depth 2 on).
   int mateLimit = 0;
 };
 
@@ -46,9 +51,12 @@ struct SearchRequest {
 SearchRequest searchRequestForSideToMove(const Position& position, int sideToMove, int maxDepth);
 
 struct SearchResult {
-  std::optional<Move> move;  // root entry 1 after the final reordering; none without a legal move
-  std::int16_t score = 0;    // nodeScore(1)
-  int searchDepth = 0;       // the depth the search stopped at (one past the last completed)
+  // Root entry 1 after the final reordering; none without a legal move. After
+  // a search ended inside depth 1 that is the best root move scored so far,
+  // or the first one when none was.
+  std::optional<Move> move;
+  std::int16_t score = 0;       // nodeScore(1)
+  int searchDepth = 0;          // the depth the search stopped at (one past the last completed)
   std::uint64_t nodeCount = 0;  // evaluations
 };
 

@@ -13,12 +13,14 @@ namespace qv::uci {
 
 namespace {
 
-// The clock of the services and the session's stop.
+// The clock of the services and the session's stop, which also ends the
+// search at once (inside depth 1 too).
 class ChannelHost : public SearchHost {
  public:
   ChannelHost(Clock& clock, SearchChannel& channel) : clock_(clock), channel_(channel) {}
   double clock() override { return clock_.monotonicSeconds(); }
   bool stopRequested() override { return channel_.stopRequested(); }
+  bool abortRequested() override { return channel_.stopRequested(); }
 
  private:
   Clock& clock_;

@@ -3,10 +3,10 @@
 # ("quorvantel: CHESS.LOG: cannot be written (REASON)" on stderr, one line)
 # and exit status 1, never a crash: a folder in its place, a read-only folder
 # (for root, whom permissions do not stop, a read-only file system), a folder where no file can
-# be made (/proc), a full device (a link to /dev/full), and a disk that
-# fills up during the game (a tmpfs of 8 KB in a mount namespace of its own,
-# where that can be made), after which the log still holds whole entries
-# only.
+# be made (/proc), and a disk that fills up during the game (a tmpfs of 8 KB
+# in a mount namespace of its own, where that can be made), after which the
+# log still holds whole entries only. A link at CHESS.LOG is replaced, never
+# written through, and a second game refuses a folder whose log is in use.
 #
 #   log_errors_test.sh PROGRAM CHECK_LOG
 set -uo pipefail
@@ -58,9 +58,45 @@ fi
 
 expect_error "a folder under /proc" /proc/self "No such file or directory"
 
-mkdir "$work/full"
-ln -s /dev/full "$work/full/CHESS.LOG"
-expect_error "CHESS.LOG on /dev/full" "$work/full" "No space left on device"
+# A link at CHESS.LOG (another user's doing, in a shared folder): the game
+# makes a log of its own at the name and leaves the linked file as it was.
+printf 'precious\n' >"$work/victim"
+chmod 600 "$work/victim"
+for kind in symbolic hard; do
+  mkdir "$work/$kind"
+  if [ $kind = symbolic ]; then ln -s "$work/victim" "$work/$kind/CHESS.LOG"; else ln "$work/victim" "$work/$kind/CHESS.LOG"; fi
+  (cd "$work/$kind" && printf 'e2e4\rQUIT\r' | timeout 300 "$program" --headless >/dev/null 2>err.txt) ||
+    fail "a $kind link at CHESS.LOG: exit status $?: $(cat "$work/$kind/err.txt")"
+  [ ! -L "$work/$kind/CHESS.LOG" ] || fail "a $kind link at CHESS.LOG: still a link"
+  [ "$(cat "$work/victim")" = precious ] || fail "a $kind link at CHESS.LOG: the linked file was written"
+  [ "$(stat -c %h "$work/victim")" -eq 1 ] || fail "a $kind link at CHESS.LOG: the log is still linked"
+  report=$("$checker" "$work/$kind/CHESS.LOG") || fail "a $kind link at CHESS.LOG: $report"
+  echo "a $kind link at CHESS.LOG: replaced by a log of its own, the linked file untouched; $report"
+done
+
+# A second game in a folder whose log is in use refuses to start; the first
+# one's log goes on whole.
+mkdir "$work/shared"
+mkfifo "$work/shared/keys"
+(cd "$work/shared" && timeout 300 "$program" --headless <keys >/dev/null 2>first.err) &
+first=$!
+exec 3>"$work/shared/keys"
+printf 'e2e4\r' >&3
+for ((i = 0; i < 300; i++)); do
+  grep -q E2E4 "$work/shared/CHESS.LOG" 2>/dev/null && break
+  sleep 0.1
+done
+(cd "$work/shared" && printf 'd2d4\rQUIT\r' | timeout 300 "$program" --headless >/dev/null 2>second.err)
+status=$?
+printf 'QUIT\r' >&3
+exec 3>&-
+wait $first || fail "the first game in a shared folder: exit status $?: $(cat "$work/shared/first.err")"
+expected="quorvantel: CHESS.LOG: in use by another game in this folder"
+[ "$status" -eq 1 ] && [ "$(cat "$work/shared/second.err")" = "$expected" ] ||
+  fail "a second game in the folder: exit status $status, stderr '$(cat "$work/shared/second.err")'"
+report=$("$checker" "$work/shared/CHESS.LOG") || fail "the first game's log: $report"
+grep -q D2D4 "$work/shared/CHESS.LOG" && fail "the second game wrote into the first one's log"
+echo "a second game in the folder: $expected, exit status 1; the first one's log: $report"
 
 # A disk that fills up during the game: one free 4 KB page after the filler
 # takes the header and the first entries.

@@ -2,7 +2,8 @@
 # CHESS.LOG survives the program being killed at any moment: the engine plays
 # itself (TIME 1, AUTO) and is killed with SIGKILL after a random delay,
 # ROUNDS times; each time the log must hold its header and whole entries
-# only, with moves that replay from the start position (qv_check_log).
+# only, with moves that replay from the start position (qv_check_log). Then
+# ROUNDS kills amid a flood of Esc keys, each of which makes the log anew.
 #
 #   log_kill_test.sh PROGRAM CHECK_LOG [ROUNDS]
 set -uo pipefail
@@ -38,4 +39,26 @@ for ((i = 1; i <= rounds; i++)); do
   moves=$((moves + ${n:-0}))
 done
 [ "$moves" -gt 0 ] || fail "no round got as far as a move"
+
+# A flood of Esc keys makes the log anew again and again: killed amid it, the
+# log is always a whole one, never empty.
+{
+  printf 'e2e4\r'
+  for ((k = 0; k < 20000; k++)); do printf '\033'; done
+} >"$work/escapes"
+for ((i = 1; i <= rounds; i++)); do
+  dir="$work/esc$i"
+  mkdir "$dir"
+  cd "$dir" || exit 1
+  delay=$(awk -v seed="$i$$" 'BEGIN { srand(seed); printf "%.3f", 0.05 + rand() * 0.5 }')
+  "$program" --headless <"$work/escapes" >/dev/null 2>err.txt &
+  pid=$!
+  sleep "$delay"
+  kill -KILL "$pid" 2>/dev/null || fail "Esc round $i: the program ended before the kill: $(cat err.txt)"
+  wait "$pid" 2>/dev/null
+  [ -f CHESS.LOG ] || { echo "Esc round $i: killed after $delay s, before CHESS.LOG was made"; continue; }
+  [ -s CHESS.LOG ] || fail "Esc round $i: killed after $delay s: an empty CHESS.LOG"
+  report=$("$checker" CHESS.LOG) || fail "Esc round $i: killed after $delay s: $report"
+  echo "Esc round $i: killed after $delay s: $report"
+done
 echo "PASS: $rounds kills, $moves logged moves, every log whole"

@@ -42,6 +42,13 @@ TEST(PerftCommand, BadArgumentsGiveOneLineOnStderrAndStatusTwo) {
     EXPECT_TRUE(run.out.empty()) << run.out;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   }
+  // The message says what is allowed, and a huge argument is cut.
+  EXPECT_EQ(perftCommand({"65"}).err,
+            "quorvantel perft: DEPTH must be a whole number from 1 to 64, not '65'\n");
+  const std::string huge(10'000'000, '9');
+  EXPECT_EQ(perftCommand({huge}).err,
+            "quorvantel perft: DEPTH must be a whole number from 1 to 64, not '" +
+                std::string(60, '9') + "... (10000000 bytes)'\n");
   const CommandRun help = perftCommand({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(help.out.starts_with("usage: quorvantel perft"));

@@ -63,6 +63,31 @@ TEST_F(HeadlessPlayTest, AServiceErrorEndsTheProgramWithItsMessageOnStderrAndThe
   EXPECT_TRUE(fs::exists(dir_ / "shot.png"));
 }
 
+TEST_F(HeadlessPlayTest, ADataFileThatCannotBeReadAnywhereEndsTheProgramWithTheReason) {
+  fs::create_directories(dir_ / "PIECES.EGA");
+  std::istringstream keys("");
+  std::ostringstream err;
+  EXPECT_EQ(runHeadless(options_, keys, err, makeDiskFileService({dir_, {}})), 1);
+  EXPECT_EQ(err.str(), "quorvantel: PIECES.EGA: cannot be read (Is a directory)\n");
+}
+
+// Data files in the working folder that cannot be read (here folders in
+// their place) do not hide the good ones beside the program: the game starts,
+// draws its pieces and plays from its book.
+TEST_F(HeadlessPlayTest, UnreadableDataFilesInTheWorkingFolderArePassedOver) {
+  for (const char* name : {"PIECES.EGA", "BOOK.REC", "BOOK.IDX", "BOOK.DBA"})
+    fs::create_directories(dir_ / name);
+  std::istringstream keys("e2e4\r");
+  std::ostringstream err;
+  const int status =
+      runHeadless(options_, keys, err, makeDiskFileService({dir_, {QV_PROGRAM_DIR}}));
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(err.str(), "");
+  const std::vector<std::string> lines = screenLines();
+  ASSERT_EQ(lines.size(), 25u);
+  EXPECT_NE(lines[4].find("OPENING BOOK"), std::string::npos) << lines[4];
+}
+
 TEST(PlayOptions, OptionsAreReadOrRefusedWithAMessage) {
   std::ostringstream err;
   const auto window = parsePlayOptions({"--square-pixels", "--screenshot", "a.png"}, err);
@@ -83,6 +108,9 @@ TEST(PlayOptions, OptionsAreReadOrRefusedWithAMessage) {
   for (const Case& c : {
            Case{{"--screenshot"}, "quorvantel: --screenshot needs a file name\n"},
            Case{{"--bogus"}, "quorvantel: unknown option '--bogus' (see quorvantel --help)\n"},
+           Case{{"--" + std::string(10'000'000, 'x')},
+                "quorvantel: unknown option '--" + std::string(58, 'x') +
+                    "... (10000002 bytes)' (see quorvantel --help)\n"},
            Case{{"--headless", "--square-pixels"},
                 "quorvantel: --square-pixels and --full-screen apply to the window, not "
                 "--headless\n"},

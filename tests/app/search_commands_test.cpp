@@ -49,6 +49,20 @@ TEST(AnalyseCommand, SearchesTheSideToMoveOfAFen) {
   EXPECT_EQ(mated.out, "bestmove (none)\n");
 }
 
+TEST(AnalyseCommand, AnEvaluationLimitEndsTheSearchAtOnce) {
+  // 400 evaluations: depths 1 and 2 complete (360), depth 3 is cut short.
+  const CommandRun r = test::runCommand(runAnalyseCommand, {"--nodes", "400"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "info depth 1 score cp 9 nodes 40 pv d2d4\n"
+            "info depth 2 score cp 0 nodes 360 pv d2d4 e7e6\n"
+            "bestmove d2d4\n");
+  // Within depth 1 (twelve root moves scored) with a depth given.
+  const CommandRun short1 = test::runCommand(runAnalyseCommand, {"--depth", "3", "--nodes", "25"});
+  EXPECT_EQ(short1.out.find("info"), std::string::npos) << short1.out;
+  EXPECT_TRUE(short1.out.starts_with("bestmove ")) << short1.out;
+}
+
 TEST(EvalCommand, ScorePhaseAndTheTermsFromTheSideToMove) {
   const CommandRun start = test::runCommand(runEvalCommand, {});
   EXPECT_EQ(start.out,
@@ -85,6 +99,9 @@ TEST(SearchCommands, BadArgumentsGiveOneLineAndStatusTwo) {
       {runAnalyseCommand, {"--depth", "3", "--fen"}},
       {runAnalyseCommand, {"--depth", "3", "--fen", "8/8/8/8/8/8/8/8 w - - 0 1"}},
       {runAnalyseCommand, {"--depth", "3", "--color"}},
+      {runAnalyseCommand, {"--nodes"}},
+      {runAnalyseCommand, {"--nodes", "0"}},
+      {runAnalyseCommand, {"--fen", "8/8/8/8/8/8/8/8 w - - 0 1", "--nodes", "x"}},
       {runEvalCommand, {"--depth", "3"}},
       {runEvalCommand, {"--fen", "xyz"}},
       {runBenchCommand, {"5"}},
@@ -102,7 +119,7 @@ TEST(SearchCommands, BadArgumentsGiveOneLineAndStatusTwo) {
 TEST(BenchCommand, NodeTotalIsTheSignature) {
   std::ostringstream lines;
   const BenchTotals totals = runBench(lines);
-  EXPECT_EQ(totals.nodes, 2743513u);
+  EXPECT_EQ(totals.nodes, 2743494u);
   const std::string text = lines.str();
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 9);
 }

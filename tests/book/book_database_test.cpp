@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 
 #include "board/fen.h"
@@ -9,6 +10,7 @@
 #include "book/book_layout.h"
 #include "book/book_numbers.h"
 #include "platform/service_error.h"
+#include "support/service_error_text.h"
 
 namespace qv {
 namespace {
@@ -304,6 +306,34 @@ TEST_F(HostileBook, RandomRecordsNeverMakeASearchLoop) {
       EXPECT_LE(hitsFor(book, files(), key, 100).size(), static_cast<std::size_t>(count));
     }
   }
+}
+
+// A sparse index of a huge size (a few KB on disk): the search reads the
+// records it needs where they stand. One with more records than ten-digit
+// record numbers can name is refused.
+TEST_F(BookDatabase, AHugeSparseIndexIsReadWhereItStandsOrRefusedBeyondItsReach) {
+  const auto sparse = [&](std::string_view name, std::uint64_t size) {
+    folder.write(name, std::vector<std::uint8_t>{});
+    std::filesystem::resize_file(folder.path() / name, size);
+  };
+  const std::uint64_t reach = 9'999'999'999ULL * 105;
+  std::error_code ec;
+  folder.writeRecords("BOOK.IDX", {indexRecord(startKey('W'), 0, 0, 1, reach / 105)});
+  folder.writeRecords("BOOK.DBA", {dataRecord(startKey('W'), kE2E4)});
+  std::filesystem::resize_file(folder.path() / "BOOK.IDX", reach, ec);
+  if (ec) GTEST_SKIP() << "no sparse file of " << reach << " bytes here: " << ec.message();
+  EXPECT_EQ(hitsFor(book, files(), startKey('W')), (std::vector<long>{1}));
+  EXPECT_EQ(hitsFor(book, files(), startKey('B')), std::vector<long>{});
+  sparse("BOOK.IDX", reach + 105);
+  EXPECT_EQ(test::serviceErrorOf([&] { hitsFor(book, files(), startKey('W')); }),
+            "BOOK.IDX: " + std::to_string(reach + 105) +
+                " bytes, more than its record numbers can reach (9999999999 records of 105 "
+                "bytes)");
+  folder.writeRecords("BOOK.IDX", {indexRecord(startKey('W'), 0, 0, 1, 0)});
+  sparse("BOOK.DBA", 4'000'000'000'000ULL);
+  EXPECT_EQ(test::serviceErrorOf([&] { hitsFor(book, files(), startKey('W')); }),
+            "BOOK.DBA: 4000000000000 bytes, more than its record numbers can reach (9999999999 "
+            "records of 76 bytes)");
 }
 
 }  // namespace

@@ -152,7 +152,8 @@ TEST_F(BookMove, FewerMovesInThePickPassThanInTheListEndTheProgram) {
   folder.writeBook(
       {entryOf(kAfterE4, "c7c5"), entryOf(kAfterE4, "e7e5"), entryOf(kAfterE4, "e7e6")});
   ScriptedRandom random({0.9});
-  // The book changes between the two passes: only its first move is left.
+  // The book is rewritten in place between the two passes: only its first
+  // move is left.
   random.onReseed = [&] { folder.writeBook({entryOf(kAfterE4, "c7c5")}); };
   screen.fill('#');
   try {
@@ -163,6 +164,29 @@ TEST_F(BookMove, FewerMovesInThePickPassThanInTheListEndTheProgram) {
   }
   EXPECT_EQ(screen.text(10, 1, 33), "I'M NOT SUPPOSED TO STOP HERE!!!#");
   EXPECT_EQ(screen.colorAt(10, 1), 11);
+}
+
+// A rebuild renames new files into place between the list pass and the pick
+// pass: the consultation goes on reading the files it opened, and plays the
+// move it listed.
+TEST_F(BookMove, ABookRebuiltDuringAConsultationDoesNotChangeIt) {
+  folder.writeBook(
+      {entryOf(kAfterE4, "c7c5"), entryOf(kAfterE4, "e7e5"), entryOf(kAfterE4, "e7e6")});
+  ScriptedRandom random({0.9});
+  random.onReseed = [&] {
+    const BookFiles rebuilt = makeBookFiles({entryOf(kAfterE4, "c7c5")}, "rebuilt");
+    std::vector<std::uint8_t> rec(rebuilt.descriptionLines[0].begin(),
+                                  rebuilt.descriptionLines[0].end());
+    rec.insert(rec.end(), {'\r', '\n'});
+    folder.files().writeBinaryFiles(
+        {{"BOOK.REC", rec}, {"BOOK.IDX", rebuilt.index}, {"BOOK.DBA", rebuilt.data}});
+  };
+  const BookMoveChoice choice = choose(kAfterE4, random);
+  EXPECT_EQ(choice.bookPick, 3);
+  EXPECT_EQ(uciMoveText(choice.move), "e7e6");
+  EXPECT_EQ(screen.text(9, 58, 9), " 3 - E7E6");
+  // The next consultation reads the new book.
+  EXPECT_EQ(uciMoveText(choose(kAfterE4, 0.9).move), "c7c5");
 }
 
 TEST_F(BookMove, AMissingBookRecEndsTheConsultationAMissingIndexDoesNot) {

@@ -122,7 +122,6 @@ TEST(PgnSource, StrayBracesAndBracketsInVariationsAreSkipped) {
       {"1. e4 } e5 2. Nf3 *", three},
       {"1. e4 e5 2. Nf3}}} *", three},
       {"1. e4 (1. d4 [%x] d5) e5 2. Nf3 *", three},
-      {"1. e4 ([ e5 2. Nf3 *", {"e2e4"}},  // the variation never ends
   };
   for (const auto& c : cases) {
     BookSourceResult result;
@@ -130,6 +129,51 @@ TEST(PgnSource, StrayBracesAndBracketsInVariationsAreSkipped) {
     EXPECT_TRUE(result.errors.empty()) << c.movetext;
     EXPECT_EQ(moveTextsOf(result), c.moves) << c.movetext;
   }
+}
+
+// An unclosed comment or variation swallows every game after it: it is a
+// fault, reported at the line where it opened.
+TEST(PgnSource, AnUnclosedCommentOrVariationIsAFaultAtTheLineWhereItOpened) {
+  const struct {
+    std::vector<std::string> lines;
+    const char* error;
+  } cases[] = {
+      {{"[Event \"a\"]", "1. e4 e5 *", "[Event \"b\"]", "1. d4 {a comment", "that runs on",
+        "[Event \"c\"]", "1. c4 *"},
+       "games.pgn:4: comment '{' not closed before the end of the file"},
+      {{"1. e4 *", "1. d4 (1. c4 (1. Nf3)", "d5 *", "1. c4 *"},
+       "games.pgn:2: variation '(' not closed before the end of the file"},
+      {{"1. e4 ([ e5 2. Nf3 *"},
+       "games.pgn:1: variation '(' not closed before the end of the file"},
+  };
+  for (const auto& c : cases) {
+    BookSourceResult result;
+    readPgnSource("games.pgn", c.lines, 16, result);
+    EXPECT_EQ(result.errors, std::vector<std::string>{c.error});
+  }
+}
+
+// A UTF-8 byte-order mark before the first line is not part of the text.
+TEST(Sources, AByteOrderMarkAtTheStartIsSkipped) {
+  BookSourceResult result;
+  readPgnSource("games.pgn", {"\xEF\xBB\xBF[Event \"a\"]", "1. e4 *"}, 16, result);
+  readPgnSource("moves.pgn",
+                {"\xEF\xBB\xBF"
+                 "1. d4 *"},
+                16, result);
+  readLineSource("lines.txt",
+                 {"\xEF\xBB\xBF"
+                  "c2c4 c7c5"},
+                 result);
+  EXPECT_EQ(result.errors, std::vector<std::string>{});
+  EXPECT_EQ(moveTextsOf(result), (std::vector<std::string>{"e2e4", "d2d4", "c2c4", "c7c5"}));
+  // Anywhere else it is no move.
+  readLineSource("lines.txt",
+                 {"e2e4",
+                  "\xEF\xBB\xBF"
+                  "d2d4"},
+                 result);
+  EXPECT_EQ(result.errors.size(), 1u);
 }
 
 }  // namespace

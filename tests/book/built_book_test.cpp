@@ -24,7 +24,8 @@ std::unique_ptr<FileService> builtBookFolder() {
 TEST(BuiltBook, PassesEveryCheckAndItsTreeIsShallow) {
   std::vector<std::string> problems;
   const auto folder = builtBookFolder();
-  const BookCheck check = verifyBookFiles(loadBookFiles(*folder, problems));
+  OpenBookFiles files = loadBookFiles(*folder, problems);
+  const BookCheck check = verifyBookFiles(files.descriptionLines, *files.index, *files.data);
   EXPECT_EQ(problems, std::vector<std::string>{});
   EXPECT_EQ(check.problems, std::vector<std::string>{});
   EXPECT_EQ(check.warnings, std::vector<std::string>{});

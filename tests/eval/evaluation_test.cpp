@@ -38,7 +38,7 @@ TEST(Evaluate, OpeningPositionsFromEitherEngineColour) {
   }
 }
 
-TEST(Evaluate, NoMovesFlagsGiveMateAndStalemateScoresAndAreCleared) {
+TEST(Evaluate, NoMovesFlagsGiveMateAndStalemateScores) {
   const Position pos = test::positionFromPlacement("4k3/8/8/8/8/8/8/Q3K3");
   struct Case {
     std::int16_t white;
@@ -57,11 +57,8 @@ TEST(Evaluate, NoMovesFlagsGiveMateAndStalemateScoresAndAreCleared) {
   for (const Case& c : cases) {
     EvalState state;
     state.gamePhase = kMiddleGame;
-    state.whiteNoMoves = c.white;
-    state.blackNoMoves = c.black;
-    EXPECT_EQ(evaluate(pos, c.userSide, state, LazyBound{1, 0}), c.expected);
-    EXPECT_EQ(state.whiteNoMoves, 0);
-    EXPECT_EQ(state.blackNoMoves, 0);
+    EXPECT_EQ(evaluate(pos, c.userSide, state, LazyBound{1, 0}, NoMoves{c.white, c.black}),
+              c.expected);
     EXPECT_EQ(state.nodeCount, 1u);
   }
 }

@@ -144,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     files->put("BOOK.REC", std::string_view("empty book\r\n"));
   }
   // Piece images without pixels: the drawing is not what is fuzzed here.
-  files->put("PIECES.EGA", std::vector<std::uint8_t>(7, 0));
+  files->put("PIECES.EGA", test::blankPieceImages());
   if (settings & 2) files->put("FEN.IN", fenFile);
 
   fuzz::KeysPlatform platform(std::move(files), keys, settings & 4 ? 40 : 1);

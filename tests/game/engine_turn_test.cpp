@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "board/notation.h"
 #include "game/engine_display.h"
 #include "game_fixture.h"
 #include "platform/page.h"
@@ -119,6 +120,30 @@ TEST_F(EngineTurnTest, ASearchedMoveIsShownWhileThinkingAndOutlinedAfterwards) {
   EXPECT_EQ(game().control().time.engineMoveCount, 1);
   EXPECT_GT(game().control().time.engineTimeUsed, 0.0f);
   EXPECT_EQ(game().control().time.timePerMove, 1);
+}
+
+// Depth 1 takes some 58 million evaluations here; the game's stop key and
+// the window's close end it at the next poll of the search.
+constexpr const char* kLongDepthOne =
+    "r1b1kb1r/1n1q1n2/pppppppp/PPPPPPPP/8/8/8/R1BQKBNR w - - 0 1\n";
+
+TEST_F(EngineTurnTest, TheSpaceBarEndsALongDepthOneWithTheFirstMove) {
+  files_->put("FEN.IN", kLongDepthOne);
+  play("FEN\rGO\r");  // a space waits at every stop test
+  ASSERT_EQ(game().history().historyCount(), 1);
+  EXPECT_EQ(moveText(game().history().moveHistory.at(0)), "A5B6");
+}
+
+TEST_F(EngineTurnTest, ClosingTheWindowEndsALongDepthOneAndTheProgram) {
+  files_->put("FEN.IN", kLongDepthOne);
+  platform_.stopEverySearch = false;
+  // The first call is the stop test before the search's first sweep, the
+  // second the first poll inside depth 1.
+  platform_.closeAtKeepAlive = 2;
+  play("FEN\rGO\r");
+  EXPECT_TRUE(keysUsedUp_);  // ended by ProgramExit
+  EXPECT_EQ(platform_.keepAliveCalls, 2);
+  EXPECT_EQ(game().history().historyCount(), 0);  // nothing played
 }
 
 }  // namespace

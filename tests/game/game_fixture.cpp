@@ -56,6 +56,11 @@ std::string TestPlatform::readKeyDuringSearch() {
   return key;
 }
 
+void TestPlatform::keepAlive() {
+  ++keepAliveCalls;
+  if (closeAtKeepAlive != 0 && keepAliveCalls >= closeAtKeepAlive) throw ProgramExit{};
+}
+
 BookEntry bookEntry(const std::vector<std::string>& movesBefore, std::string_view move) {
   Position pos;
   pos.board = startBoard();

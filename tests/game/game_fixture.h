@@ -35,13 +35,17 @@ class GameFiles : public MemoryFiles {
 // The headless platform whose search key is a space whenever the test has
 // queued none, so that every search stops after depth 1 (unless the test
 // turns that off). A test can look at the page at every stop test of a
-// search through whileSearching.
+// search through whileSearching, and close the window at a keepAlive call.
 class TestPlatform : public HeadlessPlatform {
  public:
   explicit TestPlatform(std::unique_ptr<FileService> files) : HeadlessPlatform(std::move(files)) {}
   std::string readKeyDuringSearch() override;
+  // Throws ProgramExit from the call numbered closeAtKeepAlive on (0 = never).
+  void keepAlive() override;
   bool stopEverySearch = true;
   std::function<void()> whileSearching;
+  int closeAtKeepAlive = 0;
+  int keepAliveCalls = 0;
 };
 
 // A book entry: the position after the moves (engine notation, from the

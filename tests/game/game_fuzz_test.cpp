@@ -169,7 +169,7 @@ void runSession(unsigned seed) {
   auto* files = new GameFiles;
   // Piece images without pixels: the fuzzing is about the game, not the
   // drawing, which would take most of the time.
-  files->put("PIECES.EGA", std::vector<std::uint8_t>(7, 0));
+  files->put("PIECES.EGA", test::blankPieceImages());
   if (seed % 3 == 0) {
     files->useBuiltBook();
   } else {

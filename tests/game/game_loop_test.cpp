@@ -224,7 +224,7 @@ TEST_F(GameTest, TheLogOfAShortGameWithABookReplyAndASearchedOne) {
 TEST_F(GameTest, MoveNumberOneThousandIsLoggedAfterAPercentSign) {
   // A stalemate: each SWAP is a pass without a move in which the engine, on
   // the stalemated side, has none either. Blank piece images keep it quick.
-  files_->put("PIECES.EGA", std::vector<std::uint8_t>(7, 0));
+  files_->put("PIECES.EGA", test::blankPieceImages());
   files_->put("FEN.IN", "k7/2Q5/1K6/8/8/8/8/8 b - - 0 1\n");
   std::string keys = "FEN\r";
   for (int i = 0; i < 1000; ++i) keys += "SWAP\r";

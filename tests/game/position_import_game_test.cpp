@@ -99,6 +99,14 @@ TEST_F(GameTest, AMissingFenInIsRefusedAndTheGameGoesOn) {
   EXPECT_EQ(text(21, 52, 29), std::string(29, ' '));
 }
 
+// A FEN.IN far larger than any position is refused without reading it whole.
+TEST_F(GameTest, AnOversizedFenInIsRefusedAndTheGameGoesOn) {
+  files_->put("FEN.IN", std::string(70000, ' ') + "\nk7/8/8/8/8/8/8/K7 w - - 0 1\n");
+  play("FEN\r");
+  EXPECT_EQ(text(21, 52, 28), "FEN.IN: larger than 65536 by");
+  EXPECT_EQ(placementOf(savedBoard()), kStartPlacement);
+}
+
 // FEN.IN can give a position where the side not to move stands in check (or
 // a colour two kings, of which the user's move leaves one attacked). The
 // engine's move must never take the king there: it once played F7E8 after

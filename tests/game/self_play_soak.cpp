@@ -242,7 +242,7 @@ GameReport playGame(int number, int maxPlies) {
   const bool goMode = number % 4 == 3;
   auto files = std::make_unique<MemoryFiles>();
   MemoryFiles& disk = *files;
-  files->put("PIECES.EGA", std::vector<std::uint8_t>(7, 0));
+  files->put("PIECES.EGA", test::blankPieceImages());
   for (const char* name : {"BOOK.REC", "BOOK.IDX", "BOOK.DBA"}) files->put(name, builtFile(name));
   int startSide = kWhite;
   std::string keys;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <fstream>
@@ -116,12 +118,115 @@ TEST_F(DiskFilesTest, AnEntryThatDoesNotFitLeavesTheFileAsItWas) {
 
   EXPECT_EQ(error, "CHESS.LOG: cannot be written (File too large)");
   EXPECT_EQ(contents(root_ / "work/CHESS.LOG"), before);
-  // A full device: nothing to cut back, the same clear error.
-  if (fs::exists("/dev/full")) {
-    fs::create_symlink("/dev/full", root_ / "work/FULL.LOG");
-    EXPECT_EQ(errorOf([&] { files_->appendTextLines("FULL.LOG", {"x"}); }),
-              "FULL.LOG: cannot be written (No space left on device)");
+}
+
+// Someone else's file behind a link at the log's name: making the log anew
+// replaces the link with a file of its own, and appends refuse to write
+// through a link.
+TEST_F(DiskFilesTest, LinksAtAWorkingFilesNameAreNeverWrittenThrough) {
+  write(root_ / "victim", "precious\n");
+  for (const bool hard : {false, true}) {
+    SCOPED_TRACE(hard ? "hard link" : "symbolic link");
+    const fs::path log = root_ / "work/CHESS.LOG";
+    fs::remove(log);
+    hard ? fs::create_hard_link(root_ / "victim", log) : fs::create_symlink(root_ / "victim", log);
+    EXPECT_EQ(errorOf([&] { files_->appendTextLines("CHESS.LOG", {"x"}); }),
+              hard ? "CHESS.LOG: cannot be written (it has further hard links, so it may be "
+                     "another file)"
+                   : "CHESS.LOG: cannot be written (a symbolic link stands in its place)");
+    files_->writeTextLines("CHESS.LOG", {"header"});
+    files_->appendTextLines("CHESS.LOG", {"entry"});
+    EXPECT_FALSE(fs::is_symlink(log));
+    EXPECT_EQ(contents(log), "header\r\nentry\r\n");
+    EXPECT_EQ(contents(root_ / "victim"), "precious\n");
+    EXPECT_EQ(fs::hard_link_count(root_ / "victim"), 1u);
   }
+  // Nothing is left beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "work"), fs::directory_iterator()), 1);
+}
+
+// A second service (a second game) in the folder keeps out of the log that
+// the first holds; the first may make its log anew (Esc) as often as it likes.
+TEST_F(DiskFilesTest, ALogInUseIsNotTakenOverByASecondGame) {
+  files_->writeTextLines("CHESS.LOG", {"first"});
+  auto second = makeDiskFileService({root_ / "work", {}});
+  EXPECT_EQ(errorOf([&] { second->writeTextLines("CHESS.LOG", {"second"}); }),
+            "CHESS.LOG: in use by another game in this folder");
+  files_->writeTextLines("CHESS.LOG", {"first again"});
+  EXPECT_EQ(errorOf([&] { second->writeTextLines("CHESS.LOG", {"second"}); }),
+            "CHESS.LOG: in use by another game in this folder");
+  // Removed during the game: the next entry makes it anew, still held.
+  fs::remove(root_ / "work/CHESS.LOG");
+  files_->appendTextLines("CHESS.LOG", {"entry"});
+  EXPECT_EQ(errorOf([&] { second->writeTextLines("CHESS.LOG", {"second"}); }),
+            "CHESS.LOG: in use by another game in this folder");
+  EXPECT_EQ(contents(root_ / "work/CHESS.LOG"), "entry\r\n");
+  files_.reset();  // the first game ends
+  second->writeTextLines("CHESS.LOG", {"second"});
+  EXPECT_EQ(contents(root_ / "work/CHESS.LOG"), "second\r\n");
+}
+
+// What exists but cannot be read says why, and the data search passes over
+// it to the next folder.
+TEST_F(DiskFilesTest, UnreadableFilesSayWhyAndDataSearchPassesOverThem) {
+  fs::create_directories(root_ / "work/FEN.IN");
+  ASSERT_EQ(::mkfifo((root_ / "work/PIPE.IN").c_str(), 0600), 0);
+  EXPECT_EQ(errorOf([&] { files_->readTextLines("FEN.IN", FileKind::Working); }),
+            "FEN.IN: cannot be read (Is a directory)");
+  EXPECT_EQ(errorOf([&] { files_->readBinaryFile("PIPE.IN", FileKind::Working); }),
+            "PIPE.IN: cannot be read (not a regular file)");
+  fs::create_directories(root_ / "work/PIECES.EGA");
+  EXPECT_EQ(errorOf([&] { files_->readBinaryFile("PIECES.EGA", FileKind::Data); }),
+            "PIECES.EGA: cannot be read (Is a directory)");
+  write(root_ / "share/PIECES.EGA", "good");
+  EXPECT_EQ(files_->readBinaryFile("PIECES.EGA", FileKind::Data),
+            (std::vector<std::uint8_t>{'g', 'o', 'o', 'd'}));
+  EXPECT_TRUE(files_->exists("PIECES.EGA", FileKind::Data));
+  EXPECT_FALSE(files_->exists("PIPE.IN", FileKind::Working));
+  fs::create_directories(root_ / "work/BOOK.IDX");
+  EXPECT_EQ(errorOf([&] { files_->openRecordFile("BOOK.IDX", 105, FileKind::Data); }),
+            "BOOK.IDX: cannot be read (Is a directory)");
+  if (::geteuid() != 0) {  // root reads whatever the permissions say
+    write(root_ / "work/BOOK.REC", "x\n");
+    fs::permissions(root_ / "work/BOOK.REC", fs::perms::none);
+    EXPECT_EQ(errorOf([&] { files_->readTextLines("BOOK.REC", FileKind::Data); }),
+              "BOOK.REC: cannot be read (Permission denied)");
+  }
+}
+
+TEST_F(DiskFilesTest, ReadsTakeNoMoreThanTheirLimit) {
+  write(root_ / "work/FEN.IN", "12345\n789");
+  EXPECT_EQ(files_->readTextLines("FEN.IN", FileKind::Working, 9),
+            (std::vector<std::string>{"12345", "789"}));
+  EXPECT_EQ(errorOf([&] { files_->readTextLines("FEN.IN", FileKind::Working, 8); }),
+            "FEN.IN: larger than 8 bytes");
+  EXPECT_EQ(files_->readBinaryFile("FEN.IN", FileKind::Working, 3),
+            (std::vector<std::uint8_t>{'1', '2', '3'}));
+}
+
+// Files written together: when one does not fit, none takes its place and
+// nothing written is left behind.
+TEST_F(DiskFilesTest, FilesWrittenTogetherTakeTheirPlaceOnlyWhenAllAreWhole) {
+  write(root_ / "work/A", "old a");
+  write(root_ / "work/B", "old b");
+  rlimit kept{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &kept), 0);
+  const auto keptSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = kept;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::string error = errorOf([&] {
+    files_->writeBinaryFiles(
+        {{"A", std::vector<std::uint8_t>(10, 'a')}, {"B", std::vector<std::uint8_t>(5000, 'b')}});
+  });
+  setrlimit(RLIMIT_FSIZE, &kept);
+  std::signal(SIGXFSZ, keptSignal);
+  EXPECT_EQ(error, "B: cannot be written (File too large)");
+  EXPECT_EQ(contents(root_ / "work/A"), "old a");
+  EXPECT_EQ(contents(root_ / "work/B"), "old b");
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "work"), fs::directory_iterator()), 2);
+  files_->writeBinaryFiles({{"A", {'1'}}, {"B", {'2'}}});
+  EXPECT_EQ(contents(root_ / "work/A") + contents(root_ / "work/B"), "12");
 }
 
 }  // namespace

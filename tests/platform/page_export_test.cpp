@@ -108,15 +108,26 @@ TEST_F(PageExportTest, ATrueColourPngKeepsEveryPixelAndItsAlpha) {
   EXPECT_FALSE(fs::exists(dir_ / "short.png"));
 }
 
-TEST_F(PageExportTest, AnUnwritablePathIsAServiceErrorNamingIt) {
-  const fs::path path = dir_ / "missing" / "page.png";
-  try {
-    writePagePng(page_, path);
-    FAIL() << "no error";
-  } catch (const ServiceError& e) {
-    EXPECT_TRUE(std::string(e.what()).starts_with(path.string() + ": cannot be written"));
+// Each failure says the system's reason: a missing folder, a folder in the
+// file's place, a full device.
+TEST_F(PageExportTest, AnUnwritablePathIsAServiceErrorNamingItAndTheReason) {
+  fs::create_directories(dir_ / "folder.png");
+  std::vector<std::pair<fs::path, std::string>> cases = {
+      {dir_ / "missing" / "page.png", "No such file or directory"},
+      {dir_ / "folder.png", "Is a directory"},
+  };
+  if (fs::exists("/dev/full")) cases.push_back({"/dev/full", "No space left on device"});
+  for (const auto& [path, reason] : cases) {
+    const std::string expected = path.string() + ": cannot be written (" + reason + ")";
+    for (const bool png : {true, false}) {
+      try {
+        png ? writePagePng(page_, path) : writePageText(page_, path);
+        ADD_FAILURE() << "no error for " << path;
+      } catch (const ServiceError& e) {
+        EXPECT_EQ(std::string(e.what()), expected);
+      }
+    }
   }
-  EXPECT_THROW(writePageText(page_, path), ServiceError);
 }
 
 }  // namespace

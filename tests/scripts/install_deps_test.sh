@@ -60,9 +60,12 @@ expect() {
 run "play on Debian 12" 0 "$work/debian" "cmake" &&
   expect "play installs the build's packages, not the test toolchain" \
     '[[ $calls == *"install -y -qq --no-install-recommends build-essential ninja-build"*libsdl2-dev* && $calls != *cmake\ * && $calls != *gtest* && $calls != *xvfb* ]]'
+run "the web page on Debian 12" 0 "$work/debian" "" --web &&
+  expect "--web adds emscripten, not the test toolchain" \
+    '[[ $calls == *libsdl2-dev*emscripten* && $calls != *gtest* && $calls != *chromium* ]]'
 run "tests on Debian 12" 0 "$work/debian" "" --tests &&
   expect "--tests adds GoogleTest, clang, Xvfb, polyglot" \
-    '[[ $calls == *libsdl2-dev*libgtest-dev*xvfb*polyglot*clang* ]]'
+    '[[ $calls == *libsdl2-dev*emscripten*libgtest-dev*xvfb*polyglot*clang*chromium* ]]'
 everything="build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1g-dev console-setup-linux"
 run "all there on another system" 0 "$work/ubuntu" "$everything" &&
   expect "nothing to install: no apt-get" '[ -z "$calls" ] && [ -z "$err" ]'

@@ -2,6 +2,7 @@
 // observer event, every result and every evaluation count must agree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <memory>
@@ -31,18 +32,20 @@ struct Run {
   SearchResult result;
   int clockReads = 0;
   int keyPolls = 0;
+  int abortPolls = 0;
 };
 
 template <typename E>
 Run runSearch(E& engine, const SearchRequest& request, double clockStep,
-              const std::vector<int>& spaces) {
-  test::ScriptedHost host(clockStep, spaces);
+              const std::vector<int>& spaces, int abortAt) {
+  test::ScriptedHost host(clockStep, spaces, abortAt);
   test::RecordingObserver observer;
   Run run;
   run.result = engine.think(request, host, observer);
   run.events = std::move(observer.events);
   run.clockReads = host.clockReads;
   run.keyPolls = host.keyPolls;
+  run.abortPolls = host.abortPolls;
   return run;
 }
 
@@ -53,10 +56,14 @@ class EnginePair {
   // Returns the evaluations of the search.
   std::uint64_t compare(const std::string& fen, int depth, double budget = 0.0,
                         double clockStep = 0.0, const std::vector<int>& spaces = {}) {
-    const SearchRequest request = test::requestFor(fen, depth, budget);
-    const Run fast = runSearch(*production_, request, clockStep, spaces);
-    const Run slow = runSearch(*reference_, request, clockStep, spaces);
     SCOPED_TRACE(fen + " depth " + std::to_string(depth));
+    return compare(test::requestFor(fen, depth, budget), clockStep, spaces);
+  }
+
+  std::uint64_t compare(const SearchRequest& request, double clockStep = 0.0,
+                        const std::vector<int>& spaces = {}, int abortAt = 0) {
+    const Run fast = runSearch(*production_, request, clockStep, spaces, abortAt);
+    const Run slow = runSearch(*reference_, request, clockStep, spaces, abortAt);
     EXPECT_EQ(fast.events, slow.events);
     EXPECT_EQ(fast.result.move.has_value(), slow.result.move.has_value());
     if (fast.result.move && slow.result.move) {
@@ -67,7 +74,11 @@ class EnginePair {
     EXPECT_EQ(fast.result.nodeCount, slow.result.nodeCount);
     EXPECT_EQ(fast.clockReads, slow.clockReads);
     EXPECT_EQ(fast.keyPolls, slow.keyPolls);
-    EXPECT_EQ(production_->walk().rootScores, reference_->walk().rootScores);
+    EXPECT_EQ(fast.abortPolls, slow.abortPolls);
+    const auto& fastScores = production_->walk().rootScores;
+    const auto& slowScores = reference_->walk().rootScores;
+    EXPECT_TRUE(std::equal(std::begin(fastScores), std::end(fastScores), std::begin(slowScores),
+                           std::end(slowScores)));
     const int count = production_->walk().plyMoveCount[1];
     EXPECT_EQ(count, reference_->walk().plyMoveCount[1]);
     for (int i = 1; i <= count; ++i) {
@@ -111,6 +122,14 @@ TEST(Differential, AgreesAtDepthFourOnAFewPositions) {
   for (const char* fen : fens) engines.compare(fen, 4);
 }
 
+// A rook ending searched to depth 5, cheap enough for every run: its scores
+// hang on the order of the steps that back a finished node's score up into
+// its parent and copy a first move's score up the line.
+TEST(Differential, AgreesAtDepthFiveInARookEnding) {
+  EnginePair engines;
+  engines.compare("8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 b - - 0 1", 5);
+}
+
 TEST(Differential, AgreesWhenTheClockOrTheStopKeyEndsTheSearch) {
   EnginePair engines;
   const std::string start(kStartFen);
@@ -123,6 +142,36 @@ TEST(Differential, AgreesWhenTheClockOrTheStopKeyEndsTheSearch) {
   }
   // A space already waiting, and spaces during later depths.
   for (int poll : {1, 2, 30, 400}) engines.compare(start, 6, 0.0, 0.0, {poll});
+}
+
+TEST(Differential, AgreesUnderTheLimitsAndWhenASearchEndsAtOnce) {
+  EnginePair engines;
+  const std::string start(kStartFen);
+  const std::string longDepthOne = "r1b1kb1r/1n1q1n2/pppppppp/PPPPPPPP/8/8/8/R1BQKBNR w - - 0 1";
+  const std::string middle = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP1B1PPP/R2QKB1R w KQ - 0 8";
+  // Node limits inside depth 1 and inside later depths, and polls that end
+  // a search in the middle of an iteration.
+  for (std::uint64_t limit : {1u, 3u, 200u, 5000u, 20000u}) {
+    SearchRequest request = test::requestFor(middle, 10);
+    request.limits.nodeLimit = limit;
+    engines.compare(request);
+  }
+  engines.compare(test::requestFor(middle, 10), 0.0, {}, 4);
+  // The hard time limit at later depths, between sweeps and at the polls.
+  SearchRequest hard = test::requestFor(middle, 10, 5.0);
+  hard.limits.hardTimeLimit = 2.0;
+  engines.compare(hard, 0.01);
+  // A long depth 1 under its budget, its stop key and the host's abort.
+  engines.compare(test::requestFor(longDepthOne, 10, 1.0), 0.3);
+  engines.compare(test::requestFor(longDepthOne, 10), 0.0, {2});
+  engines.compare(test::requestFor(longDepthOne, 10), 0.0, {}, 2);
+  // Root moves and a mate limit.
+  SearchRequest some = test::requestFor(start, 4);
+  some.limits.rootMoves = {Move{2, 8, 3, 6, 0}, Move{4, 7, 4, 5, 0}};
+  engines.compare(some);
+  SearchRequest mate = test::requestFor("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", 10);
+  mate.limits.mateLimit = 1;
+  engines.compare(mate);
 }
 
 TEST(Differential, LongSweepToDepthFive) {
@@ -196,14 +245,13 @@ TEST(Differential, EvaluationAgreesTermByTerm) {
           for (std::int16_t flags : {0, 1, 2, 3}) {
             EvalState x;
             x.gamePhase = phase;
-            x.whiteNoMoves = static_cast<std::int16_t>(flags & 1 ? kCheckmated : 0);
-            x.blackNoMoves = static_cast<std::int16_t>(flags & 2 ? kStalemated : 0);
+            const NoMoves noMoves{static_cast<std::int16_t>(flags & 1 ? kCheckmated : 0),
+                                  static_cast<std::int16_t>(flags & 2 ? kStalemated : 0)};
             EvalState y = x;
-            ASSERT_EQ(evaluate(pos, userSide, x, lazy), reference::evaluate(pos, userSide, y, lazy))
+            ASSERT_EQ(evaluate(pos, userSide, x, lazy, noMoves),
+                      reference::evaluate(pos, userSide, y, lazy, noMoves))
                 << positionToFen(pos, kWhite) << " phase " << phase;
             ASSERT_EQ(x.nodeCount, y.nodeCount);
-            ASSERT_EQ(x.whiteNoMoves, y.whiteNoMoves);
-            ASSERT_EQ(x.blackNoMoves, y.blackNoMoves);
           }
         }
       }

@@ -71,9 +71,13 @@ TYPED_TEST(HorizonLeaves, ScoresOfLeafPositions) {
   EXPECT_EQ(this->depthOneScore(forced, "a1a8"), evaluationAfter(forced, {"a1a8", "h8g7"}));
   // Checkmate at the leaf: the mate score.
   EXPECT_EQ(this->depthOneScore("6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", "a1a8"), 19000);
-  // Stalemate at the leaf: 0 unless standing pat is better for the stalemated
-  // side; here the side to move is a queen down, so 0 stands.
+  // Stalemate at the leaf: 0, whoever is ahead. Here black, stalemated by
+  // Rh1 (every black piece pinned or blocked), is 200 up: standing pat would
+  // be better for black, but nobody stands pat in a finished position.
   EXPECT_EQ(this->depthOneScore("k7/2Q5/8/8/8/8/8/7K w - - 0 1", "c7b6"), 0);
+  const char* stalemate = "R5nk/4p1rb/4p3/4B3/8/p7/p7/K5R1 w - - 0 1";
+  EXPECT_LT(evaluationAfter(stalemate, {"g1h1"}), 0);
+  EXPECT_EQ(this->depthOneScore(stalemate, "g1h1"), 0);
   // A capture the opponent can answer: the exchange is played out (Qxd5
   // exd5). The position after it is a pawn down, far below the best root
   // score found before this eleventh root move: the lazy cut leaves the

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <type_traits>
 
 #include "board/fen.h"
 #include "board/make_move.h"
@@ -12,6 +13,7 @@
 #include "board/notation.h"
 #include "eval/evaluation.h"
 #include "eval/game_phase.h"
+#include "eval/piece_values.h"
 #include "search/engine.h"
 #include "search/reference_engine.h"
 #include "search/search_fixtures.h"
@@ -93,10 +95,74 @@ TYPED_TEST(MainWalk, AMateAtTheSecondPlyScoresTheMateValueAndEndsTheSearch) {
   ASSERT_EQ(done.size(), 1u);
   EXPECT_EQ(done[0], "done 1 score 19000 nodes 40: a1a8");
   // Depth 2 re-searches its first root move, then the mate stops the search.
-  // There the mated side's empty list leaves the position to the engine, whose
-  // horizon search takes the king: more than 19000, still a mate score.
+  // The mated side's empty node ends the line: nobody moves on from it, so
+  // the score is the mate value itself, and the line holds no reply.
   EXPECT_EQ(result.searchDepth, 2);
-  EXPECT_EQ(result.score, 19514);
+  EXPECT_EQ(result.score, 19000);
+  EXPECT_EQ(this->observer.eventsOf("best").back(), "best 19000 entry 1 depth 2 t 0: a1a8 0000");
+}
+
+// Every position the production engine evaluated has both kings.
+void expectOnlyRealPositions(const std::vector<EvaluationRecord>& records) {
+  for (const EvaluationRecord& r : records) {
+    int white = 0;
+    int black = 0;
+    for (int y = 1; y <= 8; ++y) {
+      for (int x = 1; x <= 8; ++x) {
+        white += r.position.board(x, y) == kKing;
+        black += r.position.board(x, y) == -kKing;
+      }
+    }
+    ASSERT_EQ(white, 1);
+    ASSERT_EQ(black, 1);
+  }
+}
+
+TYPED_TEST(MainWalk, ANodeWithoutMovesEndsItsLine) {
+  // Positions where the engine can stalemate or lose its queen at once. Once
+  // a side has no move, the other one never moves twice, no stale list is
+  // replayed on another position and no king is taken: the engine neither
+  // announces a mate nor stalemates a won game.
+  struct Case {
+    const char* fen;
+    int depth;
+    const char* move;
+    int score;  // the last completed depth's, 0 = not checked
+  };
+  const Case cases[] = {
+      {"7k/8/6Q1/8/8/8/8/K7 w - - 0 1", 3, "g6f6", 0},
+      {"7k/8/6Q1/8/8/8/8/K7 w - - 0 1", 4, "g6f6", 912},
+      {"8/4R3/k7/B7/PP1N2PP/8/8/6K1 w - - 3 43", 4, "e7e8", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fen) + " depth " + std::to_string(c.depth));
+    this->observer.events.clear();
+    std::vector<EvaluationRecord> records;
+    if constexpr (std::is_same_v<TypeParam, Engine>) this->engine->recordEvaluations(&records);
+    const SearchResult result = this->think(test::requestFor(c.fen, c.depth));
+    ASSERT_TRUE(result.move.has_value());
+    EXPECT_EQ(uciMoveText(*result.move), c.move);
+    EXPECT_EQ(result.searchDepth, c.depth + 1);  // no mate stopped it
+    EXPECT_LT(result.score, kMateThreshold);
+    if (c.score != 0) {
+      EXPECT_EQ(result.score, c.score);
+    }
+    if constexpr (std::is_same_v<TypeParam, Engine>) {
+      EXPECT_FALSE(records.empty());
+      expectOnlyRealPositions(records);
+      this->engine->recordEvaluations(nullptr);
+    }
+  }
+}
+
+TYPED_TEST(MainWalk, TheStartAndBenchmarkSearchesAreUnchanged) {
+  const SearchResult start = this->think(test::requestFor(kStartFen, 4));
+  EXPECT_EQ(uciMoveText(*start.move), "d2d4");
+  EXPECT_EQ(start.nodeCount, 71159u);
+  const SearchResult bench =
+      this->think(test::requestFor("1k4b1/pp4pp/2r5/4p3/3p2PP/qPpP1P2/P1P1NQ2/KR6 b - - 0 1", 3));
+  EXPECT_EQ(uciMoveText(*bench.move), "a3a2");
+  EXPECT_EQ(bench.nodeCount, 10394u);
 }
 
 TYPED_TEST(MainWalk, ProgressLinesNameTheNextRootMoveThenTheSlotPastTheEnd) {
@@ -171,7 +237,7 @@ class WalkSteps : public ::testing::Test {
  protected:
   void SetUp() override {
     e->state_.searchDepth = 3;
-    for (int p = 0; p < reference::kPlySlots; ++p) {
+    for (int p = 0; p < reference::kPlyRows; ++p) {
       e->walk_.plyMoveIndex[p] = 0;
       e->walk_.plyMoveCount[p] = 0;
       e->walk_.nodeScore[p] = 0;

@@ -23,14 +23,13 @@ std::int16_t engineViewScore(int blackScore, int userSide) {
 
 }  // namespace
 
-std::int16_t evaluate(const Position& pos, int userSide, EvalState& state, LazyBound lazy) {
+std::int16_t evaluate(const Position& pos, int userSide, EvalState& state, LazyBound lazy,
+                      NoMoves noMoves) {
   ++state.nodeCount;
   int score = 0;
-  if (state.whiteNoMoves > 0 || state.blackNoMoves > 0) {
-    if (state.whiteNoMoves == kCheckmated) score = kMateScore;
-    if (state.blackNoMoves == kCheckmated) score = -kMateScore;
-    state.whiteNoMoves = 0;
-    state.blackNoMoves = 0;
+  if (noMoves.whiteNoMoves > 0 || noMoves.blackNoMoves > 0) {
+    if (noMoves.whiteNoMoves == kCheckmated) score = kMateScore;
+    if (noMoves.blackNoMoves == kCheckmated) score = -kMateScore;
     return engineViewScore(score, userSide);
   }
   countMaterial(pos.board, score);

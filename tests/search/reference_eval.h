@@ -8,6 +8,7 @@
 
 namespace qv::reference {
 
-std::int16_t evaluate(const Position& pos, int userSide, EvalState& state, LazyBound lazy);
+std::int16_t evaluate(const Position& pos, int userSide, EvalState& state, LazyBound lazy,
+                      NoMoves noMoves = {});
 
 }  // namespace qv::reference

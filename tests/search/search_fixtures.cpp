@@ -36,6 +36,16 @@ void RecordingObserver::rootMoveFinished(int nextIndex, int rootMoveCount, const
   events.push_back(s.str());
 }
 
+void RecordingObserver::rootMoveStarted(int depth, int index, int rootMoveCount, const Move& move) {
+  std::ostringstream s;
+  s << "start " << depth << " " << index << " of " << rootMoveCount << " " << uciMoveText(move);
+  events.push_back(s.str());
+}
+
+void RecordingObserver::searching(std::uint64_t nodeCount) {
+  events.push_back("searching " + std::to_string(nodeCount));
+}
+
 void RecordingObserver::bestLineChanged(const BestLineReport& r) {
   std::ostringstream s;
   s << "best " << r.score << " entry " << r.bestIndex << " depth " << r.depth << " t "

@@ -23,6 +23,8 @@ class MemoryRecordFile : public RecordFile {
     return record;
   }
 
+  std::uint64_t byteSize() const override { return bytes_.size(); }
+
   long recordCount() const override {
     return recordLength_ > 0
                ? static_cast<long>(bytes_.size() / static_cast<unsigned>(recordLength_))
@@ -41,6 +43,18 @@ std::vector<std::uint8_t> bytesOf(std::string_view text) {
 }
 
 }  // namespace
+
+std::vector<std::uint8_t> blankPieceImages() {
+  std::vector<std::uint8_t> bytes(7 + 9600, 0);
+  bytes[0] = 0xFD;
+  bytes[5] = 9600 & 0xFF;
+  bytes[6] = 9600 >> 8;
+  for (std::size_t block = 0; block < 12; ++block) {
+    bytes[7 + 800 * block] = 1;  // width
+    bytes[9 + 800 * block] = 1;  // height
+  }
+  return bytes;
+}
 
 std::vector<std::string> textLines(std::string_view text) {
   std::vector<std::string> lines;
@@ -74,9 +88,13 @@ std::optional<std::string_view> MemoryFiles::findText(const std::string& name) c
   return std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size());
 }
 
-std::vector<std::string> MemoryFiles::readTextLines(const std::string& name, FileKind) {
+std::vector<std::string> MemoryFiles::readTextLines(const std::string& name, FileKind,
+                                                    std::size_t maxBytes) {
   const auto text = findText(name);
   if (!text) throw ServiceError(name + ": File not found");
+  if (text->size() > maxBytes) {
+    throw ServiceError(name + ": larger than " + std::to_string(maxBytes) + " bytes");
+  }
   return textLines(*text);
 }
 
@@ -99,14 +117,16 @@ std::unique_ptr<RecordFile> MemoryFiles::openRecordFile(const std::string& name,
   return std::make_unique<MemoryRecordFile>(name, find(name), recordLength);
 }
 
-std::vector<std::uint8_t> MemoryFiles::readBinaryFile(const std::string& name, FileKind) {
+std::vector<std::uint8_t> MemoryFiles::readBinaryFile(const std::string& name, FileKind,
+                                                      std::size_t maxBytes) {
   const auto* bytes = find(name);
   if (!bytes) throw ServiceError(name + ": File not found");
-  return *bytes;
+  return {bytes->begin(),
+          bytes->begin() + static_cast<std::ptrdiff_t>(std::min(bytes->size(), maxBytes))};
 }
 
-void MemoryFiles::writeBinaryFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-  files_[name] = bytes;
+void MemoryFiles::writeBinaryFiles(const std::vector<NamedBytes>& files) {
+  for (const NamedBytes& file : files) files_[file.name] = file.bytes;
 }
 
 bool MemoryFiles::exists(const std::string& name, FileKind) {

@@ -26,18 +26,24 @@ class MemoryFiles : public FileService {
   // The same read as text (valid while the file stands unchanged).
   std::optional<std::string_view> findText(const std::string& name) const;
 
-  std::vector<std::string> readTextLines(const std::string& name, FileKind kind) override;
+  std::vector<std::string> readTextLines(const std::string& name, FileKind kind,
+                                         std::size_t maxBytes = kWholeFile) override;
   void writeTextLines(const std::string& name, const std::vector<std::string>& lines) override;
   void appendTextLines(const std::string& name, const std::vector<std::string>& lines) override;
   std::unique_ptr<RecordFile> openRecordFile(const std::string& name, int recordLength,
                                              FileKind kind) override;
-  std::vector<std::uint8_t> readBinaryFile(const std::string& name, FileKind kind) override;
-  void writeBinaryFile(const std::string& name, const std::vector<std::uint8_t>& bytes) override;
+  std::vector<std::uint8_t> readBinaryFile(const std::string& name, FileKind kind,
+                                           std::size_t maxBytes = kWholeFile) override;
+  void writeBinaryFiles(const std::vector<NamedBytes>& files) override;
   bool exists(const std::string& name, FileKind kind) override;
 
  private:
   std::map<std::string, std::vector<std::uint8_t>> files_;
 };
+
+// A PIECES.EGA of twelve 1x1 images that show nothing: quick to draw, for
+// tests that do not look at the board.
+std::vector<std::uint8_t> blankPieceImages();
 
 // The lines of a text as the disk service reads them.
 std::vector<std::string> textLines(std::string_view text);

@@ -80,6 +80,7 @@ TEST(PieceImages, AnImageLargerThanItsBlockIsRefusedAtTheLoad) {
   const auto write = [&](int block, int width, int height) {
     std::vector<char> bytes = {'\xFD', 0, 0, 0, 0, static_cast<char>(9600 & 0xFF), 9600 >> 8};
     bytes.resize(7 + 9600, 0);
+    for (int other = 0; other < 12; ++other) bytes[7 + 800 * other] = bytes[9 + 800 * other] = 1;
     char* image = bytes.data() + 7 + 800 * block;
     image[0] = static_cast<char>(width & 0xFF);
     image[1] = static_cast<char>(width >> 8);
@@ -99,6 +100,46 @@ TEST(PieceImages, AnImageLargerThanItsBlockIsRefusedAtTheLoad) {
   write(11, 8, 199);  // 800 bytes: the whole block
   EXPECT_EQ(loadError(dir, ui), "");
   EXPECT_EQ(ui.pieceImages[UiState::maskBlock(kKing) + 1], 199);
+  fs::remove_all(dir);
+}
+
+// Files that would leave the board without pieces: a header that announces
+// no data, a file of zeros, data that ends inside the last image.
+TEST(PieceImages, AFileTooSmallForTheTwelveImagesIsRefusedNamingWhatIsMissing) {
+  const fs::path dir = fs::temp_directory_path() / "qv_piece_images_small_test";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const auto write = [&](const std::vector<char>& bytes) {
+    std::ofstream(dir / "PIECES.EGA", std::ios::binary).write(bytes.data(), bytes.size());
+  };
+  std::vector<char> full(7 + 9600, 0);
+  full[5] = static_cast<char>(9600 & 0xFF);
+  full[6] = static_cast<char>(9600 >> 8);
+  for (int block = 0; block < 12; ++block) full[7 + 800 * block] = full[9 + 800 * block] = 8;
+  std::vector<char> zeroImages = full;
+  std::fill(zeroImages.begin() + 7, zeroImages.end(), 0);
+  std::vector<char> cut = full;
+  cut[5] = static_cast<char>(8820 & 0xFF);
+  cut[6] = static_cast<char>(8820 >> 8);
+  const std::string noData =
+      "PIECES.EGA: 0 data bytes, too few for the pawn's picture (its block starts at byte 0)";
+  const std::vector<std::pair<std::vector<char>, std::string>> cases = {
+      {{'\xFD', 0, 0, 0, 0, 0, 0}, noData},
+      {std::vector<char>(7 + 9600, 0), noData},
+      {zeroImages, "PIECES.EGA: the pawn's picture is empty (0x0 pixels)"},
+      {cut,
+       "PIECES.EGA: 8820 data bytes, too few for the king's mask of 8x8 pixels (it needs "
+       "bytes 8800 to 8835)"},
+  };
+  for (const auto& [bytes, message] : cases) {
+    write(bytes);
+    UiState ui;
+    EXPECT_EQ(loadError(dir, ui), message);
+    EXPECT_EQ(ui.pieceImages, (std::array<std::int16_t, 4800>{}));
+  }
+  write(full);
+  UiState ui;
+  EXPECT_EQ(loadError(dir, ui), "");
   fs::remove_all(dir);
 }
 

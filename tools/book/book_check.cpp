@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <optional>
 #include <ostream>
+#include <unordered_set>
 
 #include "board/attacks.h"
 #include "board/movegen.h"
@@ -61,40 +63,64 @@ struct DataRecord {
   bool readable = true;
 };
 
-std::vector<IndexRecord> readIndex(const std::vector<std::uint8_t>& bytes) {
-  std::vector<IndexRecord> records(1);  // record 0 is unused
-  for (std::size_t at = 0; at + kIndexRecordLength <= bytes.size(); at += kIndexRecordLength) {
-    const std::string text(bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                           bytes.begin() + static_cast<std::ptrdiff_t>(at + kIndexRecordLength));
-    IndexRecord record;
-    record.key = text.substr(0, kBookKeyWidth);
-    for (std::size_t link = 0; link < 4; ++link) {
-      record.texts[link] = text.substr(kBookKeyWidth + link * kBookLinkWidth, kBookLinkWidth);
-      record.links[link] = bookNumber(record.texts[link]);
-    }
-    records.push_back(std::move(record));
+IndexRecord parseIndex(const std::vector<std::uint8_t>& bytes) {
+  const std::string text(bytes.begin(), bytes.end());
+  IndexRecord record;
+  record.key = text.substr(0, kBookKeyWidth);
+  for (std::size_t link = 0; link < 4; ++link) {
+    record.texts[link] = text.substr(kBookKeyWidth + link * kBookLinkWidth, kBookLinkWidth);
+    record.links[link] = bookNumber(record.texts[link]);
   }
-  return records;
+  return record;
 }
 
-std::vector<DataRecord> readData(const std::vector<std::uint8_t>& bytes) {
-  std::vector<DataRecord> records(1);
-  for (std::size_t at = 0; at + kDataRecordLength <= bytes.size(); at += kDataRecordLength) {
-    const std::string text(bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                           bytes.begin() + static_cast<std::ptrdiff_t>(at + kDataRecordLength));
-    DataRecord record;
-    record.live = text[data_field::marker] == kLiveRecordMarker;
-    record.key = text.substr(data_field::key, kBookKeyWidth);
-    for (std::size_t f = 0; f < 5; ++f) {
-      const std::string field =
-          text.substr(data_field::fromX + f * kBookMoveFieldWidth, kBookMoveFieldWidth);
-      record.fields[f] = bookNumber(field);
-      if (!cleanNumber(field)) record.readable = false;
-    }
-    records.push_back(std::move(record));
+DataRecord parseData(const std::vector<std::uint8_t>& bytes) {
+  const std::string text(bytes.begin(), bytes.end());
+  DataRecord record;
+  record.live = text[data_field::marker] == kLiveRecordMarker;
+  record.key = text.substr(data_field::key, kBookKeyWidth);
+  for (std::size_t f = 0; f < 5; ++f) {
+    const std::string field =
+        text.substr(data_field::fromX + f * kBookMoveFieldWidth, kBookMoveFieldWidth);
+    record.fields[f] = bookNumber(field);
+    if (!cleanNumber(field)) record.readable = false;
   }
-  return records;
+  return record;
 }
+
+// Records read by number where they stand in their file.
+class Records {
+ public:
+  explicit Records(RecordFile& file) : file_(file) {}
+  long count() const { return file_.recordCount(); }
+  IndexRecord index(long n) const { return parseIndex(file_.read(n)); }
+  DataRecord data(long n) const { return parseData(file_.read(n)); }
+
+ private:
+  RecordFile& file_;
+};
+
+// A book file in memory, read as a record file.
+class MemoryRecords : public RecordFile {
+ public:
+  MemoryRecords(std::vector<std::uint8_t> bytes, int recordLength)
+      : bytes_(std::move(bytes)), recordLength_(recordLength) {}
+  std::vector<std::uint8_t> read(long n) override {
+    std::vector<std::uint8_t> record(static_cast<std::size_t>(recordLength_), 0);
+    if (n < 1 || n > recordCount()) return record;
+    const auto start = static_cast<std::size_t>(n - 1) * record.size();
+    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(start), record.size(), record.begin());
+    return record;
+  }
+  long recordCount() const override {
+    return static_cast<long>(bytes_.size() / static_cast<std::size_t>(recordLength_));
+  }
+  std::uint64_t byteSize() const override { return bytes_.size(); }
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+  int recordLength_;
+};
 
 Move moveOf(const DataRecord& record) {
   const auto small = [](long v) { return static_cast<std::int16_t>(std::clamp(v, -99L, 99L)); };
@@ -217,28 +243,53 @@ std::string bookMoveProblem(const std::string& key, const Move& move) {
   return "not a legal move for " + std::string(side == kWhite ? "white" : "black");
 }
 
+std::unique_ptr<RecordFile> memoryRecordFile(std::vector<std::uint8_t> bytes, int recordLength) {
+  return std::make_unique<MemoryRecords>(std::move(bytes), recordLength);
+}
+
 BookCheck verifyBookFiles(const BookFiles& files) {
+  MemoryRecords index(files.index, kIndexRecordLength);
+  MemoryRecords data(files.data, kDataRecordLength);
+  return verifyBookFiles(files.descriptionLines, index, data);
+}
+
+void dumpBookFiles(const BookFiles& files, std::ostream& out) {
+  MemoryRecords index(files.index, kIndexRecordLength);
+  MemoryRecords data(files.data, kDataRecordLength);
+  dumpBookFiles(files.descriptionLines, index, data, out);
+}
+
+BookCheck verifyBookFiles(const std::vector<std::string>& descriptionLines, RecordFile& indexFile,
+                          RecordFile& dataFile) {
   BookCheck check;
   auto& problems = check.problems;
-  if (files.descriptionLines.empty()) problems.push_back("BOOK.REC: the file has no line");
-  if (files.index.size() % kIndexRecordLength != 0) {
-    problems.push_back("BOOK.IDX: " + std::to_string(files.index.size()) +
+  if (descriptionLines.empty()) problems.push_back("BOOK.REC: the file has no line");
+  bool beyondReach = false;
+  for (const std::string& reach : {bookReachProblem(indexFile, kBookIndexFile, kIndexRecordLength),
+                                   bookReachProblem(dataFile, kBookDataFile, kDataRecordLength)}) {
+    if (!reach.empty()) problems.push_back(reach);
+    beyondReach = beyondReach || !reach.empty();
+  }
+  if (beyondReach) return check;
+  if (indexFile.byteSize() % kIndexRecordLength != 0) {
+    problems.push_back("BOOK.IDX: " + std::to_string(indexFile.byteSize()) +
                        " bytes, the last record is cut short");
   }
-  if (files.data.size() % kDataRecordLength != 0) {
-    problems.push_back("BOOK.DBA: " + std::to_string(files.data.size()) +
+  if (dataFile.byteSize() % kDataRecordLength != 0) {
+    problems.push_back("BOOK.DBA: " + std::to_string(dataFile.byteSize()) +
                        " bytes, the last record is cut short");
   }
-  const std::vector<IndexRecord> index = readIndex(files.index);
-  const std::vector<DataRecord> data = readData(files.data);
-  const long indexCount = static_cast<long>(index.size()) - 1;
-  const long dataCount = static_cast<long>(data.size()) - 1;
-  std::vector<bool> reached(index.size(), false);
+  const Records index(indexFile);
+  const Records data(dataFile);
+  const long indexCount = index.count();
+  const long dataCount = data.count();
+  // Only the records reached are marked: a huge sparse index costs no more
+  // than the records its tree leads to.
+  std::unordered_set<long> reached;
 
   const auto where = [](long record) { return "BOOK.IDX record " + std::to_string(record) + ": "; };
   // A link's value, or 0 after reporting it when it names no record.
-  const auto linkTarget = [&](long record, int link) -> long {
-    const IndexRecord& r = index[static_cast<std::size_t>(record)];
+  const auto linkTarget = [&](long record, const IndexRecord& r, int link) -> long {
     const long value = r.links[static_cast<std::size_t>(link)];
     const long count = link == kData ? dataCount : indexCount;
     if (!cleanNumber(r.texts[static_cast<std::size_t>(link)])) {
@@ -259,31 +310,35 @@ BookCheck verifyBookFiles(const BookFiles& files) {
     return value;
   };
 
+  struct Bound {
+    long record = 0;  // 0: none
+    std::string key;
+  };
   struct Subtree {
     long record;
-    long low;   // the record whose key every key here must exceed, or 0
-    long high;  // the record whose key every key here must stay below, or 0
+    Bound low;   // the record whose key every key here must exceed
+    Bound high;  // the record whose key every key here must stay below
     int depth;
   };
   std::vector<Subtree> pending;
-  if (indexCount >= 1) pending.push_back({1, 0, 0, 1});
+  if (indexCount >= 1) pending.push_back({1, {}, {}, 1});
   while (!pending.empty()) {
     const Subtree tree = pending.back();
     pending.pop_back();
     const long head = tree.record;
-    if (reached[static_cast<std::size_t>(head)]) {
+    if (!reached.insert(head).second) {
       problems.push_back(where(head) + "reached a second time: a link leads back into the tree");
       continue;
     }
-    reached[static_cast<std::size_t>(head)] = true;
-    const std::string& key = index[static_cast<std::size_t>(head)].key;
-    if (tree.low && bookCompareKeys(key, index[static_cast<std::size_t>(tree.low)].key) <= 0) {
+    const IndexRecord headRecord = index.index(head);
+    const std::string& key = headRecord.key;
+    if (tree.low.record && bookCompareKeys(key, tree.low.key) <= 0) {
       problems.push_back(where(head) + "key not greater than the key of record " +
-                         std::to_string(tree.low) + ", out of tree order");
+                         std::to_string(tree.low.record) + ", out of tree order");
     }
-    if (tree.high && bookCompareKeys(key, index[static_cast<std::size_t>(tree.high)].key) >= 0) {
+    if (tree.high.record && bookCompareKeys(key, tree.high.key) >= 0) {
       problems.push_back(where(head) + "key not smaller than the key of record " +
-                         std::to_string(tree.high) + ", out of tree order");
+                         std::to_string(tree.high.record) + ", out of tree order");
     }
     ++check.keys;
     check.treeDepth = std::max(check.treeDepth, tree.depth);
@@ -293,12 +348,13 @@ BookCheck verifyBookFiles(const BookFiles& files) {
 
     std::vector<Move> moves;
     int chain = 0;
+    IndexRecord current = headRecord;
     for (long record = head; record != 0;) {
       ++chain;
       ++check.moves;
-      const long dataLink = linkTarget(record, kData);
+      const long dataLink = linkTarget(record, current, kData);
       if (dataLink != 0) {
-        const DataRecord& d = data[static_cast<std::size_t>(dataLink)];
+        const DataRecord d = data.data(dataLink);
         const std::string at = where(record) + "data record " + std::to_string(dataLink);
         if (!d.live) {
           problems.push_back(at + " is not live");
@@ -319,21 +375,20 @@ BookCheck verifyBookFiles(const BookFiles& files) {
           moves.push_back(move);
         }
       }
-      const long next = linkTarget(record, kEqual);
+      const long next = linkTarget(record, current, kEqual);
       if (next == 0) break;
-      if (reached[static_cast<std::size_t>(next)]) {
+      if (!reached.insert(next).second) {
         problems.push_back(where(record) + "equalLink " + std::to_string(next) +
                            " leads back to a record already reached");
         break;
       }
-      reached[static_cast<std::size_t>(next)] = true;
-      const IndexRecord& n = index[static_cast<std::size_t>(next)];
-      if (n.key != key) {
+      current = index.index(next);
+      if (current.key != key) {
         problems.push_back(where(next) + "on the chain of record " + std::to_string(head) +
                            " with another key");
       }
       for (const int link : {kGreater, kLess}) {
-        if (n.links[static_cast<std::size_t>(link)] != 0) {
+        if (current.links[static_cast<std::size_t>(link)] != 0) {
           problems.push_back(where(next) + "on the chain of record " + std::to_string(head) +
                              ", its " + kLinkNames[static_cast<std::size_t>(link)] +
                              " is never followed");
@@ -346,57 +401,73 @@ BookCheck verifyBookFiles(const BookFiles& files) {
       problems.push_back(where(head) + std::to_string(chain) + " moves for " + keyName(key) +
                          ", more than " + std::to_string(kMaxBookMoves));
     }
-    if (const long less = linkTarget(head, kLess))
-      pending.push_back({less, tree.low, head, tree.depth + 1});
-    if (const long greater = linkTarget(head, kGreater))
-      pending.push_back({greater, head, tree.high, tree.depth + 1});
+    const Bound here{head, key};
+    if (const long less = linkTarget(head, headRecord, kLess))
+      pending.push_back({less, tree.low, here, tree.depth + 1});
+    if (const long greater = linkTarget(head, headRecord, kGreater))
+      pending.push_back({greater, here, tree.high, tree.depth + 1});
   }
-  for (long record = 1; record <= indexCount; ++record) {
-    if (!reached[static_cast<std::size_t>(record)])
+  // The records no link reaches: the first few by number, then how many more.
+  constexpr long kListed = 20;
+  const long unreached = indexCount - static_cast<long>(reached.size());
+  long listed = 0;
+  for (long record = 1; record <= indexCount && listed < std::min(unreached, kListed); ++record) {
+    if (reached.count(record) == 0) {
       problems.push_back(where(record) + "not reachable from the root");
+      ++listed;
+    }
+  }
+  if (unreached > listed) {
+    problems.push_back("BOOK.IDX: " + std::to_string(unreached - listed) +
+                       " more records not reachable from the root");
   }
   return check;
 }
 
-void dumpBookFiles(const BookFiles& files, std::ostream& out) {
-  const std::vector<IndexRecord> index = readIndex(files.index);
-  const std::vector<DataRecord> data = readData(files.data);
-  const long indexCount = static_cast<long>(index.size()) - 1;
-  const long dataCount = static_cast<long>(data.size()) - 1;
-  out << "# " << (files.descriptionLines.empty() ? "" : files.descriptionLines.front()) << "\n";
-  std::vector<bool> reached(index.size(), false);
+void dumpBookFiles(const std::vector<std::string>& descriptionLines, RecordFile& indexFile,
+                   RecordFile& dataFile, std::ostream& out) {
+  const Records index(indexFile);
+  const Records data(dataFile);
+  const long indexCount = index.count();
+  const long dataCount = data.count();
+  out << "# " << (descriptionLines.empty() ? "" : descriptionLines.front()) << "\n";
+  std::unordered_set<long> reached;
   const auto valid = [&](long record) {
-    return record >= 1 && record <= indexCount && !reached[static_cast<std::size_t>(record)];
+    return record >= 1 && record <= indexCount && reached.count(record) == 0;
   };
   // In-order walk: the smaller keys, the key, the greater keys.
-  std::vector<std::pair<long, bool>> pending;  // record, its smaller keys already listed
+  struct Pending {
+    long record;
+    bool lessDone;  // its smaller keys already listed
+  };
+  std::vector<Pending> pending;
   if (valid(1)) {
-    reached[1] = true;
+    reached.insert(1);
     pending.push_back({1, false});
   }
   int keys = 0;
   int moves = 0;
   while (!pending.empty()) {
-    auto [record, lessDone] = pending.back();
+    const Pending top = pending.back();
     pending.pop_back();
-    const IndexRecord& head = index[static_cast<std::size_t>(record)];
-    if (!lessDone) {
-      pending.push_back({record, true});
+    const IndexRecord head = index.index(top.record);
+    if (!top.lessDone) {
+      pending.push_back({top.record, true});
       const long less = head.links[kLess];
       if (valid(less)) {
-        reached[static_cast<std::size_t>(less)] = true;
+        reached.insert(less);
         pending.push_back({less, false});
       }
       continue;
     }
     ++keys;
     out << keyName(head.key) << " ";
-    for (long r = record; r != 0;) {
-      const IndexRecord& entry = index[static_cast<std::size_t>(r)];
+    IndexRecord entry = head;
+    for (;;) {
       const long d = entry.links[kData];
       ++moves;
       if (d >= 1 && d <= dataCount) {
-        const DataRecord& rec = data[static_cast<std::size_t>(d)];
+        const DataRecord rec = data.data(d);
         const std::string name = moveName(moveOf(rec));
         out << " " << (rec.live && rec.key == head.key ? name : "(" + name + ")");
       } else {
@@ -404,13 +475,13 @@ void dumpBookFiles(const BookFiles& files, std::ostream& out) {
       }
       const long next = entry.links[kEqual];
       if (!valid(next)) break;
-      reached[static_cast<std::size_t>(next)] = true;
-      r = next;
+      reached.insert(next);
+      entry = index.index(next);
     }
     out << "\n";
     const long greater = head.links[kGreater];
     if (valid(greater)) {
-      reached[static_cast<std::size_t>(greater)] = true;
+      reached.insert(greater);
       pending.push_back({greater, false});
     }
   }

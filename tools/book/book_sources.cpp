@@ -82,6 +82,14 @@ std::optional<std::pair<int, int>> cutMoveNumber(std::string_view& token) {
   return std::make_pair(number, dotCount);
 }
 
+// A UTF-8 byte-order mark that some editors put at the start of a file is no
+// part of the text.
+std::string_view lineText(const std::vector<std::string>& lines, std::size_t n) {
+  std::string_view text = lines[n];
+  if (n == 0 && text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  return text;
+}
+
 bool isResult(std::string_view token) {
   return token == "1-0" || token == "0-1" || token == "1/2-1/2" || token == "*";
 }
@@ -99,7 +107,7 @@ void readLineSource(std::string_view fileName, const std::vector<std::string>& l
                     BookSourceResult& result) {
   for (std::size_t n = 0; n < lines.size(); ++n) {
     const int lineNumber = static_cast<int>(n) + 1;
-    std::string_view text = lines[n];
+    std::string_view text = lineText(lines, n);
     if (const auto hash = text.find('#'); hash != std::string_view::npos)
       text = text.substr(0, hash);
     LinePlayer player;
@@ -169,10 +177,12 @@ void readPgnSource(std::string_view fileName, const std::vector<std::string>& li
   };
 
   bool inComment = false;
+  int commentLine = 0;
   int variationDepth = 0;
+  int variationLine = 0;  // where the outermost open variation began
   for (std::size_t n = 0; n < lines.size(); ++n) {
     const int lineNumber = static_cast<int>(n) + 1;
-    const std::string_view text = lines[n];
+    const std::string_view text = lineText(lines, n);
     if (!inComment && !text.empty() && text.front() == '%') continue;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -191,11 +201,12 @@ void readPgnSource(std::string_view fileName, const std::vector<std::string>& li
       if (c == ';') break;
       if (c == '{') {
         inComment = true;
+        commentLine = lineNumber;
         ++i;
         continue;
       }
       if (c == '(') {
-        ++variationDepth;
+        if (variationDepth++ == 0) variationLine = lineNumber;
         ++i;
         continue;
       }
@@ -273,6 +284,17 @@ void readPgnSource(std::string_view fileName, const std::vector<std::string>& li
       }
       player->play(*record);
     }
+  }
+  // An unclosed comment or variation swallows every game after it: the
+  // source is faulty, not merely short.
+  if (inComment) {
+    result.errors.push_back(where(fileName, commentLine) +
+                            "comment '{' not closed before the end of the file");
+    failed = true;
+  } else if (variationDepth > 0) {
+    result.errors.push_back(where(fileName, variationLine) +
+                            "variation '(' not closed before the end of the file");
+    failed = true;
   }
   finishGame();
 }

@@ -2,8 +2,10 @@
 
 #include <optional>
 #include <ostream>
+#include <tuple>
 
 #include "app/cli_support.h"
+#include "book/book_database.h"
 #include "book/book_layout.h"
 #include "platform/disk_files.h"
 #include "platform/service_error.h"
@@ -48,7 +50,7 @@ int runBuild(const std::vector<std::string>& args, std::ostream& out, std::ostre
         const auto value = parseInt(args[i + 1], 1, 1000);
         if (!value) {
           err << "quorvantel-book build: --plies must be a whole number from 1 to 1000, not '"
-              << args[i + 1] << "'\n";
+              << shownArgument(args[i + 1]) << "'\n";
           return 2;
         }
         plies = *value;
@@ -57,7 +59,7 @@ int runBuild(const std::vector<std::string>& args, std::ostream& out, std::ostre
       }
       ++i;
     } else if (args[i].size() > 1 && args[i][0] == '-') {
-      err << "quorvantel-book build: unknown option '" << args[i] << "'\n";
+      err << "quorvantel-book build: unknown option '" << shownArgument(args[i]) << "'\n";
       return 2;
     } else {
       names.push_back(args[i]);
@@ -108,10 +110,17 @@ int runBuild(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
   const std::string& outDir = names[0];
   try {
+    // All three are written beside the old ones and take their places only
+    // when all are whole: a full disk leaves the old book as it was.
+    std::vector<std::uint8_t> description;
+    for (const std::string& line : files.descriptionLines) {
+      description.insert(description.end(), line.begin(), line.end());
+      description.insert(description.end(), {'\r', '\n'});
+    }
     const auto target = makeDiskFileService({outDir, {}});
-    target->writeTextLines(std::string(kBookDescriptionFile), files.descriptionLines);
-    target->writeBinaryFile(std::string(kBookIndexFile), files.index);
-    target->writeBinaryFile(std::string(kBookDataFile), files.data);
+    target->writeBinaryFiles({{std::string(kBookDescriptionFile), std::move(description)},
+                              {std::string(kBookIndexFile), std::move(files.index)},
+                              {std::string(kBookDataFile), std::move(files.data)}});
   } catch (const ServiceError& e) {
     err << "quorvantel-book build: " << outDir << "/" << e.what() << "\n";
     return 1;
@@ -130,15 +139,23 @@ int runDumpOrVerify(const std::string& command, const std::vector<std::string>& 
   }
   const auto folder = makeDiskFileService({args[0], {}});
   std::vector<std::string> problems;
-  const BookFiles files = loadBookFiles(*folder, problems);
+  OpenBookFiles files = loadBookFiles(*folder, problems);
   if (command == "dump") {
+    if (problems.empty()) {
+      for (const auto& [file, name, length] :
+           {std::tuple{files.index.get(), kBookIndexFile, kIndexRecordLength},
+            std::tuple{files.data.get(), kBookDataFile, kDataRecordLength}}) {
+        if (std::string reach = bookReachProblem(*file, name, length); !reach.empty())
+          problems.push_back(std::move(reach));
+      }
+    }
     for (const std::string& p : problems)
       err << "quorvantel-book dump: " << args[0] << "/" << p << "\n";
     if (!problems.empty()) return 1;
-    dumpBookFiles(files, out);
+    dumpBookFiles(files.descriptionLines, *files.index, *files.data, out);
     return 0;
   }
-  BookCheck check = verifyBookFiles(files);
+  BookCheck check = verifyBookFiles(files.descriptionLines, *files.index, *files.data);
   problems.insert(problems.end(), check.problems.begin(), check.problems.end());
   for (const std::string& w : check.warnings) out << "warning: " << w << "\n";
   for (const std::string& p : problems) out << p << "\n";
@@ -155,23 +172,26 @@ int runDumpOrVerify(const std::string& command, const std::vector<std::string>& 
 
 }  // namespace
 
-BookFiles loadBookFiles(FileService& files, std::vector<std::string>& problems) {
-  BookFiles book;
+OpenBookFiles loadBookFiles(FileService& files, std::vector<std::string>& problems) {
+  OpenBookFiles book;
   try {
-    book.descriptionLines =
-        files.readTextLines(std::string(kBookDescriptionFile), FileKind::Working);
+    book.descriptionLines = files.readTextLines(std::string(kBookDescriptionFile),
+                                                FileKind::Working, kBookDescriptionLimit);
   } catch (const ServiceError& e) {
     problems.push_back(e.what());
   }
-  const auto load = [&](std::string_view name, std::vector<std::uint8_t>& bytes) {
+  // A file that is missing or cannot be read is reported and reads as empty.
+  const auto open = [&](std::string_view name, int recordLength) {
     try {
-      bytes = files.readBinaryFile(std::string(name), FileKind::Working);
+      files.readBinaryFile(std::string(name), FileKind::Working, 0);
+      return files.openRecordFile(std::string(name), recordLength, FileKind::Working);
     } catch (const ServiceError& e) {
       problems.push_back(e.what());
     }
+    return memoryRecordFile({}, recordLength);
   };
-  load(kBookIndexFile, book.index);
-  load(kBookDataFile, book.data);
+  book.index = open(kBookIndexFile, kIndexRecordLength);
+  book.data = open(kBookDataFile, kDataRecordLength);
   return book;
 }
 
@@ -191,7 +211,8 @@ int runBookTool(const std::vector<std::string>& args, std::ostream& out, std::os
   }
   if (args[0] == "build") return runBuild(rest, out, err);
   if (args[0] == "dump" || args[0] == "verify") return runDumpOrVerify(args[0], rest, out, err);
-  err << "quorvantel-book: unknown command '" << args[0] << "' (see quorvantel-book --help)\n";
+  err << "quorvantel-book: unknown command '" << shownArgument(args[0])
+      << "' (see quorvantel-book --help)\n";
   return 2;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,16 @@ namespace qv {
 // written), 2 bad arguments.
 int runBookTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-// The three book files as they stand in a folder; a file that is missing or
+// The three book files of a folder, BOOK.REC read, the two record files
+// opened to be read record by record.
+struct OpenBookFiles {
+  std::vector<std::string> descriptionLines;
+  std::unique_ptr<RecordFile> index;
+  std::unique_ptr<RecordFile> data;
+};
+
+// Opens the book files as they stand in a folder; a file that is missing or
 // cannot be read adds a message to `problems` and reads as empty.
-BookFiles loadBookFiles(FileService& files, std::vector<std::string>& problems);
+OpenBookFiles loadBookFiles(FileService& files, std::vector<std::string>& problems);
 
 }  // namespace qv

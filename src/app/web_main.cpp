@@ -1,0 +1,22 @@
+// quorvantel in a web page: the game; with the page's "?bench" the engine's
+// benchmark instead, its lines on the page.
+#include <iostream>
+#include <string>
+
+#include "app/cli_support.h"
+#include "app/commands.h"
+#include "app/program_session.h"
+#include "platform/web_platform.h"
+
+int main(int argc, char** argv) {
+  const qv::Args args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "bench") {
+    return qv::runBenchCommand(qv::Args(args.begin() + 1, args.end()), std::cout, std::cerr);
+  }
+  qv::WebPlatform platform;
+  const int status = qv::runSession(platform, std::cerr, [&platform](const std::string& message) {
+    platform.showError(message);
+  });
+  platform.showEnded();
+  return status;
+}

@@ -1,0 +1,373 @@
+#include "platform/web_platform.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "platform/disk_files.h"
+#include "platform/ega_palette.h"
+#include "platform/input_queue.h"
+#include "platform/tone_wave.h"
+#include "platform/web_keys.h"
+#include "platform/window_layout.h"
+
+// The page's side of the platform. index.html sets up Module.canvas, the
+// element #screen the canvas is fitted into, Module.qvAudio (the AudioContext,
+// made on the first key or click) and the text box #fen.
+
+// Hands the browser its turn: after waitMs milliseconds at most, or at once
+// (a message to ourselves, which unlike a zero timeout is not slowed down
+// when it repeats). An input event ends a wait early (qv_wake).
+EM_JS(void, qv_wait, (int waitMs), {
+  Asyncify.handleSleep(function(wakeUp) {
+    var done = false;
+    var wake = function() {
+      if (done) return;
+      done = true;
+      Module.qvWake = null;
+      wakeUp();
+    };
+    if (waitMs > 0) {
+      Module.qvWake = wake;
+      setTimeout(wake, waitMs);
+    } else {
+      var channel = Module.qvChannel || (Module.qvChannel = new MessageChannel());
+      channel.port1.onmessage = wake;
+      channel.port2.postMessage(0);
+    }
+  });
+});
+
+// Ends a wait of qv_wait once the running event handler has returned.
+// Module.qvIdle tells the page (and its tests) that the program waits for a
+// key with every key and click taken.
+EM_JS(void, qv_wake, (), {
+  Module.qvIdle = false;
+  var wake = Module.qvWake;
+  if (wake) Promise.resolve().then(wake);
+});
+
+EM_JS(void, qv_idle, (), { Module.qvIdle = true; });
+
+EM_JS(void, qv_draw_page, (const std::uint8_t* rgba, int width, int height), {
+  var canvas = Module.canvas;
+  var context = canvas.qvContext || (canvas.qvContext = canvas.getContext("2d"));
+  var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+  context.putImageData(new ImageData(pixels, width, height), 0, 0);
+  if (!Module.qvFirstFrame) {
+    Module.qvFirstFrame = performance.now();
+    if (Module.onFirstFrame) Module.onFirstFrame();
+  }
+});
+
+// The size in CSS pixels of the area the canvas is fitted into.
+EM_JS(int, qv_area_width, (), {
+  var area = document.getElementById("screen");
+  return area ? area.clientWidth : window.innerWidth;
+});
+EM_JS(int, qv_area_height, (), {
+  var area = document.getElementById("screen");
+  return area ? area.clientHeight : window.innerHeight;
+});
+
+EM_JS(int, qv_audio_rate, (), {
+  var audio = Module.qvAudio;
+  return audio && audio.state == "running" ? audio.sampleRate : 0;
+});
+
+// Seconds of tones still queued.
+EM_JS(double, qv_audio_queued, (), {
+  var audio = Module.qvAudio;
+  if (!audio) return 0;
+  return Math.max(0, (Module.qvToneEnd || 0) - audio.currentTime);
+});
+
+// Queues mono 16-bit samples after the tones already queued; counts the
+// seconds of sound queued in Module.qvToneSeconds.
+EM_JS(void, qv_audio_play, (const std::int16_t* samples, int count), {
+  var audio = Module.qvAudio;
+  if (!audio || count <= 0) return;
+  var buffer = audio.createBuffer(1, count, audio.sampleRate);
+  var channel = buffer.getChannelData(0);
+  for (var i = 0; i < count; ++i) channel[i] = HEAP16[(samples >> 1) + i] / 32768;
+  var source = audio.createBufferSource();
+  source.buffer = buffer;
+  source.connect(audio.destination);
+  var start = Math.max(audio.currentTime, Module.qvToneEnd || 0);
+  source.start(start);
+  Module.qvToneEnd = start + count / audio.sampleRate;
+  Module.qvToneSeconds = (Module.qvToneSeconds || 0) + count / audio.sampleRate;
+});
+
+// The text of the page's "Position for FEN" box (malloc'd; the caller frees).
+EM_JS(char*, qv_fen_box_text, (), {
+  var box = document.getElementById("fen");
+  var text = box ? box.value : "";
+  var size = lengthBytesUTF8(text) + 1;
+  var memory = _malloc(size);
+  stringToUTF8(text, memory, size);
+  return memory;
+});
+
+// Writes the working folder to the browser's storage (index.html keeps the
+// writes one at a time).
+EM_JS(void, qv_persist, (), {
+  if (Module.qvStore) Module.qvStore();
+});
+
+EM_JS(void, qv_show_message, (const char* text), {
+  if (Module.onMessage) Module.onMessage(UTF8ToString(text));
+});
+
+EM_JS(void, qv_program_ended, (), {
+  if (Module.onProgramEnd) Module.onProgramEnd();
+});
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kFrameMs = 16;
+constexpr double kSearchYieldMs = 25;
+constexpr int kKeyWaitMs = 16;
+constexpr std::size_t kInputBufferSize = 64;  // keys and clicks
+constexpr double kMaxQueuedSeconds = 2.0;
+constexpr std::int16_t kToneAmplitude = 5000;
+
+constexpr const char* kFenFile = "FEN.IN";
+
+// The disk file service on the page's file system, which stores every
+// written file in the browser, and reads FEN.IN from the page's text box.
+class WebFileService : public FileService {
+ public:
+  WebFileService()
+      : disk_(makeDiskFileService(FileLocations{kWebWorkingDir, {fs::path(kWebDataDir)}})) {}
+
+  std::vector<std::string> readTextLines(const std::string& name, FileKind kind) override {
+    if (name == kFenFile) takeFenBox();
+    return disk_->readTextLines(name, kind);
+  }
+  void writeTextLines(const std::string& name, const std::vector<std::string>& lines) override {
+    disk_->writeTextLines(name, lines);
+    qv_persist();
+  }
+  void appendTextLines(const std::string& name, const std::vector<std::string>& lines) override {
+    disk_->appendTextLines(name, lines);
+    qv_persist();
+  }
+  std::unique_ptr<RecordFile> openRecordFile(const std::string& name, int recordLength,
+                                             FileKind kind) override {
+    return disk_->openRecordFile(name, recordLength, kind);
+  }
+  std::vector<std::uint8_t> readBinaryFile(const std::string& name, FileKind kind) override {
+    return disk_->readBinaryFile(name, kind);
+  }
+  void writeBinaryFile(const std::string& name, const std::vector<std::uint8_t>& bytes) override {
+    disk_->writeBinaryFile(name, bytes);
+    qv_persist();
+  }
+  bool exists(const std::string& name, FileKind kind) override {
+    if (name == kFenFile) takeFenBox();
+    return disk_->exists(name, kind);
+  }
+
+ private:
+  // The box's text becomes FEN.IN; an empty box means there is none.
+  void takeFenBox() {
+    char* raw = qv_fen_box_text();
+    const std::string text = raw ? raw : "";
+    std::free(raw);
+    const fs::path path = fs::path(kWebWorkingDir) / kFenFile;
+    std::error_code ec;
+    fs::remove(path, ec);
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) return;
+    // A file that cannot be written is missing, as the command then says.
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (text.back() != '\n') out << '\n';
+  }
+
+  std::unique_ptr<FileService> disk_;
+};
+
+}  // namespace
+
+struct WebPlatform::Events {
+  InputQueue input{kInputBufferSize};
+  std::vector<std::uint8_t> rgba =
+      std::vector<std::uint8_t>(static_cast<std::size_t>(Page::kWidth) * Page::kHeight * 4);
+  std::uint64_t shownVersion = ~std::uint64_t{0};
+  double lastYield = 0;
+  int areaWidth = -1;
+  int areaHeight = -1;
+
+  void pushKey(std::string key) {
+    input.pushKey(std::move(key));
+    qv_wake();
+  }
+
+  // A press at a point of the canvas, in CSS pixels from its top-left corner.
+  void pushClick(double x, double y) {
+    double width = 0;
+    double height = 0;
+    emscripten_get_element_css_size("#canvas", &width, &height);
+    const PixelRect canvas{0, 0, static_cast<int>(std::lround(width)),
+                           static_cast<int>(std::lround(height))};
+    if (const std::optional<PagePoint> point = pagePointAt(canvas, x, y)) {
+      input.pushClick(*point);
+      qv_wake();
+    }
+  }
+
+  // Fits the canvas into its area in the 4:3 shape whenever the area changed.
+  void layout() {
+    const int width = qv_area_width();
+    const int height = qv_area_height();
+    if (width == areaWidth && height == areaHeight) return;
+    areaWidth = width;
+    areaHeight = height;
+    const PixelRect rect = letterbox(width, height, displayShape(false));
+    emscripten_set_element_css_size("#canvas", rect.width, rect.height);
+  }
+
+  void present(const Page& page) {
+    layout();
+    if (page.version() == shownVersion) return;
+    const std::vector<std::uint8_t>& pixels = page.pixels();
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+      const Rgb& c = kEgaPalette[pixels[i] & 15];
+      rgba[4 * i] = c.red;
+      rgba[4 * i + 1] = c.green;
+      rgba[4 * i + 2] = c.blue;
+      rgba[4 * i + 3] = 255;
+    }
+    qv_draw_page(rgba.data(), Page::kWidth, Page::kHeight);
+    shownVersion = page.version();
+  }
+
+  static EM_BOOL onKey(int, const EmscriptenKeyboardEvent* event, void* data) {
+    std::string text = webKeyText(event->key, event->ctrlKey, event->altKey, event->metaKey);
+    if (text.empty()) return EM_FALSE;
+    static_cast<Events*>(data)->pushKey(std::move(text));
+    return EM_TRUE;
+  }
+
+  static EM_BOOL onMouseDown(int, const EmscriptenMouseEvent* event, void* data) {
+    if (event->button != 0) return EM_FALSE;
+    static_cast<Events*>(data)->pushClick(event->targetX, event->targetY);
+    return EM_TRUE;
+  }
+
+  static EM_BOOL onTouchStart(int, const EmscriptenTouchEvent* event, void* data) {
+    for (int i = 0; i < event->numTouches; ++i) {
+      const EmscriptenTouchPoint& touch = event->touches[i];
+      if (touch.isChanged) static_cast<Events*>(data)->pushClick(touch.targetX, touch.targetY);
+    }
+    // Taken here, so that the browser does not make a mouse click of it too.
+    return EM_TRUE;
+  }
+
+  static EM_BOOL onResize(int, const EmscriptenUiEvent*, void* data) {
+    static_cast<Events*>(data)->layout();
+    return EM_FALSE;
+  }
+};
+
+WebPlatform::WebPlatform()
+    : files_(std::make_unique<WebFileService>()), events_(std::make_unique<Events>()) {
+  std::error_code ec;
+  const fs::path working(kWebWorkingDir);
+  fs::create_directories(working, ec);
+  if (fs::is_regular_file(working / "CHESS.LOG", ec)) {
+    fs::rename(working / "CHESS.LOG", working / kWebLastLog, ec);
+    qv_persist();
+  }
+  Events* events = events_.get();
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, events, EM_FALSE,
+                                  &Events::onKey);
+  emscripten_set_mousedown_callback("#canvas", events, EM_FALSE, &Events::onMouseDown);
+  emscripten_set_touchstart_callback("#canvas", events, EM_FALSE, &Events::onTouchStart);
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, events, EM_FALSE,
+                                 &Events::onResize);
+  events_->present(page_);
+}
+
+WebPlatform::~WebPlatform() {
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, nullptr);
+  emscripten_set_mousedown_callback("#canvas", nullptr, EM_FALSE, nullptr);
+  emscripten_set_touchstart_callback("#canvas", nullptr, EM_FALSE, nullptr);
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+}
+
+void WebPlatform::yieldToBrowser(int waitMs) {
+  events_->present(page_);
+  qv_wait(waitMs);
+  events_->lastYield = emscripten_get_now();
+}
+
+std::string WebPlatform::readKey() {
+  Events& e = *events_;
+  // Clicks the caller left before this read are not wanted; those arriving
+  // now wait for the next readClick.
+  e.input.dropClicksAhead();
+  if (e.input.empty()) {
+    qv_idle();
+    yieldToBrowser(kKeyWaitMs);
+  } else if (emscripten_get_now() - e.lastYield >= kFrameMs) {
+    yieldToBrowser(0);
+  }
+  return e.input.takeKey().value_or("");
+}
+
+std::string WebPlatform::readKeyDuringSearch() {
+  keepAlive();
+  Events& e = *events_;
+  // Clicks while the engine thinks go the way of its keys: dropped.
+  e.input.dropClicksAhead();
+  return e.input.takeKey().value_or("");
+}
+
+std::optional<PagePoint> WebPlatform::readClick() {
+  return events_->input.takeClick();
+}
+
+void WebPlatform::keepAlive() {
+  if (emscripten_get_now() - events_->lastYield >= kSearchYieldMs) yieldToBrowser(0);
+}
+
+void WebPlatform::tone(int frequency, double ticks) {
+  const int rate = qv_audio_rate();
+  if (rate <= 0 || qv_audio_queued() > kMaxQueuedSeconds) return;
+  const std::vector<std::int16_t> samples = squareWave(frequency, ticks, rate, kToneAmplitude);
+  if (samples.empty()) return;
+  qv_audio_play(samples.data(), static_cast<int>(samples.size()));
+}
+
+void WebPlatform::beep() {
+  tone(kBeepFrequency, kBeepTicks);
+}
+
+void WebPlatform::present() {
+  events_->present(page_);
+}
+
+void WebPlatform::showError(const std::string& message) {
+  page_.setTextColor(color::kLightRed);
+  page_.locate(TextScreen::kRows, 1);
+  page_.print(message.substr(0, TextScreen::kColumns), false);
+  present();
+  qv_show_message(message.c_str());
+}
+
+void WebPlatform::showEnded() {
+  present();
+  qv_program_ended();
+}
+
+}  // namespace qv
