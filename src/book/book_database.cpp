@@ -26,14 +26,14 @@ std::string bytesText(const std::vector<std::uint8_t>& record, std::size_t offse
 }
 
 // A parameter read as a width or count, kept within [low, high].
-int paramNumber(const BookState& book, int entry, long low, long high) {
+int paramNumber(const BookState& book, int entry, std::int64_t low, std::int64_t high) {
   return static_cast<int>(std::clamp(bookNumber(book.bookParam[entry]), low, high));
 }
 
 // Marks an index record as read in this search; false when it already was,
 // that is, when a link led back to a record on the path. Only the records
 // read are kept, so a huge (sparse) index costs nothing.
-bool markWalked(BookState& book, long record, long recordCount) {
+bool markWalked(BookState& book, std::int64_t record, std::int64_t recordCount) {
   // Records beyond the end read as zero bytes, whose links are 0: the walk
   // ends there, so only records inside the file need a mark.
   if (record > recordCount) return true;
@@ -100,9 +100,9 @@ void bookFindNext(BookState& book, FileService& files) {
 
   const auto index = files.openRecordFile(std::string(kBookIndexFile), indexLength, FileKind::Data);
   checkReach(*index, kBookIndexFile, indexLength);
-  const long recordCount = index->recordCount();
+  const std::int64_t recordCount = index->recordCount();
   // A link below 1 means none: the walk ends there.
-  for (long current = bookNumber(book.bookParam[4]); current >= 1;) {
+  for (std::int64_t current = bookNumber(book.bookParam[4]); current >= 1;) {
     if (!markWalked(book, current, recordCount)) break;
     const std::vector<std::uint8_t> record = index->read(current);
     const int order =
@@ -143,9 +143,9 @@ std::string bookReachProblem(const RecordFile& file, std::string_view name, int 
 void bookSplitRecord(BookState& book, std::string_view body) {
   std::size_t position = 0;
   for (int n = 1; n <= 10; ++n) {
-    const long width = bookNumber(book.bookParam[static_cast<std::size_t>(10 + n)]);
+    const std::int64_t width = bookNumber(book.bookParam[static_cast<std::size_t>(10 + n)]);
     if (width <= 0) break;
-    const auto size = static_cast<std::size_t>(std::min<long>(width, 1000));
+    const auto size = static_cast<std::size_t>(std::min<std::int64_t>(width, 1000));
     book.bookField[static_cast<std::size_t>(n)] =
         position < body.size() ? std::string(body.substr(position, size)) : std::string();
     position += size;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -29,12 +30,12 @@ struct BookState {
   // 11.. the field widths ending with "0".
   std::array<std::string, 21> bookParam;
   // BOOK.DBA record of the last hit, 0 for none.
-  long bookRecordNumber = 0;
+  std::int64_t bookRecordNumber = 0;
   // The first line of BOOK.REC, as read by the last bookFindFirst.
   std::string bookDescription;
   // Index records read since the last bookFindFirst: a link back to one of
   // them ends the walk, so a damaged index cannot make a search loop.
-  std::unordered_set<long> walked;
+  std::unordered_set<std::int64_t> walked;
 
   std::string& bookKey() { return bookQuery[1]; }
   const std::string& bookKey() const { return bookQuery[1]; }

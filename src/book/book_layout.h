@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,7 +26,7 @@ inline constexpr int kBookKeyWidth = 65;
 inline constexpr int kBookLinkWidth = 10;
 inline constexpr int kBookMoveFieldWidth = 2;
 // The largest record number a ten-digit link field holds.
-inline constexpr long kMaxBookRecordNumber = 9'999'999'999L;
+inline constexpr std::int64_t kMaxBookRecordNumber = 9'999'999'999;
 
 // Index record: key, then greaterLink, lessLink, dataLink, equalLink.
 namespace index_field {

@@ -77,8 +77,8 @@ class HeldBookFiles : public FileService {
   class SharedRecords : public RecordFile {
    public:
     explicit SharedRecords(std::shared_ptr<RecordFile> file) : file_(std::move(file)) {}
-    std::vector<std::uint8_t> read(long n) override { return file_->read(n); }
-    long recordCount() const override { return file_->recordCount(); }
+    std::vector<std::uint8_t> read(std::int64_t n) override { return file_->read(n); }
+    std::int64_t recordCount() const override { return file_->recordCount(); }
     std::uint64_t byteSize() const override { return file_->byteSize(); }
 
    private:
@@ -97,11 +97,11 @@ class HeldBookFiles : public FileService {
 
 // The move of the last hit, when it is one of the legal moves.
 std::optional<Move> legalHit(const BookState& book, const MoveList& legal) {
-  const long fromX = bookNumber(book.bookField[2]);
-  const long fromY = bookNumber(book.bookField[3]);
-  const long toX = bookNumber(book.bookField[4]);
-  const long toY = bookNumber(book.bookField[5]);
-  const long specialCode = bookNumber(book.bookField[6]);
+  const std::int64_t fromX = bookNumber(book.bookField[2]);
+  const std::int64_t fromY = bookNumber(book.bookField[3]);
+  const std::int64_t toX = bookNumber(book.bookField[4]);
+  const std::int64_t toY = bookNumber(book.bookField[5]);
+  const std::int64_t specialCode = bookNumber(book.bookField[6]);
   for (int i = 1; i <= legal.count; ++i) {
     const MoveRecord& r = legal[i];
     if (r.fromX == fromX && r.fromY == fromY && r.toX == toX && r.toY == toY &&

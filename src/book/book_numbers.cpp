@@ -5,7 +5,7 @@
 
 namespace qv {
 
-long bookNumber(std::string_view text) {
+std::int64_t bookNumber(std::string_view text) {
   std::string number;
   bool digits = false;
   bool point = false;
@@ -37,10 +37,10 @@ long bookNumber(std::string_view text) {
   constexpr double kLimit = 1e15;
   if (!(value < kLimit)) value = kLimit;  // also catches NaN
   if (value < -kLimit) value = -kLimit;
-  return static_cast<long>(std::nearbyint(value));
+  return static_cast<std::int64_t>(std::nearbyint(value));
 }
 
-std::string bookNumberField(long value, int width) {
+std::string bookNumberField(std::int64_t value, int width) {
   std::string digits = std::to_string(value < 0 ? -value : value);
   std::string text =
       value < 0 ? "-" + digits : (static_cast<int>(digits.size()) >= width ? digits : " " + digits);

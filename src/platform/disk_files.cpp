@@ -158,11 +158,11 @@ class DiskRecordFile : public RecordFile {
       : name_(std::move(name)), file_(std::move(file)), recordLength_(recordLength) {
     if (file_) size_ = sizeOf(file_.get());
     if (recordLength_ > 0)
-      records_ = static_cast<long>(size_ / static_cast<unsigned>(recordLength_));
+      records_ = static_cast<std::int64_t>(size_ / static_cast<unsigned>(recordLength_));
   }
 
   // Reads the one record where it stands: the file's length costs nothing.
-  std::vector<std::uint8_t> read(long n) override {
+  std::vector<std::uint8_t> read(std::int64_t n) override {
     if (n < 1) fail(name_, "Bad record number");
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max(recordLength_, 0)), 0);
     if (!file_ || n > records_) return bytes;
@@ -180,7 +180,7 @@ class DiskRecordFile : public RecordFile {
     return bytes;
   }
 
-  long recordCount() const override { return records_; }
+  std::int64_t recordCount() const override { return records_; }
   std::uint64_t byteSize() const override { return size_; }
 
  private:
@@ -188,7 +188,7 @@ class DiskRecordFile : public RecordFile {
   FileHandle file_;
   int recordLength_;
   std::uint64_t size_ = 0;
-  long records_ = 0;
+  std::int64_t records_ = 0;
 };
 
 class DiskFileService : public FileService {

@@ -25,9 +25,9 @@ class RecordFile {
   virtual ~RecordFile() = default;
   // Record n (from 1) of the file's record length; a record beyond the end
   // reads as zero bytes. n below 1 is a ServiceError ("NAME: Bad record number").
-  virtual std::vector<std::uint8_t> read(long n) = 0;
+  virtual std::vector<std::uint8_t> read(std::int64_t n) = 0;
   // Number of whole records in the file.
-  virtual long recordCount() const = 0;
+  virtual std::int64_t recordCount() const = 0;
   // The file's length in bytes (0 for a missing file).
   virtual std::uint64_t byteSize() const = 0;
 };

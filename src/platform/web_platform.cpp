@@ -149,9 +149,10 @@ class WebFileService : public FileService {
   WebFileService()
       : disk_(makeDiskFileService(FileLocations{kWebWorkingDir, {fs::path(kWebDataDir)}})) {}
 
-  std::vector<std::string> readTextLines(const std::string& name, FileKind kind) override {
+  std::vector<std::string> readTextLines(const std::string& name, FileKind kind,
+                                         std::size_t maxBytes) override {
     if (name == kFenFile) takeFenBox();
-    return disk_->readTextLines(name, kind);
+    return disk_->readTextLines(name, kind, maxBytes);
   }
   void writeTextLines(const std::string& name, const std::vector<std::string>& lines) override {
     disk_->writeTextLines(name, lines);
@@ -165,11 +166,12 @@ class WebFileService : public FileService {
                                              FileKind kind) override {
     return disk_->openRecordFile(name, recordLength, kind);
   }
-  std::vector<std::uint8_t> readBinaryFile(const std::string& name, FileKind kind) override {
-    return disk_->readBinaryFile(name, kind);
+  std::vector<std::uint8_t> readBinaryFile(const std::string& name, FileKind kind,
+                                           std::size_t maxBytes) override {
+    return disk_->readBinaryFile(name, kind, maxBytes);
   }
-  void writeBinaryFile(const std::string& name, const std::vector<std::uint8_t>& bytes) override {
-    disk_->writeBinaryFile(name, bytes);
+  void writeBinaryFiles(const std::vector<NamedBytes>& files) override {
+    disk_->writeBinaryFiles(files);
     qv_persist();
   }
   bool exists(const std::string& name, FileKind kind) override {

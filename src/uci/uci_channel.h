@@ -5,6 +5,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/clock.h"
@@ -39,6 +40,11 @@ class SearchChannel {
   virtual bool stopRequested() = 0;
   // Returns when stop (or quit) has arrived.
   virtual void waitForStop() = 0;
+  // For go ponder: the monotonic seconds at which ponderhit arrived, or
+  // nothing while the engine still ponders.
+  virtual std::optional<double> ponderhitTime() = 0;
+  // For go ponder: returns when ponderhit, stop or quit has arrived.
+  virtual void waitForPonderEnd() = 0;
 };
 
 // What the protocol reaches the machine through.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "board/movegen.h"
+#include "board/notation.h"
 #include "search/search_tables.h"
 #include "uci/uci_time_budget.h"
 #include "uci/uci_tokens.h"
@@ -13,10 +15,34 @@ namespace {
 constexpr int kGameDepthLimit = 10;
 
 bool isGoKeyword(std::string_view word) {
-  static constexpr std::string_view kKeywords[] = {"depth",  "movetime", "wtime",       "btime",
-                                                   "winc",   "binc",     "movestogo",   "infinite",
-                                                   "ponder", "nodes",    "searchmoves", "mate"};
+  static constexpr std::string_view kKeywords[] = {"depth", "movetime", "wtime",       "btime",
+                                                   "winc",  "binc",     "movestogo",   "nodes",
+                                                   "mate",  "ponder",   "searchmoves", "infinite"};
   return std::find(std::begin(kKeywords), std::end(kKeywords), word) != std::end(kKeywords);
+}
+
+// The root moves of searchmoves that are legal in `position`, in the order
+// sent, each once.
+std::vector<Move> legalRootMoves(const std::vector<std::string>& texts, const UciPosition& position,
+                                 std::vector<std::string>& messages) {
+  Position pos = position.position;
+  MoveList legal;
+  generateMoves(pos, position.sideToMove, legal);
+  std::vector<Move> moves;
+  for (const std::string& text : texts) {
+    const auto record = findUciMove(legal, text);
+    if (!record) {
+      messages.push_back("go: searchmoves: '" + text + "' is not a legal move here; left out");
+      continue;
+    }
+    if (std::find(moves.begin(), moves.end(), record->move()) == moves.end()) {
+      moves.push_back(record->move());
+    }
+  }
+  if (moves.empty() && !texts.empty()) {
+    messages.push_back("go: searchmoves names no legal move; every move is searched");
+  }
+  return moves;
 }
 
 }  // namespace
@@ -27,7 +53,7 @@ GoParameters readGoCommand(std::span<const std::string_view> words,
   const std::pair<std::string_view, std::optional<long long>*> numbered[] = {
       {"depth", &go.depth},         {"movetime", &go.moveTime},   {"wtime", &go.whiteTime},
       {"btime", &go.blackTime},     {"winc", &go.whiteIncrement}, {"binc", &go.blackIncrement},
-      {"movestogo", &go.movesToGo},
+      {"movestogo", &go.movesToGo}, {"nodes", &go.nodes},         {"mate", &go.mate},
   };
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string_view word = words[i];
@@ -44,13 +70,13 @@ GoParameters readGoCommand(std::span<const std::string_view> words,
       ++i;
     } else if (word == "infinite") {
       go.infinite = true;
+    } else if (word == "ponder") {
+      go.ponder = true;
     } else if (word == "searchmoves") {
       // The moves that follow it, up to the next keyword.
-      while (i + 1 < words.size() && !isGoKeyword(words[i + 1])) ++i;
-      messages.push_back("go: searchmoves is not supported; all moves are searched");
-    } else if (word == "ponder" || word == "nodes" || word == "mate") {
-      if (word != "ponder" && i + 1 < words.size() && parseWholeNumber(words[i + 1])) ++i;
-      messages.push_back("go: " + std::string(word) + " is not supported; ignored");
+      while (i + 1 < words.size() && !isGoKeyword(words[i + 1])) {
+        go.searchMoves.emplace_back(words[++i]);
+      }
     } else {
       messages.push_back("go: unknown word '" + std::string(word) + "' ignored");
     }
@@ -58,10 +84,32 @@ GoParameters readGoCommand(std::span<const std::string_view> words,
   return go;
 }
 
-SearchPlan planSearch(const GoParameters& go, int sideToMove, std::vector<std::string>& messages) {
+SearchPlan planSearch(const GoParameters& go, const UciPosition& position,
+                      const UciOptions& options, std::vector<std::string>& messages) {
   SearchPlan plan;
   plan.infinite = go.infinite;
-  plan.limits.maxDepth = go.infinite ? kMaxSearchDepth : kGameDepthLimit;
+  plan.ponder = go.ponder && !go.infinite;
+  const bool nodes = go.nodes && *go.nodes >= 1;
+  plan.limits.maxDepth = go.infinite || nodes ? kMaxSearchDepth : kGameDepthLimit;
+  if (go.mate) {
+    if (*go.mate >= 1) {
+      plan.limits.mateLimit = static_cast<int>(std::min<long long>(*go.mate, kMaxSearchDepth));
+      // A mate in N is found by depth 2N - 1.
+      if (!go.infinite) {
+        plan.limits.maxDepth =
+            static_cast<int>(std::min<long long>(2 * *go.mate - 1, kMaxSearchDepth));
+      }
+    } else {
+      messages.push_back("go: mate needs a number of moves from 1; ignored");
+    }
+  }
+  if (go.nodes) {
+    if (*go.nodes >= 1) {
+      plan.limits.nodeLimit = static_cast<std::uint64_t>(*go.nodes);
+    } else {
+      messages.push_back("go: nodes needs a number from 1; ignored");
+    }
+  }
   if (go.depth) {
     const long long depth = std::clamp<long long>(*go.depth, 1, kMaxSearchDepth);
     if (depth != *go.depth) {
@@ -71,11 +119,17 @@ SearchPlan planSearch(const GoParameters& go, int sideToMove, std::vector<std::s
     }
     plan.limits.maxDepth = static_cast<int>(depth);
   }
+  plan.limits.rootMoves = legalRootMoves(go.searchMoves, position, messages);
+  const int side = position.sideToMove;
+  const bool onClock = (side == kWhite ? go.whiteTime : go.blackTime).has_value();
+  plan.lines = onClock ? 1 : options.multiPv;
   if (go.infinite) return plan;  // until stop, whatever the clock says
-  const MoveTimeLimits time = moveTimeLimits(go, sideToMove);
+  const MoveTimeLimits time =
+      moveTimeLimits(go, side, static_cast<double>(options.moveOverhead) / 1000.0);
   plan.limits.timeBudget = time.timeBudget;
   plan.limits.hardTimeLimit = time.hardTimeLimit;
-  plan.useTimeAccount = !go.depth && !time.limited();
+  plan.useTimeAccount =
+      !go.depth && !time.limited() && plan.limits.nodeLimit == 0 && plan.limits.mateLimit == 0;
   return plan;
 }
 

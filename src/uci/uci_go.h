@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "search/search_request.h"
+#include "uci/uci_options.h"
+#include "uci/uci_position.h"
 
 namespace qv::uci {
 
@@ -20,12 +22,15 @@ struct GoParameters {
   std::optional<long long> whiteIncrement;
   std::optional<long long> blackIncrement;
   std::optional<long long> movesToGo;
+  std::optional<long long> nodes;
+  std::optional<long long> mate;
+  std::vector<std::string> searchMoves;  // as sent, up to the next keyword
   bool infinite = false;
+  bool ponder = false;
 };
 
-// Reads the words after "go". Words it does not use (ponder, nodes, mate,
-// searchmoves and its moves, anything unknown) and values that are not whole
-// numbers are left out, each with a message.
+// Reads the words after "go". Words it does not know, and values that are not
+// whole numbers, are left out, each with a message.
 GoParameters readGoCommand(std::span<const std::string_view> words,
                            std::vector<std::string>& messages);
 
@@ -34,15 +39,26 @@ struct SearchPlan {
   SearchLimits limits;
   // go infinite: no bestmove before stop, even when the search ends first.
   bool infinite = false;
-  // Nothing to go by (no depth, time or clock of the side to move): the
-  // game's own hourly account gives the budget, as in a game.
+  // go ponder: no bestmove before ponderhit or stop; the time limits count
+  // from the ponderhit.
+  bool ponder = false;
+  // Nothing to go by (no depth, time, nodes, mate or clock of the side to
+  // move): the game's own hourly account gives the budget, as in a game.
   bool useTimeAccount = false;
+  // The lines to show (MultiPV); 1 on a game clock, where the engine plays
+  // as with one line.
+  int lines = 1;
 };
 
 // The depth limit: `depth` when given (capped at the deepest iteration the
-// search's tables hold, raised to 1, with a message either way), otherwise
-// that cap for go infinite and the game's 10 for the rest. The time limits
-// come from moveTimeLimits.
-SearchPlan planSearch(const GoParameters& go, int sideToMove, std::vector<std::string>& messages);
+// search's tables hold, raised to 1, with a message either way); otherwise
+// that cap for go infinite, go nodes and go ponder, the plies of a mate in N
+// for go mate N, and the game's 10 for the rest. The time limits come from
+// moveTimeLimits with the Move Overhead option; nodes and mate become the
+// node and mate limits; searchmoves the root moves (a move that is not legal
+// in `position` is left out with a message; with none left, every move is
+// searched).
+SearchPlan planSearch(const GoParameters& go, const UciPosition& position,
+                      const UciOptions& options, std::vector<std::string>& messages);
 
 }  // namespace qv::uci

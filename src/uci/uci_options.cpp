@@ -8,11 +8,38 @@ namespace {
 
 constexpr std::string_view kEmptyDefault = "<empty>";
 
+// A check option's value, or the text of its refusal.
+std::string readCheck(std::string_view name, std::string_view value, bool& flag) {
+  const std::string word = lowerCase(value);
+  if (word != "true" && word != "false") {
+    return std::string(name) + " takes true or false, not '" + std::string(value) + "'";
+  }
+  flag = word == "true";
+  return {};
+}
+
+// A spin option's value within [least, most], or the text of its refusal.
+std::string readSpin(std::string_view name, std::string_view value, int least, int most,
+                     int& number) {
+  const auto parsed = parseWholeNumber(value);
+  if (!parsed || *parsed < least || *parsed > most) {
+    return std::string(name) + " takes a whole number from " + std::to_string(least) + " to " +
+           std::to_string(most) + ", not '" + std::string(value) + "'";
+  }
+  number = static_cast<int>(*parsed);
+  return {};
+}
+
 }  // namespace
 
 std::vector<std::string> optionLines() {
+  const UciOptions defaults;
   return {"option name OwnBook type check default true",
-          "option name BookPath type string default " + std::string(kEmptyDefault)};
+          "option name BookPath type string default " + std::string(kEmptyDefault),
+          "option name Move Overhead type spin default " + std::to_string(defaults.moveOverhead) +
+              " min 0 max " + std::to_string(kLargestMoveOverhead),
+          "option name Ponder type check default false",
+          "option name MultiPV type spin default 1 min 1 max " + std::to_string(kLargestMultiPv)};
 }
 
 std::string applySetOption(UciOptions& options, std::string_view text) {
@@ -28,14 +55,12 @@ std::string applySetOption(UciOptions& options, std::string_view text) {
   const std::string_view value =
       hasValue && i + 1 < words.size() ? textFrom(text, words[i + 1]) : std::string_view();
   const std::string key = lowerCase(name);
-  if (key == "ownbook") {
-    const std::string flag = lowerCase(value);
-    if (flag != "true" && flag != "false") {
-      return "OwnBook takes true or false, not '" + std::string(value) + "'";
-    }
-    options.ownBook = flag == "true";
-    return {};
+  if (key == "ownbook") return readCheck("OwnBook", value, options.ownBook);
+  if (key == "ponder") return readCheck("Ponder", value, options.ponder);
+  if (key == "move overhead") {
+    return readSpin("Move Overhead", value, 0, kLargestMoveOverhead, options.moveOverhead);
   }
+  if (key == "multipv") return readSpin("MultiPV", value, 1, kLargestMultiPv, options.multiPv);
   if (key == "bookpath") {
     options.bookPath = value == kEmptyDefault ? std::string() : std::string(value);
     return {};

@@ -7,9 +7,20 @@
 
 namespace qv::uci {
 
+inline constexpr int kLargestMoveOverhead = 5000;  // milliseconds
+inline constexpr int kLargestMultiPv = 64;
+
 struct UciOptions {
   bool ownBook = true;   // OwnBook: answer from the opening book first
   std::string bookPath;  // BookPath: the folder of BOOK.*; empty = the usual data folders
+  // Move Overhead: milliseconds lost between the engine and the GUI's clock,
+  // taken off every time the GUI sends.
+  int moveOverhead = 10;
+  // Ponder: the GUI may send go ponder (the engine ponders only when told).
+  bool ponder = false;
+  // MultiPV: the best lines shown in analysis, each with its score; the move
+  // played is the best line's.
+  int multiPv = 1;
 };
 
 // The "option name ..." lines of the uci answer.

@@ -1,11 +1,13 @@
 #include "uci/uci_search.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 #include "board/attacks.h"
 #include "board/movegen.h"
 #include "board/notation.h"
+#include "eval/piece_values.h"
 #include "uci/uci_book.h"
 #include "uci/uci_info.h"
 
@@ -13,75 +15,145 @@ namespace qv::uci {
 
 namespace {
 
-// The clock of the services and the session's stop, which also ends the
-// search at once (inside depth 1 too).
+// The seconds between two figure lines while a long iteration runs.
+constexpr double kProgressInterval = 1.0;
+
+// The session's stop, and the clock the engine's time rule reads: the real
+// one, except that for go ponder it stands still at the go until ponderhit
+// and then runs on from there, so that the limits count from the ponderhit.
 class ChannelHost : public SearchHost {
  public:
-  ChannelHost(Clock& clock, SearchChannel& channel) : clock_(clock), channel_(channel) {}
-  double clock() override { return clock_.monotonicSeconds(); }
+  ChannelHost(Clock& clock, SearchChannel& channel, const SearchJob& job)
+      : clock_(clock), channel_(channel), ponder_(job.plan.ponder), startTime_(job.startTime) {}
+  double clock() override {
+    const double now = clock_.monotonicSeconds();
+    if (!ponder_) return now;
+    const auto hit = channel_.ponderhitTime();
+    return hit ? startTime_ + (now - std::max(*hit, startTime_)) : startTime_;
+  }
   bool stopRequested() override { return channel_.stopRequested(); }
   bool abortRequested() override { return channel_.stopRequested(); }
 
  private:
   Clock& clock_;
   SearchChannel& channel_;
+  bool ponder_;
+  double startTime_;
 };
 
-// Sends an info line for each best-line change and completed iteration, and
-// keeps the last ones for the final line.
+std::vector<Move> legalMoves(const Position& position, int side) {
+  Position pos = position;
+  MoveList legal;
+  generateMoves(pos, side, legal);
+  std::vector<Move> moves;
+  for (int i = 1; i <= legal.count; ++i) moves.push_back(legal[i].move());
+  return moves;
+}
+
+// Sends the progress lines (the root move being searched, the figures while
+// a long iteration runs) and, unless told otherwise, an info line for each
+// best-line change and completed iteration; keeps the last ones for the
+// final line.
 class InfoObserver : public SearchObserver {
  public:
-  InfoObserver(SearchChannel& channel, const Engine& engine, SearchHost& host,
-               const UciPosition& root, double startTime)
-      : channel_(channel), engine_(engine), host_(host), root_(root), startTime_(startTime) {}
+  InfoObserver(SearchChannel& channel, const Engine& engine, Clock& clock, const UciPosition& root,
+               double startTime, bool showLines)
+      : channel_(channel),
+        engine_(engine),
+        clock_(clock),
+        root_(root),
+        startTime_(startTime),
+        showLines_(showLines),
+        lastFigures_(startTime) {}
+
+  // Another search of the same go starts, after `earlierNodes` evaluations.
+  void startAnother(std::uint64_t earlierNodes) {
+    earlierNodes_ = earlierNodes;
+    last_.reset();
+    completed_.reset();
+  }
+
+  void rootMoveStarted(int depth, int index, int /*rootMoveCount*/, const Move& move) override {
+    channel_.send(currentMoveLine(depth, move, index));
+  }
+
+  void searching(std::uint64_t nodeCount) override {
+    if (clock_.monotonicSeconds() - lastFigures_ < kProgressInterval) return;
+    send(progressLine(earlierNodes_ + nodeCount, elapsed()));
+  }
 
   void bestLineChanged(const BestLineReport& report) override {
+    if (!showLines_) return;
     last_ = show(report.depth, report.score, report.line, engine_.evalState().nodeCount);
   }
 
   void iterationCompleted(const IterationReport& report) override {
-    last_ = show(report.depth, report.score, report.line, report.nodeCount);
-    completed_ = last_;
+    completed_ = figures(report.depth, report.score, report.line, report.nodeCount);
+    if (!showLines_) return;
+    send(infoLine(*completed_));
+    last_ = completed_;
   }
 
   // The figures of the whole search for the move it plays: the line last
   // shown for that move (the last one, or else the last completed
   // iteration's); the move alone when neither starts with it.
-  std::string finalLine(const SearchResult& result) {
+  SearchFigures finalFigures(const SearchResult& result) {
     const Move move = *result.move;
-    SearchFigures figures;
+    SearchFigures final;
     if (last_ && !last_->pv.empty() && last_->pv.front() == move) {
-      figures = *last_;
+      final = *last_;
     } else if (completed_ && !completed_->pv.empty() && completed_->pv.front() == move) {
-      figures = *completed_;
+      final = *completed_;
     } else {
-      figures.depth = std::max(1, result.searchDepth - 1);
-      figures.score = result.score;
-      figures.pv = {move};
+      final.depth = std::max(1, result.searchDepth - 1);
+      final.score = result.score;
+      final.pv = {move};
     }
-    figures.nodes = result.nodeCount;
-    figures.seconds = host_.clock() - startTime_;
-    return infoLine(figures);
+    final.nodes = earlierNodes_ + result.nodeCount;
+    final.seconds = elapsed();
+    return final;
+  }
+
+  double elapsed() { return clock_.monotonicSeconds() - startTime_; }
+
+  // Sends a line with the search's figures (nodes, nps, time).
+  void send(const std::string& line) {
+    channel_.send(line);
+    lastFigures_ = clock_.monotonicSeconds();
   }
 
  private:
+  SearchFigures figures(int depth, int score, std::span<const Move> line, std::uint64_t nodes) {
+    SearchFigures shown{depth, score, earlierNodes_ + nodes, elapsed(),
+                        playablePrefix(root_.position, root_.sideToMove, line)};
+    shown.matePlies = pliesToMate(root_.position, root_.sideToMove, shown.pv);
+    return shown;
+  }
+
   SearchFigures show(int depth, int score, std::span<const Move> line, std::uint64_t nodes) {
-    SearchFigures figures{depth, score, nodes, host_.clock() - startTime_,
-                          playablePrefix(root_.position, root_.sideToMove, line)};
-    channel_.send(infoLine(figures));
-    return figures;
+    const SearchFigures shown = figures(depth, score, line, nodes);
+    send(infoLine(shown));
+    return shown;
   }
 
   SearchChannel& channel_;
   const Engine& engine_;
-  SearchHost& host_;
+  Clock& clock_;
   const UciPosition& root_;
   double startTime_;
+  bool showLines_;
+  double lastFigures_;  // when the figures were last sent
+  std::uint64_t earlierNodes_ = 0;
   std::optional<SearchFigures> last_;
   std::optional<SearchFigures> completed_;
 };
 
 }  // namespace
+
+struct UciSearcher::Answer {
+  std::optional<Move> move;
+  SearchFigures figures;  // of the final info line
+};
 
 UciSearcher::UciSearcher(UciServices& services) : services_(services) {
   newGame();
@@ -94,28 +166,41 @@ void UciSearcher::newGame() {
 }
 
 std::string UciSearcher::search(const SearchJob& job, SearchChannel& channel) {
-  Position root = job.position.position;
+  const Position& root = job.position.position;
   const int side = job.position.sideToMove;
-  MoveList legal;
-  generateMoves(root, side, legal);
-  if (legal.count == 0) {
+  // No answer before stop (go infinite) or before ponderhit or stop (go ponder).
+  const auto holdAnswer = [&] {
     if (job.plan.infinite) channel.waitForStop();
-    channel.send(isKingAttacked(root, side) ? "info depth 0 score mate 0"
-                                            : "info depth 0 score cp 0");
+    if (job.plan.ponder) channel.waitForPonderEnd();
+  };
+  const std::vector<Move> legal = legalMoves(root, side);
+  if (legal.empty()) {
+    holdAnswer();
+    Position pos = root;
+    channel.send(isKingAttacked(pos, side) ? "info depth 0 score mate 0"
+                                           : "info depth 0 score cp 0");
     return "0000";
   }
 
-  ChannelHost host(services_.clock, channel);
+  ChannelHost host(services_.clock, channel, job);
+  const std::vector<Move>& allowed = job.plan.limits.rootMoves;
   if (job.options.ownBook && !job.plan.infinite) {
     const auto files = services_.bookFiles(job.options.bookPath);
     const UciBookAnswer answer = bookMoveFor(book_, *files, services_.random, root, side);
     if (!answer.problem.empty()) {
       channel.send("info string no opening book (" + answer.problem + "); searching instead");
     }
-    if (answer.move) {
+    if (answer.move && (allowed.empty() ||
+                        std::find(allowed.begin(), allowed.end(), *answer.move) != allowed.end())) {
+      if (job.plan.ponder) channel.waitForPonderEnd();
       if (job.plan.useTimeAccount) chargeBookMove(account_, host.clock() - job.startTime);
       const std::string move = uciMoveText(*answer.move);
       channel.send("info string book move " + move);
+      // GUIs take the move of a finished game from the last pv.
+      SearchFigures figures;
+      figures.depth = 1;
+      figures.pv = {*answer.move};
+      channel.send(infoLine(figures));
       return move;
     }
   }
@@ -127,16 +212,90 @@ std::string UciSearcher::search(const SearchJob& job, SearchChannel& channel) {
     computeMoveBudget(account_);
     request.limits.timeBudget = account_.timePerMove;
   }
-  InfoObserver observer(channel, *engine_, host, job.position, job.startTime);
-  const SearchResult result = engine_->think(request, host, observer);
+  const Answer answer = job.plan.lines > 1 ? searchLines(job, request, host, channel)
+                                           : searchOneLine(job, request, host, channel);
+  if (job.plan.ponder) channel.waitForPonderEnd();
   if (job.plan.useTimeAccount) chargeSearchedMove(account_, host.clock() - job.startTime);
-  // The figures are the search's own, not counting the wait for stop.
-  const std::string finalLine =
-      result.move ? observer.finalLine(result) : std::string("info depth 0 score cp 0");
   if (job.plan.infinite) channel.waitForStop();
-  channel.send(finalLine);
-  if (!result.move) return "0000";  // not reached: the position has a legal move
-  return uciMoveText(*result.move);
+  // The figures are the search's own, not counting the wait for stop.
+  channel.send(answer.move ? infoLine(answer.figures) : std::string("info depth 0 score cp 0"));
+  if (!answer.move) return "0000";  // not reached: the position has a legal move
+  std::string text = uciMoveText(*answer.move);
+  if (job.options.ponder && answer.figures.pv.size() >= 2 && answer.figures.pv[0] == *answer.move) {
+    text += " ponder " + uciMoveText(answer.figures.pv[1]);
+  }
+  return text;
+}
+
+UciSearcher::Answer UciSearcher::searchOneLine(const SearchJob& job, const SearchRequest& request,
+                                               SearchHost& host, SearchChannel& channel) {
+  InfoObserver observer(channel, *engine_, services_.clock, job.position, job.startTime, true);
+  const SearchResult result = engine_->think(request, host, observer);
+  Answer answer;
+  answer.move = result.move;
+  if (result.move) answer.figures = observer.finalFigures(result);
+  return answer;
+}
+
+// Depth by depth, one search a line: line K is the best of the root moves
+// the lines before it did not take. A depth whose lines are not all searched
+// (stop, the time, the node limit) is left out; the move played is line 1's
+// of the deepest complete depth.
+UciSearcher::Answer UciSearcher::searchLines(const SearchJob& job, const SearchRequest& request,
+                                             SearchHost& host, SearchChannel& channel) {
+  const UciPosition& root = job.position;
+  const std::vector<Move> candidates = request.limits.rootMoves.empty()
+                                           ? legalMoves(root.position, root.sideToMove)
+                                           : request.limits.rootMoves;
+  const int lines = std::min<int>(job.plan.lines, static_cast<int>(candidates.size()));
+  InfoObserver observer(channel, *engine_, services_.clock, root, job.startTime, false);
+  std::uint64_t nodes = 0;
+  Answer answer;
+  std::vector<SearchFigures> shown;  // the lines of the deepest complete depth
+  for (int depth = 1; depth <= request.limits.maxDepth; ++depth) {
+    std::vector<SearchFigures> found;
+    std::vector<Move> left = candidates;
+    for (int k = 1; k <= lines; ++k) {
+      // The first search always runs: it gives the move to play.
+      const std::uint64_t nodeLimit = request.limits.nodeLimit;
+      if (answer.move && (channel.stopRequested() || (nodeLimit != 0 && nodes >= nodeLimit))) {
+        break;
+      }
+      SearchRequest one = request;
+      one.limits.maxDepth = depth;
+      one.limits.rootMoves = left;
+      if (nodeLimit != 0) one.limits.nodeLimit = nodeLimit - nodes;
+      observer.startAnother(nodes);
+      const SearchResult result = engine_->think(one, host, observer);
+      nodes += result.nodeCount;
+      if (!result.move) break;
+      if (!answer.move) {  // whatever happens next, a move to play
+        answer.move = result.move;
+        answer.figures = observer.finalFigures(result);
+      }
+      const bool mate = std::abs(result.score) > kMateThreshold;
+      if (result.searchDepth <= depth && !mate) break;  // interrupted
+      SearchFigures line = observer.finalFigures(result);
+      line.multiPv = k;
+      found.push_back(line);
+      left.erase(std::remove(left.begin(), left.end(), *result.move), left.end());
+    }
+    if (static_cast<int>(found.size()) < lines) break;
+    for (const SearchFigures& line : found) observer.send(infoLine(line));
+    shown = found;
+    const SearchFigures& best = shown.front();
+    if (job.plan.limits.mateLimit != 0 && best.score > kMateThreshold &&
+        (best.matePlies + 1) / 2 <= job.plan.limits.mateLimit && best.matePlies > 0) {
+      break;
+    }
+  }
+  if (!shown.empty()) {
+    answer.move = shown.front().pv.front();
+    answer.figures = shown.front();
+  }
+  answer.figures.nodes = nodes;
+  answer.figures.seconds = observer.elapsed();
+  return answer;
 }
 
 }  // namespace qv::uci

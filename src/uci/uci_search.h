@@ -32,17 +32,29 @@ class UciSearcher {
   void newGame();
 
   // Runs `job` on the caller's thread: with OwnBook (and not infinite) a book
-  // move is answered at once after an info string naming it; otherwise the
-  // search, an info line at every completed iteration and best-line change,
-  // and one final info line. With go infinite it returns only once stop has
-  // arrived. Returns the move of the bestmove line ("0000" without a legal
-  // move).
+  // move (one of the searchmoves when they are given) is answered at once
+  // after an info string naming it and an info line with it as the pv;
+  // otherwise the search, with an info line at every completed iteration and
+  // best-line change, the root move being searched, the figures at least
+  // once a second, and one final info line. With MultiPV above 1 each depth
+  // is searched once a line, the root moves of the lines before left out,
+  // and each line shown with its rank. With go infinite it returns only once
+  // stop has arrived, with go ponder once ponderhit or stop has. Returns the
+  // text of the bestmove line after "bestmove ": the move ("0000" without a
+  // legal move), and with the Ponder option the reply expected to it
+  // ("e2e4 ponder e7e5") when the best line has one.
   std::string search(const SearchJob& job, SearchChannel& channel);
 
   const TimeAccount& timeAccount() const { return account_; }
   const Engine& engine() const { return *engine_; }
 
  private:
+  struct Answer;
+  Answer searchOneLine(const SearchJob& job, const SearchRequest& request, SearchHost& host,
+                       SearchChannel& channel);
+  Answer searchLines(const SearchJob& job, const SearchRequest& request, SearchHost& host,
+                     SearchChannel& channel);
+
   UciServices& services_;
   std::unique_ptr<Engine> engine_;
   BookState book_;

@@ -93,6 +93,31 @@ void UciSession::Channel::waitForStop() {
   session_.stopArrived_.wait(lock, [this] { return session_.stop_.load(); });
 }
 
+std::optional<double> UciSession::Channel::ponderhitTime() {
+  const std::lock_guard lock(session_.mutex_);
+  return session_.ponderhitAt_;
+}
+
+void UciSession::Channel::waitForPonderEnd() {
+  std::unique_lock lock(session_.mutex_);
+  session_.stopArrived_.wait(
+      lock, [this] { return session_.stop_.load() || session_.ponderhitAt_.has_value(); });
+}
+
+void UciSession::ponderhit() {
+  {
+    const std::lock_guard lock(mutex_);
+    if (searching_ && pondering_ && !stop_) {
+      pondering_ = false;
+      ponderhitAt_ = services_.clock.monotonicSeconds();
+    } else {
+      out_.writeLine("info string ponderhit ignored: no search is pondering");
+      return;
+    }
+  }
+  stopArrived_.notify_all();
+}
+
 bool UciSession::handleLine(std::string_view line) {
   const std::vector<std::string_view> all = splitWords(line);
   const auto command = std::find_if(all.begin(), all.end(), isCommand);
@@ -133,7 +158,7 @@ bool UciSession::handleLine(std::string_view line) {
   } else if (name == "stop") {
     requestStop();
   } else if (name == "ponderhit") {
-    sendInfo("ponderhit ignored: the engine does not ponder");
+    ponderhit();
   } else if (name == "quit") {
     stopSearch();
     return false;
@@ -152,25 +177,28 @@ void UciSession::answerUci() {
 void UciSession::startSearch(const std::vector<std::string_view>& words) {
   {
     const std::lock_guard lock(mutex_);
-    if (searching_) {
+    if (searching_ && !stop_) {
       out_.writeLine("info string go ignored: a search is running (stop it first)");
       return;
     }
   }
-  // The last search has answered; its thread may still be returning.
+  // The last search has answered or, told to stop, answers soon; its thread
+  // may still be returning.
   waitForSearch();
   std::vector<std::string> messages;
   const GoParameters go = readGoCommand(words, messages);
   SearchJob job;
   job.startTime = services_.clock.monotonicSeconds();
   job.position = position_;
-  job.plan = planSearch(go, position_.sideToMove, messages);
+  job.plan = planSearch(go, position_, options_, messages);
   job.options = options_;
   sendInfos(messages);
   {
     const std::lock_guard lock(mutex_);
     searching_ = true;
     stop_ = false;
+    pondering_ = job.plan.ponder;
+    ponderhitAt_.reset();
   }
   worker_ = std::thread([this, job] { runSearch(job); });
 }
@@ -187,6 +215,7 @@ void UciSession::runSearch(const SearchJob& job) {
   // Over before the GUI can see the answer, so that a go sent right after
   // it is not taken for one sent during the search.
   searching_ = false;
+  pondering_ = false;
   out_.writeLine("bestmove " + move);
 }
 
@@ -196,8 +225,9 @@ int runUciSession(std::istream& in, std::ostream& out, UciServices services) {
   in.tie(nullptr);
   StreamLineSink sink(out);
   UciSession session(sink, std::move(services));
+  LineReader reader(in);
   std::string line;
-  while (std::getline(in, line)) {
+  while (reader.next(line)) {
     if (!session.handleLine(line)) return 0;
   }
   session.handleLine("quit");

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <iosfwd>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -22,14 +23,17 @@ namespace qv::uci {
 // What the session does with each command (README.md's UCI section):
 // - uci: the id lines, the options, uciok. isready: readyok at once, also
 //   while searching. debug, register: accepted and ignored.
-// - setoption: OwnBook, BookPath; read by the next go (a running search
-//   keeps what it started with).
+// - setoption: OwnBook, BookPath, Move Overhead, Ponder, MultiPV; read by the
+//   next go (a running search keeps what it started with).
 // - ucinewgame: a running search is stopped and answered first; then a fresh
 //   engine, time account and book state, and the start position.
 // - position: set for the next go; a running search goes on with its own.
-// - go: starts a search; while one runs, ignored with an info string (never
-//   two searches at once). stop: ends the running search at its next stop
-//   test, which answers with its best move so far; ignored when idle.
+// - go: starts a search. After a stop, once the stopped search has answered
+//   (so every go gets its bestmove); while a search runs that was not told
+//   to stop, ignored with an info string (never two searches at once).
+//   stop: ends the running search at its next stop test, which answers with
+//   its best move so far; ignored when idle. ponderhit: the pondering search
+//   goes on under its time limits, counted from now; ignored otherwise.
 // - quit: a running search is stopped and answered, then the session ends.
 // - Unknown words before a command are skipped with an info string (the
 //   command after them is carried out); a line with no command gets an info
@@ -57,6 +61,8 @@ class UciSession {
     void send(const std::string& line) override { session_.send(line); }
     bool stopRequested() override { return session_.stop_.load(); }
     void waitForStop() override;
+    std::optional<double> ponderhitTime() override;
+    void waitForPonderEnd() override;
 
    private:
     UciSession& session_;
@@ -70,6 +76,7 @@ class UciSession {
   void runSearch(const SearchJob& job);
   void requestStop();
   void stopSearch();
+  void ponderhit();
 
   LineSink& out_;
   UciServices services_;
@@ -78,15 +85,17 @@ class UciSession {
   UciOptions options_;
   Channel channel_{*this};
 
-  std::mutex mutex_;  // the output, and searching_
-  std::condition_variable stopArrived_;
+  std::mutex mutex_;                     // the output, searching_, pondering_ and ponderhitAt_
+  std::condition_variable stopArrived_;  // stop, quit or ponderhit
   bool searching_ = false;
+  bool pondering_ = false;  // a go ponder runs and no ponderhit has come
+  std::optional<double> ponderhitAt_;
   std::atomic<bool> stop_{false};
   std::thread worker_;
 };
 
 // Runs a session on `in` and `out` until quit; the end of the input counts
-// as quit. Returns the exit status, 0.
+// as quit. Lines end with LF, CR or CR LF. Returns the exit status, 0.
 int runUciSession(std::istream& in, std::ostream& out, UciServices services);
 
 }  // namespace qv::uci

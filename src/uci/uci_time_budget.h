@@ -16,19 +16,27 @@ struct MoveTimeLimits {
 // when depth 1 ends, so that the search plays its depth-1 move.
 inline constexpr double kLeastMoveTime = 0.001;
 // Moves a game clock without movestogo is shared by.
-inline constexpr int kAssumedMovesToGo = 30;
+inline constexpr int kAssumedMovesToGo = 40;
+// No move on a game clock (short of the last before the control) may take
+// more than this part of the time left, unless its budget alone is more; so
+// a time extension cannot spend the clock in a few moves.
+inline constexpr double kLargestShareOfClock = 0.1;
 // The part of the increment spent on the move.
 inline constexpr double kIncrementShare = 0.75;
 
-// movetime T: T less a margin of 10% and at most 50 ms is both the budget and
-// the hard limit (the search tests its stop rules between sweeps, so it stops
-// a little after the limit).
+// `moveOverhead` (seconds, the Move Overhead option) is the time lost between
+// the engine and the GUI's clock; it comes off every time the GUI sends.
+// movetime T: T - overhead, less a margin of 10% and at most 50 ms, is both
+// the budget and the hard limit (the search tests its stop rules between
+// sweeps, so it stops a little after the limit).
 // A game clock (wtime/btime of the side to move, its increment, movestogo):
-//   left     = the side's time; margin = 5% of it, 50 ms to 1 s
-//   hard     = left - margin, and at most half of left unless movestogo is 1
-//   budget   = left / movestogo (or / 30) + 3/4 of the increment, at most hard
+//   left     = the side's time - overhead; margin = 5% of it, 50 ms to 1 s
+//   budget   = left / movestogo (or / 40) + 3/4 of the increment
+//   hard     = the larger of budget and left / 10, and at most left - margin;
+//              at most half of left too unless movestogo is 1
+//   the budget is at most hard.
 // Both at least kLeastMoveTime. With movetime and a clock both, the smaller
 // hard limit holds. Nothing (not limited) without either.
-MoveTimeLimits moveTimeLimits(const GoParameters& go, int sideToMove);
+MoveTimeLimits moveTimeLimits(const GoParameters& go, int sideToMove, double moveOverhead);
 
 }  // namespace qv::uci

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <istream>
 
 namespace qv::uci {
 
@@ -45,6 +46,26 @@ std::string lowerCase(std::string_view text) {
   std::string lower(text);
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return lower;
+}
+
+bool LineReader::next(std::string& line) {
+  line.clear();
+  std::streambuf& in = *in_.rdbuf();
+  bool any = false;
+  for (;;) {
+    const int c = in.sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in_.setstate(std::ios::eofbit);
+      afterCr_ = false;
+      return any;
+    }
+    const bool closesPair = afterCr_ && c == '\n';
+    afterCr_ = c == '\r';
+    if (closesPair) continue;
+    if (c == '\n' || c == '\r') return true;
+    line.push_back(static_cast<char>(c));
+    any = true;
+  }
 }
 
 }  // namespace qv::uci

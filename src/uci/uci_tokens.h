@@ -1,6 +1,7 @@
 // The words of a protocol line and the numbers in them.
 #pragma once
 
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,5 +22,19 @@ std::string_view textFrom(std::string_view line, std::string_view word);
 std::optional<long long> parseWholeNumber(std::string_view text);
 
 std::string lowerCase(std::string_view text);
+
+// The lines of a stream, each ended by LF, CR or a CR LF pair (a CR alone is
+// taken at once: no read waits to see whether an LF follows it); a last line
+// without an end counts too.
+class LineReader {
+ public:
+  explicit LineReader(std::istream& in) : in_(in) {}
+  // The next line without its end; false at the end of the input.
+  bool next(std::string& line);
+
+ private:
+  std::istream& in_;
+  bool afterCr_ = false;  // an LF next ends nothing: it closes a CR LF pair
+};
 
 }  // namespace qv::uci

@@ -10,9 +10,9 @@
 // plays out in good time (tooMuchMaterialToSearch). Checked: the session
 // ends (quit or the end of the lines); every go that started a search is
 // answered by exactly one bestmove, legal in the position the go searched
-// (0000 when there is none), and the pv of every info line of that search is
-// legal from that position; every isready is answered by readyok; no go is
-// ignored unless a search was running.
+// (0000 when there is none) and its ponder reply legal after it, and the pv of every info line of
+// that search is legal from that position; every isready is answered by readyok; no go is ignored
+// unless a search was running.
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -195,11 +195,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QV_FUZZ_CHECK(answered < searched.size(), "a bestmove with no go: " + line);
     const uci::UciPosition& at = searched[answered++];
     const MoveList legal = fuzz::legalMoves(at);
-    const std::string move = line.substr(std::string_view("bestmove ").size());
+    // "bestmove M" or "bestmove M ponder R".
+    const auto words = uci::splitWords(line);
+    QV_FUZZ_CHECK(words.size() == 2 || (words.size() == 4 && words[2] == "ponder"),
+                  "not a bestmove line: " + line);
+    const std::string move(words[1]);
     if (legal.count == 0) {
-      QV_FUZZ_CHECK(move == "0000", "bestmove " + move + " without a legal move");
+      QV_FUZZ_CHECK(move == "0000" && words.size() == 2, line + " without a legal move");
     } else {
-      QV_FUZZ_CHECK(findUciMove(legal, move).has_value(), "bestmove " + move + " is not legal");
+      const auto record = findUciMove(legal, move);
+      QV_FUZZ_CHECK(record.has_value(), "bestmove " + move + " is not legal");
+      if (words.size() == 4) {
+        uci::UciPosition after = at;
+        makeMove(after.position, record->move());
+        after.sideToMove = otherSide(after.sideToMove);
+        QV_FUZZ_CHECK(findUciMove(fuzz::legalMoves(after), words[3]).has_value(),
+                      "the ponder move is not legal: " + line);
+      }
     }
   }
   QV_FUZZ_CHECK(answered == searched.size(), std::to_string(searched.size()) + " searches, " +

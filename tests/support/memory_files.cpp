@@ -1,6 +1,7 @@
 #include "support/memory_files.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/service_error.h"
 
@@ -14,7 +15,7 @@ class MemoryRecordFile : public RecordFile {
   MemoryRecordFile(std::string name, const std::vector<std::uint8_t>* bytes, int recordLength)
       : name_(std::move(name)), bytes_(bytes ? *bytes : empty_), recordLength_(recordLength) {}
 
-  std::vector<std::uint8_t> read(long n) override {
+  std::vector<std::uint8_t> read(std::int64_t n) override {
     if (n < 1) throw ServiceError(name_ + ": Bad record number");
     std::vector<std::uint8_t> record(static_cast<std::size_t>(std::max(recordLength_, 0)), 0);
     if (n > recordCount()) return record;
@@ -25,9 +26,9 @@ class MemoryRecordFile : public RecordFile {
 
   std::uint64_t byteSize() const override { return bytes_.size(); }
 
-  long recordCount() const override {
+  std::int64_t recordCount() const override {
     return recordLength_ > 0
-               ? static_cast<long>(bytes_.size() / static_cast<unsigned>(recordLength_))
+               ? static_cast<std::int64_t>(bytes_.size() / static_cast<unsigned>(recordLength_))
                : 0;
   }
 

@@ -1,4 +1,4 @@
-// setoption: the two options, their values, and what is refused.
+// setoption: the options, their values, and what is refused.
 #include "uci/uci_options.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +23,21 @@ TEST(SetOption, OwnBookAndBookPath) {
   EXPECT_EQ(options.bookPath, "");
 }
 
+TEST(SetOption, MoveOverheadPonderAndMultiPv) {
+  UciOptions options;
+  EXPECT_EQ(options.moveOverhead, 10);
+  EXPECT_FALSE(options.ponder);
+  EXPECT_EQ(options.multiPv, 1);
+  EXPECT_EQ(applySetOption(options, "name Move Overhead value 250"), "");
+  EXPECT_EQ(options.moveOverhead, 250);
+  EXPECT_EQ(applySetOption(options, "name move  overhead value 0"), "");
+  EXPECT_EQ(options.moveOverhead, 0);
+  EXPECT_EQ(applySetOption(options, "name Ponder value true"), "");
+  EXPECT_TRUE(options.ponder);
+  EXPECT_EQ(applySetOption(options, "name MultiPV value 64"), "");
+  EXPECT_EQ(options.multiPv, 64);
+}
+
 TEST(SetOption, RefusedSettingsLeaveTheOptionsAlone) {
   const char* refused[] = {
       "",
@@ -31,6 +46,13 @@ TEST(SetOption, RefusedSettingsLeaveTheOptionsAlone) {
       "name OwnBook",              // no value
       "name Hash value 128",       // not an option of this engine
       "name Own Book value false",
+      "name Ponder value 1",
+      "name Move Overhead value -1",  // out of its range
+      "name Move Overhead value 5001",
+      "name Move Overhead value 20ms",
+      "name MultiPV value 0",
+      "name MultiPV value 65",
+      "name MultiPV",
   };
   for (const char* text : refused) {
     UciOptions options;
@@ -38,15 +60,23 @@ TEST(SetOption, RefusedSettingsLeaveTheOptionsAlone) {
     EXPECT_NE(applySetOption(options, text), "") << text;
     EXPECT_TRUE(options.ownBook) << text;
     EXPECT_EQ(options.bookPath, "kept") << text;
+    EXPECT_FALSE(options.ponder) << text;
+    EXPECT_EQ(options.moveOverhead, 10) << text;
+    EXPECT_EQ(options.multiPv, 1) << text;
   }
   UciOptions options;
+  EXPECT_EQ(applySetOption(options, "name MultiPV value 0"),
+            "MultiPV takes a whole number from 1 to 64, not '0'");
   EXPECT_EQ(applySetOption(options, "name Hash value 128"), "unknown option 'Hash' ignored");
 }
 
 TEST(SetOption, TheDeclarations) {
-  EXPECT_EQ(optionLines(),
-            (std::vector<std::string>{"option name OwnBook type check default true",
-                                      "option name BookPath type string default <empty>"}));
+  EXPECT_EQ(optionLines(), (std::vector<std::string>{
+                               "option name OwnBook type check default true",
+                               "option name BookPath type string default <empty>",
+                               "option name Move Overhead type spin default 10 min 0 max 5000",
+                               "option name Ponder type check default false",
+                               "option name MultiPV type spin default 1 min 1 max 64"}));
 }
 
 }  // namespace

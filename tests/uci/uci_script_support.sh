@@ -2,7 +2,7 @@
 # The process runs as the coprocess PEER; `send` writes a line to it, and
 # `expect_line REGEX` reads its lines until one matches (that line is then in
 # $matched), failing after a generous bound (only a hung peer takes that
-# long).
+# long). Each line is echoed unless $quiet is set.
 
 patience=60
 
@@ -23,7 +23,7 @@ expect_line() {
     if ! IFS= read -r -t "$patience" line <&"${PEER[0]}"; then
       fail "no line matching '$pattern' (the peer ended or fell silent)"
     fi
-    echo "<< $line"
+    [[ -n ${quiet:-} ]] || echo "<< $line"
     if [[ $line =~ $pattern ]]; then
       matched=$line
       return 0

@@ -2,6 +2,7 @@
 // search at once, inside a depth 1 that would take half a minute.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ class ScriptedChannel : public SearchChannel {
   void send(const std::string& line) override { lines.push_back(line); }
   bool stopRequested() override { return stopAt_ != 0 && ++polls >= stopAt_; }
   void waitForStop() override {}
+  std::optional<double> ponderhitTime() override { return 0.0; }
+  void waitForPonderEnd() override {}
   std::vector<std::string> lines;
   int polls = 0;
 
@@ -34,7 +37,7 @@ SearchJob jobFor(const GoParameters& go, Clock& clock) {
   SearchJob job;
   std::vector<std::string> messages;
   job.position = *readPositionCommand(kLongDepthOne, messages);
-  job.plan = planSearch(go, kWhite, messages);
+  job.plan = planSearch(go, job.position, UciOptions{}, messages);
   job.options.ownBook = false;
   job.startTime = clock.monotonicSeconds();
   return job;

@@ -35,9 +35,20 @@ bool isMoveText(std::string_view w) {
          w[3] >= '1' && w[3] <= '8';
 }
 
-// "info depth D score cp|mate S nodes N nps R time T [pv M...]".
+// "info depth D [multipv K] score cp|mate S nodes N nps R time T [pv M...]",
+// "info depth D currmove M currmovenumber K" or "info nodes N nps R time T".
 bool isInfoLine(std::string_view line) {
-  const auto w = splitWords(line);
+  auto w = splitWords(line);
+  if (w.size() == 7 && w[0] == "info" && w[1] == "depth" && isNumber(w[2], false) &&
+      w[3] == "currmove" && isMoveText(w[4]) && w[5] == "currmovenumber" && isNumber(w[6], false)) {
+    return true;
+  }
+  if (w.size() == 7 && w[0] == "info" && w[1] == "nodes" && isNumber(w[2], false) &&
+      w[3] == "nps" && isNumber(w[4], false) && w[5] == "time" && isNumber(w[6], false)) {
+    return true;
+  }
+  if (w.size() > 4 && w[3] == "multipv" && isNumber(w[4], false))
+    w.erase(w.begin() + 3, w.begin() + 5);
   if (w.size() < 12 || w[0] != "info" || w[1] != "depth" || !isNumber(w[2], false) ||
       w[3] != "score" || (w[4] != "cp" && w[4] != "mate") || !isNumber(w[5], true) ||
       w[6] != "nodes" || !isNumber(w[7], false) || w[8] != "nps" || !isNumber(w[9], false) ||
@@ -58,9 +69,12 @@ std::string answerOf(SessionFixture& s, std::size_t from = 0) {
   s.session().waitForSearch();
   const auto lines = s.out().lines();
   EXPECT_EQ(s.linesStarting("bestmove", from).size(), 1u);
-  EXPECT_TRUE(lines[static_cast<std::size_t>(at) - 1].starts_with("info ")) << lines[at - 1];
+  // The final line has the search's figures.
+  EXPECT_NE(lines[static_cast<std::size_t>(at) - 1].find(" score "), std::string::npos)
+      << lines[at - 1];
   for (std::size_t i = from; i < lines.size(); ++i) {
-    if (lines[i].starts_with("info depth") && !lines[i].starts_with("info depth 0 ")) {
+    if ((lines[i].starts_with("info depth") && !lines[i].starts_with("info depth 0 ")) ||
+        lines[i].starts_with("info nodes")) {
       EXPECT_TRUE(isInfoLine(lines[i])) << lines[i];
     }
   }
@@ -75,6 +89,9 @@ TEST(UciSession, Handshake) {
                                  "id author the Quorvantel developers",
                                  "option name OwnBook type check default true",
                                  "option name BookPath type string default <empty>",
+                                 "option name Move Overhead type spin default 10 min 0 max 5000",
+                                 "option name Ponder type check default false",
+                                 "option name MultiPV type spin default 1 min 1 max 64",
                                  "uciok",
                                  "readyok",
                              }));
@@ -198,6 +215,241 @@ TEST(UciSession, CommandsDuringASearchAndStopWhenIdle) {
   EXPECT_TRUE(s.linesStarting("info string", mark).empty());  // no book: the option applied
 }
 
+TEST(UciSession, AGoAfterStopStartsOnceTheStoppedSearchHasAnswered) {
+  SessionFixture s;
+  s.send({"position startpos", "go infinite"});
+  ASSERT_GE(s.out().waitFor("info depth 1"), 0);
+  // As a GUI stepping through a game sends them, without waiting.
+  s.send({"stop", "position startpos moves e2e4", "go infinite"});
+  EXPECT_TRUE(s.linesStarting("info string").empty());
+  ASSERT_EQ(s.linesStarting("bestmove").size(), 1u);
+  EXPECT_TRUE(isLegal(s.linesStarting("bestmove")[0].substr(9), "startpos"));
+  EXPECT_TRUE(s.session().searching());
+  s.send({"stop"});
+  s.session().waitForSearch();
+  const auto answers = s.linesStarting("bestmove");
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_TRUE(isLegal(answers[1].substr(9), "startpos moves e2e4"));
+
+  // Pairs sent without waiting: every go gets its bestmove.
+  SessionFixture t;
+  t.send({"setoption name OwnBook value false", "position startpos"});
+  for (int i = 0; i < 50; ++i) t.send({"go depth 6", "stop"});
+  t.session().waitForSearch();
+  EXPECT_EQ(t.linesStarting("bestmove").size(), 50u);
+  EXPECT_TRUE(t.linesStarting("info string").empty());
+}
+
+TEST(UciSession, GoPonderAnswersOnlyAfterPonderhitOrStop) {
+  // ponderhit: the time limits count from it, so a movetime long past while
+  // pondering still gives a searched answer after the ponderhit.
+  SessionFixture s;
+  s.send({"setoption name OwnBook value false", "setoption name Ponder value true",
+          "position startpos moves e2e4 e7e5", "go ponder movetime 100"});
+  ASSERT_GE(s.out().waitFor("info depth 2"), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_TRUE(s.linesStarting("bestmove").empty());
+  EXPECT_TRUE(s.session().searching());
+  s.send({"ponderhit"});
+  const int at = s.out().waitFor("bestmove ");
+  ASSERT_GE(at, 0);
+  s.session().waitForSearch();
+  const std::string bestmove = s.out().lines()[static_cast<std::size_t>(at)];
+  const auto answer = splitWords(bestmove);
+  ASSERT_GE(answer.size(), 2u);
+  EXPECT_TRUE(isLegal(std::string(answer[1]), "startpos moves e2e4 e7e5"));
+  // With the Ponder option the expected reply comes with the move.
+  ASSERT_EQ(answer.size(), 4u);
+  EXPECT_EQ(answer[2], "ponder");
+  EXPECT_TRUE(
+      isLegal(std::string(answer[3]), "startpos moves e2e4 e7e5 " + std::string(answer[1])));
+  EXPECT_TRUE(s.linesStarting("info string").empty());
+
+  struct Case {
+    std::string_view position;
+    std::string_view go;
+  };
+  const Case cases[] = {
+      {kMateInOne, "go ponder"},                               // the search ends at once
+      {"startpos moves e2e4", "go ponder wtime 10 btime 10"},  // a book move
+      {"fen R6k/6pp/8/8/8/8/8/6K1 b - - 0 1", "go ponder"},    // no legal move
+  };
+  for (const Case& c : cases) {
+    for (const std::string_view end : {"ponderhit", "stop"}) {
+      SessionFixture t;
+      t.send({"position " + std::string(c.position), c.go});
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      EXPECT_TRUE(t.linesStarting("bestmove").empty()) << c.go;
+      t.send({end});
+      const std::string move = answerOf(t);
+      EXPECT_TRUE(move == "0000" || isLegal(move, c.position)) << move;
+    }
+  }
+  // ponderhit without a pondering search.
+  SessionFixture idle;
+  idle.send({"ponderhit", "position startpos", "go depth 1", "ponderhit"});
+  idle.session().waitForSearch();
+  EXPECT_EQ(idle.linesStarting("info string ponderhit ignored").size(), 2u);
+}
+
+TEST(UciSession, AMateCountsTheMovesOfItsLineNotTheDepth) {
+  // Whatever black plays (Kg8, b6, b5), Ra8 mates: the walk finds that at
+  // depth 2, and depths 3 to 5 keep the same line; at depth 6 it shows a
+  // longer mate, and says so.
+  SessionFixture s;
+  constexpr std::string_view kMated = "fen 7k/1p6/6K1/8/8/8/8/R7 b - - 0 1";
+  s.send({"position " + std::string(kMated), "go depth 6"});
+  EXPECT_TRUE(isLegal(answerOf(s), kMated));
+  std::size_t mates = 0;
+  for (const std::string& line : s.linesStarting("info depth")) {
+    const auto words = splitWords(line);
+    const auto score = std::find(words.begin(), words.end(), "score");
+    if (score == words.end() || score[1] != "mate") continue;
+    const auto pv = std::find(words.begin(), words.end(), "pv");
+    ASSERT_NE(pv, words.end()) << line;
+    const auto plies = words.end() - pv - 1;
+    EXPECT_TRUE(score[2].starts_with('-')) << line;
+    EXPECT_EQ(score[2].substr(1), std::to_string((plies + 1) / 2)) << line;
+    if (words[2] >= "3" && words[2] <= "5") {
+      EXPECT_EQ(score[2], "-1") << line;
+    }
+    ++mates;
+  }
+  EXPECT_GE(mates, 4u);
+}
+
+TEST(UciSession, MultiPvStoppedAtOnceStillPlaysALegalMove) {
+  for (const char* go : {"go infinite", "go nodes 1", "go depth 4"}) {
+    SessionFixture s;
+    s.send({"setoption name OwnBook value false", "setoption name MultiPV value 3",
+            "position startpos moves e2e4", go, "stop"});
+    EXPECT_TRUE(isLegal(answerOf(s), "startpos moves e2e4")) << go;
+  }
+}
+
+// The first words of each info line with a pv, and the move after "pv".
+std::vector<std::string> pvStarts(SessionFixture& s, std::string_view prefix) {
+  std::vector<std::string> moves;
+  for (const std::string& line : s.linesStarting(prefix)) {
+    const auto at = line.find(" pv ");
+    if (at != std::string::npos)
+      moves.push_back(line.substr(at + 4, line.find(' ', at + 4) - at - 4));
+  }
+  return moves;
+}
+
+TEST(UciSession, SearchmovesNodesAndMateLimitTheSearch) {
+  {
+    SessionFixture s;
+    s.send({"setoption name OwnBook value false", "position startpos",
+            "go depth 3 searchmoves a2a3 h2h4"});
+    const std::string move = answerOf(s);
+    EXPECT_TRUE(move == "a2a3" || move == "h2h4") << move;
+    for (const std::string& first : pvStarts(s, "info depth")) {
+      EXPECT_TRUE(first == "a2a3" || first == "h2h4") << first;
+    }
+    const auto searched = s.linesStarting("info depth 3 currmove");
+    ASSERT_EQ(searched.size(), 2u);
+    EXPECT_TRUE(s.linesStarting("info string").empty());
+  }
+  {
+    // go nodes: the evaluations stop at the limit, inside depth 1 too.
+    for (const char* go : {"go nodes 3000", "go nodes 5"}) {
+      SessionFixture s;
+      s.send({"setoption name OwnBook value false",
+              "position fen r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4",
+              go});
+      EXPECT_TRUE(isLegal(
+          answerOf(s), "fen r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4"));
+      const std::string final = s.linesStarting("info depth").back();
+      const auto words = splitWords(final);
+      const auto nodes = std::find(words.begin(), words.end(), "nodes");
+      ASSERT_NE(nodes, words.end()) << final;
+      EXPECT_LE(std::stoll(std::string(nodes[1])), std::stoll(std::string(splitWords(go)[2])))
+          << final;
+    }
+  }
+  {
+    // go mate 1: the mate ends the search at depth 1; without a mate in one
+    // the search ends there too.
+    SessionFixture s;
+    s.send({"position " + std::string(kMateInOne), "go mate 1"});
+    const std::string move = answerOf(s);
+    EXPECT_TRUE(move == "f7g7" || move == "f7f8" || move == "f7e8") << move;
+    EXPECT_FALSE(s.linesStarting("info depth 1 score mate 1").empty());
+    EXPECT_TRUE(s.linesStarting("info depth 2").empty());
+    SessionFixture t;
+    t.send({"setoption name OwnBook value false", "position startpos", "go mate 1"});
+    EXPECT_TRUE(isLegal(answerOf(t), "startpos"));
+    EXPECT_TRUE(t.linesStarting("info depth 2").empty());
+  }
+}
+
+TEST(UciSession, MultiPvShowsTheBestLinesEachWithItsScore) {
+  SessionFixture s;
+  s.send({"setoption name OwnBook value false", "setoption name MultiPV value 3",
+          "position startpos moves e2e4 e7e5", "go depth 3"});
+  const std::string move = answerOf(s);
+  for (int depth = 1; depth <= 3; ++depth) {
+    const std::string prefix = "info depth " + std::to_string(depth) + " multipv ";
+    const auto lines = s.linesStarting(prefix);
+    ASSERT_EQ(lines.size(), depth == 3 ? 4u : 3u) << depth;  // and the final line at 3
+    std::vector<std::string> firsts = pvStarts(s, prefix);
+    int lastScore = 1 << 20;
+    for (int k = 1; k <= 3; ++k) {
+      const auto words = splitWords(lines[static_cast<std::size_t>(k - 1)]);
+      EXPECT_EQ(words[4], std::to_string(k)) << lines[k - 1];
+      ASSERT_EQ(words[6], "cp") << lines[k - 1];
+      const int score = std::stoi(std::string(words[7]));
+      EXPECT_LE(score, lastScore) << lines[k - 1];
+      lastScore = score;
+    }
+    firsts.resize(3);
+    std::sort(firsts.begin(), firsts.end());
+    EXPECT_EQ(std::unique(firsts.begin(), firsts.end()), firsts.end()) << depth;
+  }
+  // The move played is the first line's at the deepest depth.
+  EXPECT_EQ(pvStarts(s, "info depth 3 multipv 1")[0], move);
+  EXPECT_TRUE(s.linesStarting("info depth 4").empty());
+
+  // Fewer root moves than lines: as many lines as moves.
+  const std::size_t mark = s.out().lines().size();
+  s.send({"go depth 2 searchmoves d2d4 g1f3"});
+  answerOf(s, mark);
+  EXPECT_EQ(s.linesStarting("info depth 2 multipv 2", mark).size(), 1u);
+  EXPECT_TRUE(s.linesStarting("info depth 2 multipv 3", mark).empty());
+
+  // On a game clock the engine plays as with one line.
+  const std::size_t clock = s.out().lines().size();
+  s.send({"go wtime 2000 btime 2000"});
+  answerOf(s, clock);
+  const auto all = s.out().lines();
+  EXPECT_TRUE(
+      std::none_of(all.begin() + static_cast<long>(clock), all.end(),
+                   [](const std::string& l) { return l.find(" multipv ") != std::string::npos; }));
+}
+
+TEST(UciSession, ProgressWhileItThinks) {
+  // Each root move as it starts, at every depth.
+  SessionFixture s;
+  s.send({"setoption name OwnBook value false", "position startpos", "go depth 2"});
+  answerOf(s);
+  const auto started = s.linesStarting("info depth 1 currmove");
+  ASSERT_EQ(started.size(), 20u);
+  EXPECT_EQ(started.back().substr(started.back().rfind(' ') + 1), "20");
+  EXPECT_EQ(s.linesStarting("info depth 2 currmove").size(), 20u);
+
+  // A depth 1 of some 58 million evaluations: the figures at least once a
+  // second.
+  SessionFixture t;
+  t.send(
+      {"position fen r1b1kb1r/1n1q1n2/pppppppp/PPPPPPPP/8/8/8/R1BQKBNR w - - 0 1", "go infinite"});
+  ASSERT_GE(t.out().waitFor("info nodes "), 0);
+  t.send({"stop"});
+  answerOf(t);
+  EXPECT_TRUE(t.linesStarting("info depth 2").empty());
+}
+
 TEST(UciSession, QuitAndUcinewgameDuringASearchAnswerItFirst) {
   {
     SessionFixture s;
@@ -239,8 +491,11 @@ TEST(UciSession, TheOpeningBook) {
     s.send({"position startpos moves e2e4", "go wtime 60000 btime 60000"});
     const std::string move = answerOf(s);
     EXPECT_TRUE(isLegal(move, "startpos moves e2e4"));
+    // The move is the pv of a final info line too: GUIs take it from there.
     EXPECT_EQ(s.out().lines(),
-              (std::vector<std::string>{"info string book move " + move, "bestmove " + move}));
+              (std::vector<std::string>{"info string book move " + move,
+                                        "info depth 1 score cp 0 nodes 0 nps 0 time 0 pv " + move,
+                                        "bestmove " + move}));
   }
   {
     // A folder without a book: said once per go, and the engine searches.
@@ -318,6 +573,8 @@ class SilentChannel : public SearchChannel {
   void send(const std::string&) override {}
   bool stopRequested() override { return false; }
   void waitForStop() override {}
+  std::optional<double> ponderhitTime() override { return 0.0; }
+  void waitForPonderEnd() override {}
 };
 
 TEST(UciSearcher, NewGameStartsTheTimeAccountAndTheEngineAfresh) {
@@ -332,7 +589,7 @@ TEST(UciSearcher, NewGameStartsTheTimeAccountAndTheEngineAfresh) {
   job.position = *readPositionCommand(
       std::vector<std::string_view>{"fen", "7k/5Q2/6K1/8/8/8/8/8", "w", "-", "-", "0", "1"},
       messages);
-  job.plan = planSearch(GoParameters{}, kWhite, messages);
+  job.plan = planSearch(GoParameters{}, job.position, UciOptions{}, messages);
   job.options.ownBook = false;
   job.startTime = clock.monotonicSeconds();
   ASSERT_TRUE(job.plan.useTimeAccount);

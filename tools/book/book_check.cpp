@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -52,14 +53,14 @@ std::string printable(std::string_view text) {
 
 struct IndexRecord {
   std::string key;
-  std::array<long, 4> links{};
+  std::array<std::int64_t, 4> links{};
   std::array<std::string, 4> texts;
 };
 
 struct DataRecord {
   bool live = false;
   std::string key;
-  std::array<long, 5> fields{};
+  std::array<std::int64_t, 5> fields{};
   bool readable = true;
 };
 
@@ -92,9 +93,9 @@ DataRecord parseData(const std::vector<std::uint8_t>& bytes) {
 class Records {
  public:
   explicit Records(RecordFile& file) : file_(file) {}
-  long count() const { return file_.recordCount(); }
-  IndexRecord index(long n) const { return parseIndex(file_.read(n)); }
-  DataRecord data(long n) const { return parseData(file_.read(n)); }
+  std::int64_t count() const { return file_.recordCount(); }
+  IndexRecord index(std::int64_t n) const { return parseIndex(file_.read(n)); }
+  DataRecord data(std::int64_t n) const { return parseData(file_.read(n)); }
 
  private:
   RecordFile& file_;
@@ -105,15 +106,15 @@ class MemoryRecords : public RecordFile {
  public:
   MemoryRecords(std::vector<std::uint8_t> bytes, int recordLength)
       : bytes_(std::move(bytes)), recordLength_(recordLength) {}
-  std::vector<std::uint8_t> read(long n) override {
+  std::vector<std::uint8_t> read(std::int64_t n) override {
     std::vector<std::uint8_t> record(static_cast<std::size_t>(recordLength_), 0);
     if (n < 1 || n > recordCount()) return record;
     const auto start = static_cast<std::size_t>(n - 1) * record.size();
     std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(start), record.size(), record.begin());
     return record;
   }
-  long recordCount() const override {
-    return static_cast<long>(bytes_.size() / static_cast<std::size_t>(recordLength_));
+  std::int64_t recordCount() const override {
+    return static_cast<std::int64_t>(bytes_.size() / static_cast<std::size_t>(recordLength_));
   }
   std::uint64_t byteSize() const override { return bytes_.size(); }
 
@@ -123,7 +124,9 @@ class MemoryRecords : public RecordFile {
 };
 
 Move moveOf(const DataRecord& record) {
-  const auto small = [](long v) { return static_cast<std::int16_t>(std::clamp(v, -99L, 99L)); };
+  const auto small = [](std::int64_t v) {
+    return static_cast<std::int16_t>(std::clamp(v, -99L, 99L));
+  };
   return Move{small(record.fields[0]), small(record.fields[1]), small(record.fields[2]),
               small(record.fields[3]), small(record.fields[4])};
 }
@@ -281,17 +284,19 @@ BookCheck verifyBookFiles(const std::vector<std::string>& descriptionLines, Reco
   }
   const Records index(indexFile);
   const Records data(dataFile);
-  const long indexCount = index.count();
-  const long dataCount = data.count();
+  const std::int64_t indexCount = index.count();
+  const std::int64_t dataCount = data.count();
   // Only the records reached are marked: a huge sparse index costs no more
   // than the records its tree leads to.
-  std::unordered_set<long> reached;
+  std::unordered_set<std::int64_t> reached;
 
-  const auto where = [](long record) { return "BOOK.IDX record " + std::to_string(record) + ": "; };
+  const auto where = [](std::int64_t record) {
+    return "BOOK.IDX record " + std::to_string(record) + ": ";
+  };
   // A link's value, or 0 after reporting it when it names no record.
-  const auto linkTarget = [&](long record, const IndexRecord& r, int link) -> long {
-    const long value = r.links[static_cast<std::size_t>(link)];
-    const long count = link == kData ? dataCount : indexCount;
+  const auto linkTarget = [&](std::int64_t record, const IndexRecord& r, int link) -> std::int64_t {
+    const std::int64_t value = r.links[static_cast<std::size_t>(link)];
+    const std::int64_t count = link == kData ? dataCount : indexCount;
     if (!cleanNumber(r.texts[static_cast<std::size_t>(link)])) {
       problems.push_back(where(record) + kLinkNames[static_cast<std::size_t>(link)] + " '" +
                          printable(r.texts[static_cast<std::size_t>(link)]) + "' is not a number");
@@ -311,11 +316,11 @@ BookCheck verifyBookFiles(const std::vector<std::string>& descriptionLines, Reco
   };
 
   struct Bound {
-    long record = 0;  // 0: none
+    std::int64_t record = 0;  // 0: none
     std::string key;
   };
   struct Subtree {
-    long record;
+    std::int64_t record;
     Bound low;   // the record whose key every key here must exceed
     Bound high;  // the record whose key every key here must stay below
     int depth;
@@ -325,7 +330,7 @@ BookCheck verifyBookFiles(const std::vector<std::string>& descriptionLines, Reco
   while (!pending.empty()) {
     const Subtree tree = pending.back();
     pending.pop_back();
-    const long head = tree.record;
+    const std::int64_t head = tree.record;
     if (!reached.insert(head).second) {
       problems.push_back(where(head) + "reached a second time: a link leads back into the tree");
       continue;
@@ -349,10 +354,10 @@ BookCheck verifyBookFiles(const std::vector<std::string>& descriptionLines, Reco
     std::vector<Move> moves;
     int chain = 0;
     IndexRecord current = headRecord;
-    for (long record = head; record != 0;) {
+    for (std::int64_t record = head; record != 0;) {
       ++chain;
       ++check.moves;
-      const long dataLink = linkTarget(record, current, kData);
+      const std::int64_t dataLink = linkTarget(record, current, kData);
       if (dataLink != 0) {
         const DataRecord d = data.data(dataLink);
         const std::string at = where(record) + "data record " + std::to_string(dataLink);
@@ -375,7 +380,7 @@ BookCheck verifyBookFiles(const std::vector<std::string>& descriptionLines, Reco
           moves.push_back(move);
         }
       }
-      const long next = linkTarget(record, current, kEqual);
+      const std::int64_t next = linkTarget(record, current, kEqual);
       if (next == 0) break;
       if (!reached.insert(next).second) {
         problems.push_back(where(record) + "equalLink " + std::to_string(next) +
@@ -402,16 +407,17 @@ BookCheck verifyBookFiles(const std::vector<std::string>& descriptionLines, Reco
                          ", more than " + std::to_string(kMaxBookMoves));
     }
     const Bound here{head, key};
-    if (const long less = linkTarget(head, headRecord, kLess))
+    if (const std::int64_t less = linkTarget(head, headRecord, kLess))
       pending.push_back({less, tree.low, here, tree.depth + 1});
-    if (const long greater = linkTarget(head, headRecord, kGreater))
+    if (const std::int64_t greater = linkTarget(head, headRecord, kGreater))
       pending.push_back({greater, here, tree.high, tree.depth + 1});
   }
   // The records no link reaches: the first few by number, then how many more.
-  constexpr long kListed = 20;
-  const long unreached = indexCount - static_cast<long>(reached.size());
-  long listed = 0;
-  for (long record = 1; record <= indexCount && listed < std::min(unreached, kListed); ++record) {
+  constexpr std::int64_t kListed = 20;
+  const std::int64_t unreached = indexCount - static_cast<std::int64_t>(reached.size());
+  std::int64_t listed = 0;
+  for (std::int64_t record = 1; record <= indexCount && listed < std::min(unreached, kListed);
+       ++record) {
     if (reached.count(record) == 0) {
       problems.push_back(where(record) + "not reachable from the root");
       ++listed;
@@ -428,16 +434,16 @@ void dumpBookFiles(const std::vector<std::string>& descriptionLines, RecordFile&
                    RecordFile& dataFile, std::ostream& out) {
   const Records index(indexFile);
   const Records data(dataFile);
-  const long indexCount = index.count();
-  const long dataCount = data.count();
+  const std::int64_t indexCount = index.count();
+  const std::int64_t dataCount = data.count();
   out << "# " << (descriptionLines.empty() ? "" : descriptionLines.front()) << "\n";
-  std::unordered_set<long> reached;
-  const auto valid = [&](long record) {
+  std::unordered_set<std::int64_t> reached;
+  const auto valid = [&](std::int64_t record) {
     return record >= 1 && record <= indexCount && reached.count(record) == 0;
   };
   // In-order walk: the smaller keys, the key, the greater keys.
   struct Pending {
-    long record;
+    std::int64_t record;
     bool lessDone;  // its smaller keys already listed
   };
   std::vector<Pending> pending;
@@ -453,7 +459,7 @@ void dumpBookFiles(const std::vector<std::string>& descriptionLines, RecordFile&
     const IndexRecord head = index.index(top.record);
     if (!top.lessDone) {
       pending.push_back({top.record, true});
-      const long less = head.links[kLess];
+      const std::int64_t less = head.links[kLess];
       if (valid(less)) {
         reached.insert(less);
         pending.push_back({less, false});
@@ -464,7 +470,7 @@ void dumpBookFiles(const std::vector<std::string>& descriptionLines, RecordFile&
     out << keyName(head.key) << " ";
     IndexRecord entry = head;
     for (;;) {
-      const long d = entry.links[kData];
+      const std::int64_t d = entry.links[kData];
       ++moves;
       if (d >= 1 && d <= dataCount) {
         const DataRecord rec = data.data(d);
@@ -473,13 +479,13 @@ void dumpBookFiles(const std::vector<std::string>& descriptionLines, RecordFile&
       } else {
         out << " (no data)";
       }
-      const long next = entry.links[kEqual];
+      const std::int64_t next = entry.links[kEqual];
       if (!valid(next)) break;
       reached.insert(next);
       entry = index.index(next);
     }
     out << "\n";
-    const long greater = head.links[kGreater];
+    const std::int64_t greater = head.links[kGreater];
     if (valid(greater)) {
       reached.insert(greater);
       pending.push_back({greater, false});
