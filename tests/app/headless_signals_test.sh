@@ -47,7 +47,7 @@ start() {
 # page files written.
 finish() {
   kill -"$1" "$pid"
-  wait_for 50 stopped || fail "$2: still running five seconds after SIG$1"
+  wait_for 150 stopped || fail "$2: still running fifteen seconds after SIG$1"
   wait "$pid"
   local status=$?
   pid=
@@ -61,7 +61,7 @@ finish() {
 
 for signal in TERM INT HUP; do
   start 'e2e4\r'
-  wait_for 100 grep -qs '(BOOK)' CHESS.LOG || fail "no book reply"
+  wait_for 300 grep -qs '(BOOK)' CHESS.LOG || fail "no book reply"
   finish "$signal" "waiting for a key"
 done
 

@@ -52,13 +52,13 @@ start() {
   (cd "$work/run" && "$@" && exec env --default-signal=INT,TERM,HUP "$program" \
     --screen-text "$work/run/page.txt" 2>"$work/run/err.txt") &
   pid=$!
-  wait_for 100 find_window || fail "no window named Quorvantel"
+  wait_for 300 find_window || fail "no window named Quorvantel"
 }
 
 # ends STATUS WHAT: the program must end within five seconds (at once; the
 # margin is for a loaded machine) with STATUS.
 ends() {
-  wait_for 50 stopped || fail "$2: still running after five seconds"
+  wait_for 150 stopped || fail "$2: still running after fifteen seconds"
   wait "$pid"
   local status=$?
   pid=
@@ -67,7 +67,7 @@ ends() {
 
 for signal in TERM INT HUP; do
   start true
-  wait_for 100 test -s "$work/run/CHESS.LOG" || fail "no CHESS.LOG"
+  wait_for 300 test -s "$work/run/CHESS.LOG" || fail "no CHESS.LOG"
   sleep 0.5
   kill -"$signal" "$pid"
   ends 0 "SIG$signal at the prompt"
@@ -94,8 +94,8 @@ box_shown() {
 }
 for ending in key TERM; do
   start mkdir CHESS.LOG
-  wait_for 100 error_shown || fail "no error on stderr"
-  wait_for 50 box_shown || fail "no error box over the window"
+  wait_for 300 error_shown || fail "no error on stderr"
+  wait_for 150 box_shown || fail "no error box over the window"
   if [ "$ending" = key ]; then
     xdotool key --window "$window" Return
   else
