@@ -7,11 +7,14 @@ jobs=$(nproc)
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-# build DIR CMAKE_ARGS...: configures (warnings as errors) and builds DIR.
+# build DIR CMAKE_ARGS...: configures (warnings as errors, with the tests and
+# the benchmarks, which scripts/play.sh's first configuration leaves out) and
+# builds DIR.
 build() {
   local dir=$1
   shift
-  cmake -S . -B "$dir" -G Ninja -DQV_WERROR=ON "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DQV_WERROR=ON -DQV_BUILD_TESTS=ON -DQV_BUILD_BENCHMARKS=ON \
+    "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
 }
 
@@ -30,8 +33,11 @@ build_sanitize() {
 # which only those tools are built here.
 build_web() {
   echo "== Web page (emscripten)"
+  # A first configuration leaves out the tests and benchmarks, as
+  # scripts/play.sh's does (scripts/web.sh installs no test packages).
   if [ ! -f build/release/CMakeCache.txt ]; then
-    cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCHMARKS=OFF >/dev/null
   fi
   cmake --build build/release -j "$jobs" --target qv_make_font qv_make_pieces quorvantel-book
   # Debian's emscripten links with the system's node, which finds its

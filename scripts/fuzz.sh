@@ -34,7 +34,7 @@ for t in "${targets[@]}"; do
   fi
 done
 
-scripts/install-deps.sh
+scripts/install-deps.sh --tests
 dir=build/fuzz
 CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DQV_FUZZ=ON -DQV_WERROR=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -9,7 +9,7 @@
 # Usage: scripts/soak.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh --tests
 
 source scripts/builds.sh
 build_release

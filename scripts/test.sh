@@ -7,7 +7,7 @@
 # libFuzzer targets with clang and runs each for a short bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh --tests
 echo "== Formatting (clang-format)"
 scripts/check-format.sh
 

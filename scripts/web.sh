@@ -5,7 +5,7 @@
 # usage: scripts/web.sh [PORT]   (default 8000)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh --web
 source scripts/builds.sh
 build_web
 port=${1:-8000}

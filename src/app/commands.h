@@ -24,9 +24,9 @@ struct BenchTotals {
 };
 BenchTotals runBench(std::ostream& out);
 
-// The game: in a window, or with --headless on keys from `in` (options in
-// README.md).
-int runPlayCommand(const Args& args, std::istream& in, std::ostream& err);
+// The game: in a window, or with --headless on keys from standard input
+// (options in README.md).
+int runPlayCommand(const Args& args, std::ostream& err);
 
 // The UCI protocol on `in` and `out`, until quit or the end of the input.
 int runUciCommand(const Args& args, std::istream& in, std::ostream& out, std::ostream& err);

@@ -10,8 +10,10 @@
 namespace qv {
 
 int runHeadless(const PlayOptions& options, std::istream& keys, std::ostream& err,
-                std::unique_ptr<FileService> files) {
-  HeadlessPlatform platform(std::move(files), HeadlessOptions{.realClock = true});
+                std::unique_ptr<FileService> files, const ExitSignals* exitSignals) {
+  HeadlessPlatform platform(
+      std::move(files),
+      HeadlessOptions{.realClock = true, .recordTones = false, .exitSignals = exitSignals});
   platform.setKeyStream(keys);
   Page& page = platform.page();
   const int status = runSession(platform, err, [&page](const std::string& message) {

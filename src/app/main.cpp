@@ -51,8 +51,7 @@ int main(int argc, char** argv) {
     printUsage(std::cout);
     return 0;
   }
-  if (args.empty() || args[0].starts_with("--"))
-    return qv::runPlayCommand(args, std::cin, std::cerr);
+  if (args.empty() || args[0].starts_with("--")) return qv::runPlayCommand(args, std::cerr);
   for (const Subcommand& c : kSubcommands) {
     if (args[0] == c.name) {
       const qv::Args rest(args.begin() + 1, args.end());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/exit_signals.h"
 #include "platform/files.h"
 #include "platform/page.h"
 
@@ -30,14 +31,18 @@ std::optional<PlayOptions> parsePlayOptions(const std::vector<std::string>& args
 bool writePageFiles(const Page& page, const PlayOptions& options, std::ostream& err);
 
 // The game in a window. Exit status 0, or 1 after an error (on `err` and in a
-// message box).
-int runWindow(const PlayOptions& options, std::ostream& err);
+// message box). One of `exitSignals` (when not null) ends it like closing the
+// window, in every state, the message box included.
+int runWindow(const PlayOptions& options, std::ostream& err,
+              const ExitSignals* exitSignals = nullptr);
 
 // The game headless: each byte of `keys` a key, the real clock, files through
 // `files` (the disk with the default data folders when null). A service error
-// goes to `err` and onto row 25 of the page. The screenshot and the screen
-// text are written when the program ends, however it ends.
+// goes to `err` and onto row 25 of the page. One of `exitSignals` ends it like
+// the end of the input. The screenshot and the screen text are written when
+// the program ends, however it ends. Tones are not kept.
 int runHeadless(const PlayOptions& options, std::istream& keys, std::ostream& err,
-                std::unique_ptr<FileService> files = nullptr);
+                std::unique_ptr<FileService> files = nullptr,
+                const ExitSignals* exitSignals = nullptr);
 
 }  // namespace qv

@@ -8,11 +8,12 @@
 
 namespace qv {
 
-int runWindow(const PlayOptions& options, std::ostream& err) {
+int runWindow(const PlayOptions& options, std::ostream& err, const ExitSignals* exitSignals) {
   std::unique_ptr<WindowPlatform> platform;
   try {
-    platform = std::make_unique<WindowPlatform>(
-        WindowOptions{.squarePixels = options.squarePixels, .fullScreen = options.fullScreen});
+    platform = std::make_unique<WindowPlatform>(WindowOptions{.squarePixels = options.squarePixels,
+                                                              .fullScreen = options.fullScreen,
+                                                              .exitSignals = exitSignals});
   } catch (const ServiceError& error) {
     err << "quorvantel: " << error.what() << "\n";
     return 1;

@@ -8,9 +8,12 @@ namespace qv {
 HeadlessPlatform::HeadlessPlatform(std::unique_ptr<FileService> files, HeadlessOptions options)
     : files_(files ? std::move(files) : makeDiskFileService(defaultFileLocations())),
       realClock_(options.realClock),
+      recordTones_(options.recordTones),
+      exitSignals_(options.exitSignals),
       random_(activeClock()) {}
 
 std::string HeadlessPlatform::readKey() {
+  keepAlive();
   input_.dropClicksAhead();
   if (std::optional<std::string> key = input_.takeKey()) return *key;
   if (stream_) {
@@ -20,18 +23,23 @@ std::string HeadlessPlatform::readKey() {
 }
 
 std::string HeadlessPlatform::readKeyDuringSearch() {
+  keepAlive();
   if (searchKeys_.empty()) return "";
   std::string key = std::move(searchKeys_.front());
   searchKeys_.pop_front();
   return key;
 }
 
+void HeadlessPlatform::keepAlive() {
+  if (exitSignals_ && exitSignals_->received()) throw ProgramExit{};
+}
+
 void HeadlessPlatform::tone(int frequency, double ticks) {
-  tones_.push_back({frequency, ticks, false});
+  if (recordTones_) tones_.push_back({frequency, ticks, false});
 }
 
 void HeadlessPlatform::beep() {
-  tones_.push_back({kBeepFrequency, kBeepTicks, true});
+  if (recordTones_) tones_.push_back({kBeepFrequency, kBeepTicks, true});
 }
 
 void HeadlessPlatform::queueKeys(std::string_view text) {

@@ -1,6 +1,6 @@
 // The platform without a window, for tests and scripting: the page in memory,
 // keys and clicks from a script, a clock the test sets, and every tone
-// recorded.
+// recorded (unless told not to).
 #pragma once
 
 #include <deque>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/exit_signals.h"
 #include "platform/input_queue.h"
 #include "platform/page.h"
 #include "platform/platform.h"
@@ -32,6 +33,12 @@ struct ToneRecord {
 struct HeadlessOptions {
   // The system's time of day instead of the hand-set clock().
   bool realClock = false;
+  // Keep every tone for tones(). A long run leaves this off: the records
+  // would grow for as long as it runs.
+  bool recordTones = true;
+  // Once one of these arrives, the next key read or keep-alive ends the
+  // program as the end of the input does (not owned; none when null).
+  const ExitSignals* exitSignals = nullptr;
 };
 
 class HeadlessPlatform : public Platform {
@@ -51,6 +58,8 @@ class HeadlessPlatform : public Platform {
   std::optional<PagePoint> readClick() override { return input_.takeClick(); }
   // Only the keys queued with queueSearchKey; "" when there are none.
   std::string readKeyDuringSearch() override;
+  // Throws ProgramExit once an exit signal has arrived; so do both reads.
+  void keepAlive() override;
 
   void tone(int frequency, double ticks) override;
   void beep() override;
@@ -91,6 +100,8 @@ class HeadlessPlatform : public Platform {
   Page page_;
   std::unique_ptr<FileService> files_;
   bool realClock_;
+  bool recordTones_;
+  const ExitSignals* exitSignals_;
   ManualClock manualClock_;
   SystemClock systemClock_;
   ClockSeededRandom random_;

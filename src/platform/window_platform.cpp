@@ -2,12 +2,15 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <deque>
 #include <optional>
 #include <vector>
 
+#include "platform/desktop_devices.h"
 #include "platform/disk_files.h"
 #include "platform/ega_palette.h"
+#include "platform/error_box.h"
 #include "platform/input_queue.h"
 #include "platform/service_error.h"
 #include "platform/tone_wave.h"
@@ -20,10 +23,20 @@ namespace {
 constexpr Uint64 kPresentIntervalMs = 16;
 constexpr Uint64 kSearchPumpIntervalMs = 10;
 constexpr int kKeyWaitMs = 4;
+constexpr int kErrorBoxWaitMs = 50;
 constexpr std::size_t kInputBufferSize = 64;  // keys and clicks
 constexpr int kSampleRate = 44100;
 constexpr double kMaxQueuedSeconds = 2.0;
 constexpr std::int16_t kToneAmplitude = 5000;
+
+const char* environment(const char* name) {
+  return std::getenv(name);
+}
+
+[[noreturn]] void noWindowHere(const std::string& reason) {
+  throw ServiceError("no window can be opened here (" + reason +
+                     "); quorvantel --headless plays without one");
+}
 
 [[noreturn]] void sdlFailure(const std::string& what) {
   throw ServiceError("cannot open the window: " + what + " (" + SDL_GetError() +
@@ -70,6 +83,7 @@ struct WindowPlatform::Devices {
   Uint64 lastPresent = 0;
   Uint64 lastPump = 0;
   InputQueue input{kInputBufferSize};
+  const ExitSignals* exitSignals = nullptr;
 
   ~Devices() {
     if (audio != 0) SDL_CloseAudioDevice(audio);
@@ -80,6 +94,7 @@ struct WindowPlatform::Devices {
   }
 
   void openAudio() {
+    if (!soundDeviceExpected(environment)) return;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     SDL_AudioSpec wanted{};
     wanted.freq = kSampleRate;
@@ -168,6 +183,7 @@ struct WindowPlatform::Devices {
   void pump() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
+    if (exitSignals && exitSignals->received()) closed = true;
     lastPump = SDL_GetTicks64();
   }
 
@@ -203,16 +219,29 @@ struct WindowPlatform::Devices {
 
 WindowPlatform::WindowPlatform(WindowOptions options, std::unique_ptr<FileService> files)
     : files_(files ? std::move(files) : makeDiskFileService(defaultFileLocations())) {
+  if (const std::optional<std::string> reason = missingDisplayReason(environment)) {
+    noWindowHere(*reason);
+  }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (options.exitSignals) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (const std::optional<std::string> driver = preferredVideoDriver(environment)) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver->c_str());
+  }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     const std::string reason = SDL_GetError();
     SDL_Quit();
-    throw ServiceError("cannot open the window (" + reason +
-                       "); without a display, run quorvantel --headless");
+    noWindowHere(reason);
+  }
+  if (const char* driver = SDL_GetCurrentVideoDriver();
+      !driver || !isWindowVideoDriver(driver, environment)) {
+    const std::string name = driver ? driver : "none";
+    SDL_Quit();
+    noWindowHere("no desktop display, only SDL's " + name + " video driver");
   }
   devices_ = std::make_unique<Devices>();
   Devices& d = *devices_;
+  d.exitSignals = options.exitSignals;
   d.shape = displayShape(options.squarePixels);
   SDL_Rect desktop{0, 0, 1024, 768};
   SDL_GetDisplayUsableBounds(0, &desktop);
@@ -299,8 +328,36 @@ void WindowPlatform::present() {
 }
 
 void WindowPlatform::showError(const std::string& message) {
-  present();
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quorvantel", message.c_str(), devices_->window);
+  Devices& d = *devices_;
+  // The box goes on a copy: the page itself (and a screenshot of it) stays
+  // as the program left it.
+  Page shown = page_;
+  drawErrorBox(shown, message);
+  d.present(shown);
+  // Keys and clicks made before the box was there do not close it.
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+  while (!d.closed && !(d.exitSignals && d.exitSignals->received())) {
+    SDL_Event event;
+    if (!SDL_WaitEventTimeout(&event, kErrorBoxWaitMs)) continue;
+    switch (event.type) {
+      case SDL_KEYDOWN:
+        if (!event.key.repeat) return;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_FINGERDOWN:
+        return;
+      case SDL_QUIT:
+        d.closed = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) d.closed = true;
+        d.present(shown);
+        break;
+      default:
+        break;
+    }
+  }
 }
 
 bool WindowPlatform::hasAudio() const {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/exit_signals.h"
 #include "platform/page.h"
 #include "platform/platform.h"
 #include "platform/random_source.h"
@@ -19,14 +20,19 @@ struct WindowOptions {
   bool squarePixels = false;
   // Start in full screen (F11 or Alt+Enter switches at any time).
   bool fullScreen = false;
+  // Once one of these arrives the window counts as closed (not owned; when
+  // null, SDL's own handlers turn SIGINT and SIGTERM into a close).
+  const ExitSignals* exitSignals = nullptr;
 };
 
 class WindowPlatform : public Platform {
  public:
   // Opens the window (a ServiceError when that cannot be done, for example
-  // without a display) and the default audio device (without one, tones are
-  // dropped). Files through `files`, the disk with the default data folders
-  // when null.
+  // without a display: SDL's off-screen and console drivers do not count
+  // unless SDL_VIDEODRIVER chose them) and the default audio device (without
+  // one, tones are dropped, and audio is not even tried where the machine has
+  // no sound device). Files through `files`, the disk with the default data
+  // folders when null.
   explicit WindowPlatform(WindowOptions options, std::unique_ptr<FileService> files = nullptr);
   ~WindowPlatform() override;
 
@@ -60,7 +66,8 @@ class WindowPlatform : public Platform {
 
   // Shows the page now.
   void present();
-  // Shows an error in a message box over the window.
+  // Shows an error in a box over the page and waits until a key or a click
+  // closes it, the window is closed or an exit signal arrives.
   void showError(const std::string& message);
   // Whether tones reach an audio device.
   bool hasAudio() const;

@@ -1,0 +1,22 @@
+# Helpers of the test scripts that start the program and wait on it; sourced.
+
+# wait_for TENTHS COMMAND...: waits up to TENTHS tenths of a second for
+# COMMAND to succeed.
+wait_for() {
+  local tenths=$1
+  shift
+  for _ in $(seq "$tenths"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# start_xvfb DIR: starts a display of its own (its log in DIR) and exports
+# DISPLAY; sets xvfb_pid. Returns 1 when Xvfb did not start.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$1/display" 2>"$1/xvfb.log" &
+  xvfb_pid=$!
+  wait_for 100 test -s "$1/display" || return 1
+  export DISPLAY=":$(head -n1 "$1/display")"
+}
