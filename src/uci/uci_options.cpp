@@ -39,7 +39,10 @@ std::vector<std::string> optionLines() {
           "option name Move Overhead type spin default " + std::to_string(defaults.moveOverhead) +
               " min 0 max " + std::to_string(kLargestMoveOverhead),
           "option name Ponder type check default false",
-          "option name MultiPV type spin default 1 min 1 max " + std::to_string(kLargestMultiPv)};
+          "option name MultiPV type spin default 1 min 1 max " + std::to_string(kLargestMultiPv),
+          "option name UCI_LimitStrength type check default false",
+          "option name UCI_Elo type spin default " + std::to_string(kFullStrengthElo) + " min " +
+              std::to_string(kLeastElo) + " max " + std::to_string(kFullStrengthElo)};
 }
 
 std::string applySetOption(UciOptions& options, std::string_view text) {
@@ -61,6 +64,10 @@ std::string applySetOption(UciOptions& options, std::string_view text) {
     return readSpin("Move Overhead", value, 0, kLargestMoveOverhead, options.moveOverhead);
   }
   if (key == "multipv") return readSpin("MultiPV", value, 1, kLargestMultiPv, options.multiPv);
+  if (key == "uci_limitstrength") {
+    return readCheck("UCI_LimitStrength", value, options.limitStrength);
+  }
+  if (key == "uci_elo") return readSpin("UCI_Elo", value, kLeastElo, kFullStrengthElo, options.elo);
   if (key == "bookpath") {
     options.bookPath = value == kEmptyDefault ? std::string() : std::string(value);
     return {};

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "uci/uci_strength.h"
+
 namespace qv::uci {
 
 inline constexpr int kLargestMoveOverhead = 5000;  // milliseconds
@@ -21,6 +23,9 @@ struct UciOptions {
   // MultiPV: the best lines shown in analysis, each with its score; the move
   // played is the best line's.
   int multiPv = 1;
+  // UCI_LimitStrength: play at the rating UCI_Elo instead of full strength.
+  bool limitStrength = false;
+  int elo = kFullStrengthElo;  // UCI_Elo
 };
 
 // The "option name ..." lines of the uci answer.

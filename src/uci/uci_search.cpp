@@ -10,6 +10,7 @@
 #include "eval/piece_values.h"
 #include "uci/uci_book.h"
 #include "uci/uci_info.h"
+#include "uci/uci_strength.h"
 
 namespace qv::uci {
 
@@ -212,8 +213,10 @@ std::string UciSearcher::search(const SearchJob& job, SearchChannel& channel) {
     computeMoveBudget(account_);
     request.limits.timeBudget = account_.timePerMove;
   }
-  const Answer answer = job.plan.lines > 1 ? searchLines(job, request, host, channel)
-                                           : searchOneLine(job, request, host, channel);
+  const bool limited = job.options.limitStrength && job.options.elo < kFullStrengthElo;
+  const Answer answer = limited              ? searchAtLevel(job, request, host)
+                        : job.plan.lines > 1 ? searchLines(job, request, host, channel)
+                                             : searchOneLine(job, request, host, channel);
   if (job.plan.ponder) channel.waitForPonderEnd();
   if (job.plan.useTimeAccount) chargeSearchedMove(account_, host.clock() - job.startTime);
   if (job.plan.infinite) channel.waitForStop();
@@ -295,6 +298,30 @@ UciSearcher::Answer UciSearcher::searchLines(const SearchJob& job, const SearchR
   }
   answer.figures.nodes = nodes;
   answer.figures.seconds = observer.elapsed();
+  return answer;
+}
+
+// A limited strength: every root move searched to the level's depth, one of
+// the near-equal best played; the figures of the move played.
+UciSearcher::Answer UciSearcher::searchAtLevel(const SearchJob& job, const SearchRequest& request,
+                                               SearchHost& host) {
+  const UciPosition& root = job.position;
+  // Reseeded from the clock for every move, as the book's pick is.
+  services_.random.reseed();
+  // A depth the go asks for caps the level's.
+  StrengthLevel level = strengthLevel(job.options.elo);
+  level.depth = std::min(level.depth, std::max(2, request.limits.maxDepth));
+  const StrengthAnswer found =
+      searchAtStrength(*engine_, root.position, root.sideToMove, level, request.limits,
+                       job.startTime, host, services_.random);
+  Answer answer;
+  answer.move = found.move;
+  answer.figures.depth = level.depth;
+  answer.figures.score = found.score;
+  answer.figures.nodes = found.nodeCount;
+  answer.figures.seconds = services_.clock.monotonicSeconds() - job.startTime;
+  answer.figures.pv = playablePrefix(root.position, root.sideToMove, found.line);
+  answer.figures.matePlies = pliesToMate(root.position, root.sideToMove, answer.figures.pv);
   return answer;
 }
 

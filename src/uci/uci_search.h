@@ -54,6 +54,7 @@ class UciSearcher {
                        SearchChannel& channel);
   Answer searchLines(const SearchJob& job, const SearchRequest& request, SearchHost& host,
                      SearchChannel& channel);
+  Answer searchAtLevel(const SearchJob& job, const SearchRequest& request, SearchHost& host);
 
   UciServices& services_;
   std::unique_ptr<Engine> engine_;

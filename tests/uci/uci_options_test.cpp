@@ -38,7 +38,24 @@ TEST(SetOption, MoveOverheadPonderAndMultiPv) {
   EXPECT_EQ(options.multiPv, 64);
 }
 
+TEST(SetOption, TheStrengthSetting) {
+  UciOptions options;
+  EXPECT_FALSE(options.limitStrength);
+  EXPECT_EQ(options.elo, kFullStrengthElo);
+  EXPECT_EQ(applySetOption(options, "name UCI_LimitStrength value true"), "");
+  EXPECT_TRUE(options.limitStrength);
+  EXPECT_EQ(applySetOption(options, "name uci_elo value 800"), "");
+  EXPECT_EQ(options.elo, 800);
+  EXPECT_EQ(applySetOption(options, "name UCI_Elo value " + std::to_string(kFullStrengthElo)), "");
+  EXPECT_EQ(options.elo, kFullStrengthElo);
+  EXPECT_EQ(applySetOption(options, "name UCI_Elo value 799"),
+            "UCI_Elo takes a whole number from 800 to " + std::to_string(kFullStrengthElo) +
+                ", not '799'");
+  EXPECT_EQ(options.elo, kFullStrengthElo);
+}
+
 TEST(SetOption, RefusedSettingsLeaveTheOptionsAlone) {
+  const std::string aboveTheTop = "name UCI_Elo value " + std::to_string(kFullStrengthElo + 1);
   const char* refused[] = {
       "",
       "OwnBook value false",       // no name word
@@ -53,16 +70,25 @@ TEST(SetOption, RefusedSettingsLeaveTheOptionsAlone) {
       "name MultiPV value 0",
       "name MultiPV value 65",
       "name MultiPV",
+      "name UCI_LimitStrength value yes",
+      "name UCI_LimitStrength",
+      "name UCI_Elo value 1200.5",
+      "name UCI_Elo value -1200",
+      "name UCI_Elo",
+      aboveTheTop.c_str(),
   };
   for (const char* text : refused) {
     UciOptions options;
     options.bookPath = "kept";
+    options.elo = 1000;
     EXPECT_NE(applySetOption(options, text), "") << text;
     EXPECT_TRUE(options.ownBook) << text;
     EXPECT_EQ(options.bookPath, "kept") << text;
     EXPECT_FALSE(options.ponder) << text;
     EXPECT_EQ(options.moveOverhead, 10) << text;
     EXPECT_EQ(options.multiPv, 1) << text;
+    EXPECT_FALSE(options.limitStrength) << text;
+    EXPECT_EQ(options.elo, 1000) << text;
   }
   UciOptions options;
   EXPECT_EQ(applySetOption(options, "name MultiPV value 0"),
@@ -71,12 +97,16 @@ TEST(SetOption, RefusedSettingsLeaveTheOptionsAlone) {
 }
 
 TEST(SetOption, TheDeclarations) {
-  EXPECT_EQ(optionLines(), (std::vector<std::string>{
-                               "option name OwnBook type check default true",
-                               "option name BookPath type string default <empty>",
-                               "option name Move Overhead type spin default 10 min 0 max 5000",
-                               "option name Ponder type check default false",
-                               "option name MultiPV type spin default 1 min 1 max 64"}));
+  EXPECT_EQ(optionLines(),
+            (std::vector<std::string>{
+                "option name OwnBook type check default true",
+                "option name BookPath type string default <empty>",
+                "option name Move Overhead type spin default 10 min 0 max 5000",
+                "option name Ponder type check default false",
+                "option name MultiPV type spin default 1 min 1 max 64",
+                "option name UCI_LimitStrength type check default false",
+                "option name UCI_Elo type spin default " + std::to_string(kFullStrengthElo) +
+                    " min 800 max " + std::to_string(kFullStrengthElo)}));
 }
 
 }  // namespace

@@ -84,17 +84,22 @@ std::string answerOf(SessionFixture& s, std::size_t from = 0) {
 TEST(UciSession, Handshake) {
   SessionFixture s;
   EXPECT_TRUE(s.send({"uci", "isready"}));
-  EXPECT_EQ(s.out().lines(), (std::vector<std::string>{
-                                 "id name Quorvantel " QV_TEST_VERSION,
-                                 "id author the Quorvantel developers",
-                                 "option name OwnBook type check default true",
-                                 "option name BookPath type string default <empty>",
-                                 "option name Move Overhead type spin default 10 min 0 max 5000",
-                                 "option name Ponder type check default false",
-                                 "option name MultiPV type spin default 1 min 1 max 64",
-                                 "uciok",
-                                 "readyok",
-                             }));
+  EXPECT_EQ(
+      s.out().lines(),
+      (std::vector<std::string>{
+          "id name Quorvantel " QV_TEST_VERSION,
+          "id author the Quorvantel developers",
+          "option name OwnBook type check default true",
+          "option name BookPath type string default <empty>",
+          "option name Move Overhead type spin default 10 min 0 max 5000",
+          "option name Ponder type check default false",
+          "option name MultiPV type spin default 1 min 1 max 64",
+          "option name UCI_LimitStrength type check default false",
+          "option name UCI_Elo type spin default " + std::to_string(kFullStrengthElo) + " min " +
+              std::to_string(kLeastElo) + " max " + std::to_string(kFullStrengthElo),
+          "uciok",
+          "readyok",
+      }));
 }
 
 TEST(UciSession, EachGoFormAnswersOnceWithALegalMove) {
@@ -180,6 +185,38 @@ TEST(UciSession, GoInfiniteAnswersOnlyAfterStopEvenWhenTheSearchHasEnded) {
     s.send({"stop"});
     EXPECT_TRUE(isLegal(answerOf(s), position));
   }
+}
+
+TEST(UciSession, ALimitedStrengthAnswersEveryGo) {
+  const std::string weakest = "setoption name UCI_Elo value " + std::to_string(kLeastElo);
+  const char* goes[] = {"go wtime 10000 btime 10000 winc 100 binc 100", "go depth 1",
+                        "go movetime 300", "go"};
+  for (const char* go : goes) {
+    SessionFixture s;
+    s.send({"setoption name OwnBook value false", "setoption name UCI_LimitStrength value true",
+            weakest, "position startpos moves e2e4", go});
+    EXPECT_TRUE(isLegal(answerOf(s), "startpos moves e2e4")) << go;
+    // One line of figures, at the level's depth (or the one asked, when lower).
+    const auto figures = s.linesStarting("info depth");
+    ASSERT_EQ(figures.size(), 1u) << go;
+    EXPECT_TRUE(figures[0].starts_with("info depth 2 ")) << figures[0];
+  }
+  {  // searchmoves limits the moves chosen from
+    SessionFixture s;
+    s.send({"setoption name OwnBook value false", "setoption name UCI_LimitStrength value true",
+            weakest, "position startpos", "go searchmoves a2a3 h2h4"});
+    const std::string move = answerOf(s);
+    EXPECT_TRUE(move == "a2a3" || move == "h2h4") << move;
+  }
+  // go infinite answers only after stop, as at full strength.
+  SessionFixture s;
+  s.send({"setoption name UCI_LimitStrength value true", weakest, "position startpos moves e2e4",
+          "go infinite"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(s.session().searching());
+  EXPECT_TRUE(s.linesStarting("bestmove").empty());
+  s.send({"stop"});
+  EXPECT_TRUE(isLegal(answerOf(s), "startpos moves e2e4"));
 }
 
 TEST(UciSession, StopAndIsreadyDuringALongSearch) {

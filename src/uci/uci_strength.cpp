@@ -1,0 +1,166 @@
+#include "uci/uci_strength.h"
+
+#include <algorithm>
+#include <array>
+
+#include "board/attacks.h"
+#include "board/make_move.h"
+#include "board/movegen.h"
+#include "eval/piece_values.h"
+
+namespace qv::uci {
+
+namespace {
+
+// One band of ratings played at one depth, the margin going from
+// `lowMargin` at `lowElo` to `highMargin` at `highElo`, and the best move's
+// share from `lowShare` to `highShare` percent.
+struct StrengthBand {
+  int lowElo;
+  int highElo;
+  int depth;
+  int lowMargin;
+  int highMargin;
+  int lowShare = 0;
+  int highShare = 0;
+};
+
+// The value at `into` of `span` on the way from `low` to `high`, rounded.
+int interpolate(int low, int high, int into, int span) {
+  return low + ((high - low) * into * 2 + span) / (2 * span);
+}
+
+// Measured in matches of fast games; see the README's table.
+constexpr std::array kBands = {
+    StrengthBand{800, 1000, 2, 200, 85},
+    StrengthBand{1000, 1150, 2, 85, 0},
+    StrengthBand{1150, 1250, 3, 20, 8},
+    // Any margin at depth 3 costs about 200 points; the best move's share
+    // covers the way up to no margin.
+    StrengthBand{1250, 1300, 3, 8, 8, 0, 10},
+    StrengthBand{1300, 1350, 3, 8, 8, 10, 50},
+    StrengthBand{1350, 1450, 3, 8, 8, 50, 100},
+    StrengthBand{1450, kFullStrengthElo, 4, 0, 0},
+};
+
+class SilentObserver : public SearchObserver {};
+
+}  // namespace
+
+StrengthLevel strengthLevel(int elo) {
+  elo = std::clamp(elo, kLeastElo, kFullStrengthElo);
+  for (const StrengthBand& band : kBands) {
+    if (elo > band.highElo) continue;
+    const int span = band.highElo - band.lowElo;
+    const int into = elo - band.lowElo;
+    return StrengthLevel{band.depth, interpolate(band.lowMargin, band.highMargin, into, span),
+                         interpolate(band.lowShare, band.highShare, into, span)};
+  }
+  return StrengthLevel{kBands.back().depth, kBands.back().highMargin, kBands.back().highShare};
+}
+
+std::size_t chooseNearEqual(std::span<const int> scores, int margin, int bestShare, double random) {
+  const auto bestAt = std::max_element(scores.begin(), scores.end());
+  const std::size_t best = static_cast<std::size_t>(bestAt - scores.begin());
+  if (margin <= 0 || *bestAt > kMateThreshold) return best;
+  const double share = std::clamp(bestShare, 0, 100) / 100.0;
+  if (random < share || share >= 1.0) return best;
+  random = (random - share) / (1.0 - share);
+  std::vector<int> weights(scores.size(), 0);
+  int total = 0;
+  for (std::size_t i = 0; i < scores.size(); ++i) {
+    const int below = *bestAt - scores[i];
+    if (below <= margin) weights[i] = margin + 1 - below;
+    total += weights[i];
+  }
+  const double drawn = std::clamp(random, 0.0, 1.0) * total;
+  double sum = 0.0;
+  for (std::size_t i = 0; i < scores.size(); ++i) {
+    sum += weights[i];
+    if (weights[i] > 0 && drawn < sum) return i;
+  }
+  return best;  // random was 1 (or rounding left it at the end)
+}
+
+StrengthAnswer searchAtStrength(Engine& engine, const Position& position, int sideToMove,
+                                const StrengthLevel& level, const SearchLimits& limits,
+                                double startTime, SearchHost& host, RandomSource& random) {
+  SilentObserver silent;
+  StrengthAnswer answer;
+  Position root = position;
+  MoveList legal;
+  generateMoves(root, sideToMove, legal);
+  // The root moves asked for (all of them when none of those is legal).
+  std::vector<Move> candidates;
+  for (int i = 1; i <= legal.count; ++i) {
+    const Move move = legal[i].move();
+    const auto& wanted = limits.rootMoves;
+    if (wanted.empty() || std::find(wanted.begin(), wanted.end(), move) != wanted.end()) {
+      candidates.push_back(move);
+    }
+  }
+  if (candidates.empty()) {
+    for (int i = 1; i <= legal.count; ++i) candidates.push_back(legal[i].move());
+  }
+  const int replySide = otherSide(sideToMove);
+  std::vector<int> scores;
+  std::vector<std::vector<Move>> lines;
+  for (const Move& move : candidates) {
+    // A stop ends the searches; the moves searched so far are chosen from.
+    if (!scores.empty() && host.abortRequested()) break;
+    Position after = position;
+    makeMove(after, move);
+    SearchRequest request = searchRequestForSideToMove(after, replySide, level.depth - 1);
+    request.limits.maxDepth = std::max(1, level.depth - 1);
+    request.limits.timeBudget = limits.timeBudget;
+    request.limits.hardTimeLimit = limits.hardTimeLimit;
+    if (limits.nodeLimit != 0) {  // shared by all the replies
+      request.limits.nodeLimit =
+          limits.nodeLimit > answer.nodeCount ? limits.nodeLimit - answer.nodeCount : 1;
+    }
+    request.searchStartTime = startTime;
+    const SearchResult reply = engine.think(request, host, silent);
+    answer.nodeCount += reply.nodeCount;
+    std::vector<Move> line{move};
+    if (reply.move) {
+      scores.push_back(-reply.score);
+      line.push_back(*reply.move);
+    } else {  // the move mates or stalemates
+      scores.push_back(isKingAttacked(after, replySide) ? kMateScore : 0);
+    }
+    lines.push_back(std::move(line));
+  }
+  const std::size_t bestIndex =
+      static_cast<std::size_t>(std::max_element(scores.begin(), scores.end()) - scores.begin());
+  if (scores[bestIndex] > kMateThreshold) {
+    // Several moves may lead to a mate that stays as far off after each; the
+    // engine's own search stops at the shortest one it sees.
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+      if (scores[i] == kMateScore && lines[i].size() == 1) {  // mates at once
+        answer.move = lines[i].front();
+        answer.score = kMateScore;
+        answer.line = lines[i];
+        return answer;
+      }
+    }
+    SearchRequest request = searchRequestForSideToMove(position, sideToMove, level.depth);
+    request.limits = limits;
+    request.limits.maxDepth = level.depth;
+    request.searchStartTime = startTime;
+    const SearchResult result = engine.think(request, host, silent);
+    answer.nodeCount += result.nodeCount;
+    if (result.move) {
+      answer.move = result.move;
+      answer.score = result.score;
+      answer.line = {*result.move};
+      return answer;
+    }
+  }
+  const std::size_t chosen = chooseNearEqual(scores, level.margin, level.bestShare, random.next());
+  answer.move = lines[chosen].front();
+  answer.score = scores[chosen];
+  answer.line = lines[chosen];
+  return answer;
+}
+
+}  // namespace qv::uci
