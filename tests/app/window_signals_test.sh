@@ -95,7 +95,7 @@ box_shown() {
 for ending in key TERM; do
   start mkdir CHESS.LOG
   wait_for 300 error_shown || fail "no error on stderr"
-  wait_for 150 box_shown || fail "no error box over the window"
+  wait_for 60 box_shown || fail "no error box over the window"
   if [ "$ending" = key ]; then
     xdotool key --window "$window" Return
   else
