@@ -77,8 +77,10 @@ rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$pid/status"; }
 for source in yes zero; do
   rm -f err.txt page.txt page.png
   if [ "$source" = yes ]; then
-    env --default-signal=TERM yes | "$program" --headless --screen-text page.txt \
-      --screenshot page.png 2>err.txt &
+    # Fed by a process substitution, not a pipe: the status waited for is
+    # the program's own, not that of yes ended by SIGPIPE.
+    "$program" --headless --screen-text page.txt --screenshot page.png \
+      < <(env --default-signal=TERM yes) 2>err.txt &
   else
     "$program" --headless --screen-text page.txt --screenshot page.png </dev/zero 2>err.txt &
   fi
