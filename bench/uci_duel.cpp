@@ -40,11 +40,14 @@
 #include "board/movegen.h"
 #include "board/notation.h"
 #include "engine_process.h"
+#include "match_rules.h"
 
 namespace {
 
+using qv::bench::bareMaterial;
 using qv::bench::Clock;
 using qv::bench::Peer;
+using qv::bench::repetitionKey;
 
 struct GameClock {
   long long baseMs = 10000;
@@ -155,24 +158,6 @@ struct GameResult {
   std::string reason;
   std::vector<std::string> moves;
 };
-
-bool bareMaterial(const qv::Board& b) {
-  int minors = 0;
-  for (int y = 1; y <= 8; ++y) {
-    for (int x = 1; x <= 8; ++x) {
-      const int type = std::abs(b(x, y));
-      if (type == qv::kPawn || type == qv::kRook || type == qv::kQueen) return false;
-      if (type == qv::kKnight || type == qv::kBishop) ++minors;
-    }
-  }
-  return minors <= 1;
-}
-
-// The FEN without its counters: what a repetition compares.
-std::string repetitionKey(const qv::Position& pos, int side) {
-  const std::string fen = qv::positionToFen(pos, side);
-  return fen.substr(0, fen.rfind(' ', fen.rfind(' ') - 1));
-}
 
 GameResult playGame(UciPlayer& white, UciPlayer& black, bool firstIsWhite, int maxPlies,
                     const GameClock& clock, const std::vector<std::string>& opening) {
