@@ -13,12 +13,7 @@ set -uo pipefail
 source "$(dirname "$0")/../support/script_helpers.sh"
 
 program=$1
-for tool in Xvfb import xdotool; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is not installed (apt-get install xvfb imagemagick xdotool)"
-    exit 77
-  fi
-done
+require_tools Xvfb import xdotool
 convert=/usr/bin/convert
 [ -x "$convert" ] || convert=convert
 

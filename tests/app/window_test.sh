@@ -10,14 +10,10 @@
 #
 # Skipped (exit 77) where Xvfb or the X tools are not installed.
 set -uo pipefail
+source "$(dirname "$0")/../support/script_helpers.sh"
 
 program=$1
-for tool in Xvfb import xwininfo xdotool; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is not installed (apt-get install xvfb imagemagick x11-utils xdotool)"
-    exit 77
-  fi
-done
+require_tools Xvfb import xwininfo xdotool
 convert=/usr/bin/convert
 [ -x "$convert" ] || convert=convert
 
@@ -38,15 +34,8 @@ fail() {
   exit 1
 }
 
-# A display of our own; Xvfb writes its number once it is ready.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+# A display of our own.
+start_xvfb "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 
 # The program runs in an empty folder and finds PIECES.EGA beside itself.
 (cd "$work" && SDL_AUDIODRIVER=dummy exec "$program" --screen-text "$work/screen.txt") \

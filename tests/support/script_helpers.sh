@@ -20,3 +20,15 @@ start_xvfb() {
   wait_for 100 test -s "$1/display" || return 1
   export DISPLAY=":$(head -n1 "$1/display")"
 }
+
+# require_tools TOOL...: exits 77 (skipped) naming the first tool that is not
+# installed.
+require_tools() {
+  local tool
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIPPED: $tool is not installed (apt-get install xvfb imagemagick x11-utils xdotool)"
+      exit 77
+    fi
+  done
+}
