@@ -41,14 +41,27 @@ find_window() { window=$(xdotool search --name '^Quorvantel$' 2>/dev/null | head
 # start [setup]: the program in a fresh folder (after the setup command run
 # there), with the default signal dispositions as from a terminal, once its
 # window is there.
+# On a loaded machine the X server now and then refuses a connection (SDL:
+# "x11 not available"); the program then rightly ends at once, and the start
+# is tried again, at most three times.
 start() {
-  rm -rf "$work/run"
-  mkdir "$work/run"
-  (cd "$work/run" && "$@" && exec env --default-signal=INT,TERM,HUP "$program" \
-    --screen-text "$work/run/page.txt" 2>"$work/run/err.txt") &
-  pid=$!
-  wait_for 300 find_window || fail "no window named Quorvantel"
+  local try
+  for try in 1 2 3; do
+    rm -rf "$work/run"
+    mkdir "$work/run"
+    (cd "$work/run" && "$@" && exec env --default-signal=INT,TERM,HUP "$program" \
+      --screen-text "$work/run/page.txt" 2>"$work/run/err.txt") &
+    pid=$!
+    wait_for 300 window_or_ended || break
+    find_window && return 0
+    wait "$pid"
+    pid=
+    grep -qs 'no window can be opened here' "$work/run/err.txt" || break
+    echo "start $try: the X server refused the connection; trying again"
+  done
+  fail "no window named Quorvantel"
 }
+window_or_ended() { find_window || ! kill -0 "$pid" 2>/dev/null; }
 
 # ends STATUS WHAT: the program must end within five seconds (at once; the
 # margin is for a loaded machine) with STATUS.
