@@ -9,16 +9,24 @@
 // mover's king, a second king of the mover's colour) are generated the
 // literal way, trial by trial, side effects on the king squares included.
 // Neither way records a move onto the enemy king.
+//
+// The same walk over the pieces also collects the horizon search's
+// candidates (the captures and queen promotions of the legal list, in its
+// order) and counts the legal moves (perft's last ply): see Collect.
 #include "board/movegen.h"
 
+#include <array>
 #include <bit>
+#include <climits>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "board/attacks.h"
+#include "board/horizon_candidates.h"
 #include "board/king_safety.h"
 #include "board/piece_sets.h"
 #include "board/square_attacks.h"
@@ -179,31 +187,38 @@ inline std::uint64_t codeMask(const std::int16_t* c, std::int16_t code) {
 
 inline constexpr std::uint64_t kAllSquares = ~std::uint64_t{0};
 
+// What a generation collects: the legal list in record order (a MoveList);
+// the horizon search's candidates, which are the captures (en passant
+// included) and queen promotions of that list in its order, with the code of
+// each moving piece (HorizonCandidates); or only the number of legal moves.
+enum class Collect { kList, kHorizon, kCount };
+
 // One generation. With Literal every candidate move goes through the trial.
 // Otherwise the king squares point at the mover's only king, and a move of
 // another piece that is not en passant is settled by the look from the king
 // square (king_safety.h); king moves, castling and en passant are tried.
-// With Count the moves are only counted (moveCount), no record written:
-// the moves of knights, bishops, rooks and queens are then counted from
-// their target sets at once.
-template <int Side, bool Literal, bool Count = false>
+// With kHorizon the targets of each piece are narrowed to the enemy pieces,
+// and of a pawn's step only the queen promotion is kept; castling is never
+// a candidate. With kCount no record is written: the moves of knights,
+// bishops, rooks and queens are counted from their target sets at once.
+template <int Side, bool Literal, Collect Mode = Collect::kList>
 class Generator {
  public:
   using C = Colour<Side>;
+  using Output = std::conditional_t<Mode == Collect::kHorizon, HorizonCandidates, MoveList>;
 
-  // `list` is null with Count, which never lists a move onto the enemy king.
-  // Unless Literal, `kingCell` is the cell of the mover's king, which the
-  // king squares name.
+  // `out` is null with kCount. Unless Literal, `kingCell` is the cell of the
+  // mover's king, which the king squares name.
   // `sets`, when given, are the pieces of pos.board with the mover's only
   // king on kingCell.
-  Generator(Position& pos, MoveList* list, int kingCell,
+  Generator(Position& pos, Output* out, int kingCell,
             KingCaptures kingCaptures = KingCaptures::kRefused, const PieceSets* sets = nullptr)
       : pos_(pos),
-        list_(list),
+        out_(out),
         c_(pos.board.cells.data()),
         kingCell_(kingCell),
         kingCaptures_(kingCaptures) {
-    static_assert(!(Count && Literal));
+    static_assert(Mode == Collect::kList || !Literal);
     if constexpr (!Literal) {
       if (sets != nullptr) {
         sets_ = sets;
@@ -220,17 +235,37 @@ class Generator {
     }
   }
 
+  // A generation on the position, look from the king and sets of `other`,
+  // which must be left as they are while this one runs; a count stops once
+  // it reaches `limit`.
+  template <Collect Other>
+  Generator(const Generator<Side, false, Other>& other, Output* out, int limit)
+      : pos_(other.pos_),
+        out_(out),
+        c_(other.c_),
+        safety_(other.safety_),
+        kingCell_(other.kingCell_),
+        kingCaptures_(other.kingCaptures_),
+        limit_(limit),
+        sets_(other.sets_),
+        own_(other.own_),
+        enemy_(other.enemy_),
+        occupied_(other.occupied_) {
+    static_assert(!Literal);
+  }
+
   // Appends the moves of every piece in scan order (white from a8 along each
   // rank to h1, black from h1 back to a8). False when the fast generation
   // meets a board outside its reasoning (a second own king).
   // Counting counts squares of sets for most pieces.
   QV_WITH_POPCOUNT bool run() {
     std::uint64_t pieces = Literal ? pieceMask<Side>(c_) : own_;
-    if constexpr (Count) {
+    if constexpr (Mode == Collect::kHorizon) pieces = piecesWithCandidates();
+    if constexpr (Mode == Collect::kCount) {
       // Out of check, the pawns that are not pinned and cannot take en
       // passant are counted together.
       if (!safety_.inCheck) {
-        const std::uint64_t free = codeMask(c_, C::sign * kPawn) & ~safety_.pinned &
+        const std::uint64_t free = piecesOf(kPawn) & ~safety_.pinned &
                                    ~square_bits::rowSet(C::passantRow) &
                                    ~square_bits::rowSet(C::promotionRow);
         count_ += countedPawnMoves(free);
@@ -238,7 +273,7 @@ class Generator {
       }
     }
     bool done = true;
-    while (pieces != 0 && done) {
+    while (pieces != 0 && done && count_ < limit_) {
       int bit;
       if constexpr (Side == kWhite) {
         bit = std::countr_zero(pieces);
@@ -249,11 +284,22 @@ class Generator {
       }
       done = pieceMoves(cellOf((bit & 7) + 1, (bit >> 3) + 1));
     }
-    if constexpr (!Count) list_->count = static_cast<std::int16_t>(moveCount());
+    if constexpr (Mode == Collect::kList) out_->count = static_cast<std::int16_t>(moveCount());
+    if constexpr (Mode == Collect::kHorizon) out_->count = moveCount();
     return done;
   }
 
   int moveCount() const { return count_ < MoveList::kCapacity ? count_ : MoveList::kCapacity; }
+
+  // Whether the look from the king found it attacked.
+  bool inCheck() const { return safety_.inCheck; }
+
+  // The legal moves, counted from this generation's look up to `limit`.
+  int legalMovesUpTo(int limit) const {
+    Generator<Side, false, Collect::kCount> counter(*this, nullptr, limit);
+    counter.run();
+    return counter.moveCount() < limit ? counter.moveCount() : limit;
+  }
 
  private:
   void record(int from, int to, int code) {
@@ -266,11 +312,17 @@ class Generator {
       return;
     }
     ++count_;
-    if constexpr (Count) return;
+    if constexpr (Mode == Collect::kCount) return;
     const std::int16_t captured =
         code == kEnPassant ? static_cast<std::int16_t>(-C::sign * kPawn) : target;
-    MoveRecord& r = (*list_)[count_];
-    if constexpr (std::endian::native == std::endian::little) {
+    if constexpr (Mode == Collect::kHorizon) {
+      out_->list[static_cast<unsigned>(count_ - 1)] = HorizonCandidate{
+          static_cast<std::uint8_t>(board_cells::kTables.bit[static_cast<unsigned>(from)]),
+          static_cast<std::uint8_t>(board_cells::kTables.bit[static_cast<unsigned>(to)]),
+          static_cast<std::int8_t>(c_[from]), static_cast<std::int8_t>(captured),
+          static_cast<std::int8_t>(code)};
+    } else if constexpr (std::endian::native == std::endian::little) {
+      MoveRecord& r = (*out_)[count_];
       // fromX, fromY, toX, toY, captured, specialCode in three 32-bit words.
       const std::uint32_t words[3] = {
           board_cells::kTables.xy[static_cast<unsigned>(from)],
@@ -279,8 +331,8 @@ class Generator {
       static_assert(sizeof(MoveRecord) == sizeof(words));
       std::memcpy(&r, words, sizeof(words));
     } else {
-      r = MoveRecord{xOf(from), yOf(from), xOf(to),
-                     yOf(to),   captured,  static_cast<std::int16_t>(code)};
+      (*out_)[count_] = MoveRecord{xOf(from), yOf(from), xOf(to),
+                                   yOf(to),   captured,  static_cast<std::int16_t>(code)};
     }
   }
 
@@ -328,15 +380,7 @@ class Generator {
       }
       reach &= ~own_;
       if constexpr (!Free) reach &= targets;
-      for (int d = firstDirection; d < endDirection && reach != 0; ++d) {
-        std::uint64_t onRay = reach & square_bits::kTables.ray[bit][d];
-        reach &= ~onRay;
-        while (onRay != 0) {
-          const int to = square_bits::nearest(onRay, d);
-          onRay &= ~square_bits::setOf(to);
-          record(from, square_bits::cellOfBit(to), kOrdinaryMove);
-        }
-      }
+      recordAlongRays(from, bit, reach, firstDirection);
       return;
     }
     const auto& lines = board_cells::kTables.lines[static_cast<unsigned>(from)];
@@ -347,6 +391,21 @@ class Generator {
         const int p = c_[to] * C::sign;  // positive: own piece
         if (p < 1) plain<Free>(from, to, kOrdinaryMove, targets);
         if (p != 0) break;
+      }
+    }
+  }
+
+  // The moves of a slider on `from` (`bit`) onto the squares of `reach`,
+  // which lie on its rays from `firstDirection` on: ray by ray in direction
+  // order, each from the nearest square out.
+  void recordAlongRays(int from, int bit, std::uint64_t reach, int firstDirection) {
+    for (int d = firstDirection; d < 8 && reach != 0; ++d) {
+      std::uint64_t onRay = reach & square_bits::kTables.ray[bit][d];
+      reach &= ~onRay;
+      while (onRay != 0) {
+        const int to = square_bits::nearest(onRay, d);
+        onRay &= ~square_bits::setOf(to);
+        record(from, square_bits::cellOfBit(to), kOrdinaryMove);
       }
     }
   }
@@ -369,7 +428,8 @@ class Generator {
     // move: its step would leave the board.
     if (!onBoard(fromX, fromY + f)) return;
     const int ahead = from + 10 * f;
-    if (fromY == C::doubleFrom && c_[ahead + 10 * f] == 0 && c_[ahead] == 0) {
+    if (Mode != Collect::kHorizon && fromY == C::doubleFrom && c_[ahead + 10 * f] == 0 &&
+        c_[ahead] == 0) {
       plain<Free>(from, ahead + 10 * f, kOrdinaryMove, targets);
     }
     if (fromY == C::passantRow) {
@@ -383,7 +443,14 @@ class Generator {
         if (fromX + 1 == lastToX) tried(from, ahead + 1, kEnPassant);
       }
     }
-    if (c_[ahead] == 0) pawnTo<Free>(from, ahead, targets);
+    if (c_[ahead] == 0) {
+      if constexpr (Mode == Collect::kHorizon) {
+        // Of a step, the horizon keeps only the queen promotion.
+        if (yOf(ahead) == C::promotionRow) plain<Free>(from, ahead, kPromoteQueen, targets);
+      } else {
+        pawnTo<Free>(from, ahead, targets);
+      }
+    }
     if (fromX - 1 > 0 && c_[ahead - 1] * C::sign < 0) pawnTo<Free>(from, ahead - 1, targets);
     if (fromX + 1 < 9 && c_[ahead + 1] * C::sign < 0) pawnTo<Free>(from, ahead + 1, targets);
   }
@@ -433,11 +500,15 @@ class Generator {
   }
 
   void kingMoves(int from) {
+    // Steps onto empty squares and enemy pieces; of those the horizon keeps
+    // the captures.
+    constexpr int above = Mode == Collect::kHorizon ? 0 : 1;
     const board_cells::Jumps& jumps = board_cells::kTables.king[static_cast<unsigned>(from)];
     for (int i = 0; i < jumps.count; ++i) {
       const int to = jumps.cells[static_cast<unsigned>(i)];
-      if (c_[to] * C::sign < 1) kingStep(from, to);
+      if (c_[to] * C::sign < above) kingStep(from, to);
     }
+    if constexpr (Mode == Collect::kHorizon) return;
     constexpr int home = C::homeRow;
     if (from != cellOf(5, home)) return;
     const Board& b = pos_.board;
@@ -453,9 +524,46 @@ class Generator {
     C::flag(pos_) = 0;
   }
 
+  // The side's pieces of one type, as bits.
+  std::uint64_t piecesOf(int type) const {
+    return sets_ != nullptr ? sets_->of[Side][type] : codeMask(c_, C::sign * type);
+  }
+
+  // The pieces the horizon's walk visits, those that may have a candidate:
+  // the pawns that can take, step onto the last row or stand on the en
+  // passant row, the king with an enemy piece beside it, and the other
+  // pieces with an enemy piece in reach (kept in reach_ for the walk).
+  std::uint64_t piecesWithCandidates() {
+    using square_bits::fileSet;
+    using square_bits::rowSet;
+    const auto backward = [](std::uint64_t s, int shift) {
+      return Side == kWhite ? s << shift : s >> shift;
+    };
+    const std::uint64_t pawns = piecesOf(kPawn);
+    // Toward the a-file the step is 9 bits for white and 7 for black.
+    std::uint64_t sources =
+        (pawns & ~fileSet(1) & backward(enemy_, Side == kWhite ? 9 : 7)) |
+        (pawns & ~fileSet(8) & backward(enemy_, Side == kWhite ? 7 : 9)) |
+        (pawns & (rowSet(C::promotionRow - C::forward) | rowSet(C::passantRow)));
+    for (int type = kKnight; type <= kQueen; ++type) {
+      for (std::uint64_t p = piecesOf(type); p != 0; p &= p - 1) {
+        const int bit = std::countr_zero(p);
+        const std::uint64_t takes = reachOf(bit, type) & enemy_;
+        reach_[static_cast<unsigned>(bit)] = takes;
+        sources |= static_cast<std::uint64_t>(takes != 0) << bit;
+      }
+    }
+    if ((square_bits::kTables.king[safety_.king] & enemy_) != 0) {
+      sources |= square_bits::setOf(safety_.king);
+    }
+    return sources;
+  }
+
   // The moves of pawns that may go wherever their rules let them: steps,
-  // double steps and captures, four for each that promotes.
-  int countedPawnMoves(std::uint64_t pawns) const {
+  // double steps and captures, four for each that promotes. (Always inlined
+  // into run(), so that its copy with the population-count instruction
+  // counts here too.)
+  [[gnu::always_inline]] int countedPawnMoves(std::uint64_t pawns) const {
     using square_bits::fileSet;
     using square_bits::rowSet;
     const auto forward = [](std::uint64_t s, int shift) {
@@ -472,7 +580,8 @@ class Generator {
     int n = std::popcount(steps & ~last) + 4 * std::popcount(steps & last) + std::popcount(doubles);
     for (const std::uint64_t captures : {towardA, towardH}) {
       n += std::popcount(captures & ~last) + 4 * std::popcount(captures & last);
-      // Taking the king is never a move.
+      // Taking the king is a move only where the tree lists it.
+      if (kingCaptures_ == KingCaptures::kListed) continue;
       for (std::uint64_t taken = captures; taken != 0; taken &= taken - 1) {
         const int square = std::countr_zero(taken);
         if (c_[cellOf((square & 7) + 1, (square >> 3) + 1)] == -C::sign * kKing) {
@@ -483,31 +592,50 @@ class Generator {
     return n;
   }
 
-  // The number of moves of a knight, bishop, rook or queen: its reach on
-  // the empty squares and enemy pieces that the look from the king allows.
-  int countedMoves(int from, int type, std::uint64_t targets) const {
-    const int bit = board_cells::kTables.bit[static_cast<unsigned>(from)];
-    std::uint64_t reach = 0;
+  // The squares a knight, bishop, rook or queen on `bit` reaches: empty ones
+  // and the first piece on each ray, own pieces included; none for a code
+  // that is not a piece.
+  std::uint64_t reachOf(int bit, int type) const {
     switch (type) {
       case kKnight:
-        reach = square_bits::kTables.knight[bit];
-        break;
+        return square_bits::kTables.knight[bit];
       case kBishop:
-        reach = square_bits::diagonalReach(bit, occupied_);
-        break;
+        return square_bits::diagonalReach(bit, occupied_);
       case kRook:
-        reach = square_bits::orthogonalReach(bit, occupied_);
-        break;
+        return square_bits::orthogonalReach(bit, occupied_);
       case kQueen:
-        reach = square_bits::diagonalReach(bit, occupied_) |
-                square_bits::orthogonalReach(bit, occupied_);
-        break;
+        return square_bits::diagonalReach(bit, occupied_) |
+               square_bits::orthogonalReach(bit, occupied_);
       default:
         return 0;
     }
-    const std::uint64_t to = reach & ~own_ & targets;
+  }
+
+  // The horizon's candidates of a knight, bishop, rook or queen: the enemy
+  // pieces in its reach that `targets` allow, at most one on each jump or
+  // ray, in the order of its jumps or rays.
+  void captures(int from, int type, std::uint64_t targets) {
+    const int bit = board_cells::kTables.bit[static_cast<unsigned>(from)];
+    const std::uint64_t to = reach_[static_cast<unsigned>(bit)] & targets;
+    if (to == 0) return;
+    if ((to & (to - 1)) == 0) {
+      record(from, square_bits::cellOfBit(std::countr_zero(to)), kOrdinaryMove);
+    } else if (type == kKnight) {
+      knightMoves<false>(from, to);
+    } else {
+      recordAlongRays(from, bit, to, 0);
+    }
+  }
+
+  // The number of moves of a knight, bishop, rook or queen: its reach on
+  // the empty squares and enemy pieces that the look from the king allows.
+  // (Always inlined into run(), as countedPawnMoves.)
+  [[gnu::always_inline]] int countedMoves(int from, int type, std::uint64_t targets) const {
+    const int bit = board_cells::kTables.bit[static_cast<unsigned>(from)];
+    const std::uint64_t to = reachOf(bit, type) & ~own_ & targets;
     int n = std::popcount(to);
-    // Taking the king is never a move.
+    // Taking the king is a move only where the tree lists it.
+    if (kingCaptures_ == KingCaptures::kListed) return n;
     for (std::uint64_t taken = to & enemy_; taken != 0; taken &= taken - 1) {
       const int square = std::countr_zero(taken);
       if (c_[cellOf((square & 7) + 1, (square >> 3) + 1)] == -C::sign * kKing) --n;
@@ -517,9 +645,14 @@ class Generator {
 
   template <bool Free>
   void pieceMovesOf(int from, int type, std::uint64_t targets) {
-    if constexpr (Count) {
+    if constexpr (Mode == Collect::kCount) {
       if (type != kPawn) {
         count_ += countedMoves(from, type, targets);
+        return;
+      }
+    } else if constexpr (Mode == Collect::kHorizon) {
+      if (type != kPawn) {
+        captures(from, type, targets);
         return;
       }
     }
@@ -555,7 +688,9 @@ class Generator {
     if constexpr (Literal) {
       pieceMovesOf<false>(from, type, 0);
     } else {
-      const std::uint64_t targets = safety_.targetsFor(from);
+      std::uint64_t targets = safety_.targetsFor(from);
+      // The horizon's candidates of the other pieces take an enemy piece.
+      if (Mode == Collect::kHorizon && type != kPawn) targets &= enemy_;
       if (targets == kAllSquares) {
         pieceMovesOf<true>(from, type, targets);
       } else {
@@ -565,13 +700,23 @@ class Generator {
     return true;
   }
 
+  template <int, bool, Collect>
+  friend class Generator;
+
   Position& pos_;
-  MoveList* list_;
+  Output* out_;
   std::int16_t* c_;
   detail::KingSafety safety_;
   int kingCell_;
   KingCaptures kingCaptures_;
   int count_ = 0;
+  int limit_ = INT_MAX;  // a count stops here
+  // With kHorizon: the enemy pieces in reach of each knight, bishop, rook and
+  // queen (set for those squares only).
+  struct NoReach {};
+  [[no_unique_address]] std::conditional_t<Mode == Collect::kHorizon, std::array<std::uint64_t, 64>,
+                                           NoReach>
+      reach_;
   // Unless Literal: the piece sets when given, the side's pieces, the
   // enemy's and all pieces.
   const PieceSets* sets_ = nullptr;
@@ -610,7 +755,7 @@ int countMoves(Position& pos) {
   const int ky = C::kingY(pos);
   const std::int16_t* c = pos.board.cells.data();
   if (onBoard(kx, ky) && c[cellOf(kx, ky)] == C::sign * kKing) {
-    Generator<Side, false, true> counter(pos, nullptr, cellOf(kx, ky));
+    Generator<Side, false, Collect::kCount> counter(pos, nullptr, cellOf(kx, ky));
     if (counter.run()) {
       C::flag(pos) = 0;
       return counter.moveCount();
@@ -621,7 +766,77 @@ int countMoves(Position& pos) {
   return moves.count;
 }
 
+// The whole legal list of `side`, moves onto a king in check listed,
+// filtered to the horizon's candidates. This serves the boards the look
+// from the king does not cover (king squares not naming the side's only
+// king) and the sides with fewer than two legal moves, where the only move
+// is kept whatever it is.
+void pickFromTheWholeList(Position& pos, const PieceSets* sets, int side, HorizonCandidates& out) {
+  out.inCheck = kingAttacked(pos, side);
+  MoveList& moves = out.legalMoves;
+  generateTreeMoves(pos, sets, side, moves);
+  out.legalCount = moves.count < 2 ? moves.count : 2;
+  out.count = 0;
+  for (int i = 1; i <= moves.count; ++i) {
+    const MoveRecord& r = moves[i];
+    const bool captures = side == kWhite ? r.captured < 0 : r.captured > 0;
+    if (!captures && moves.count != 1 && r.specialCode != kPromoteQueen) continue;
+    out.list[static_cast<unsigned>(out.count++)] = HorizonCandidate{
+        static_cast<std::uint8_t>(square_bits::bitOf(r.fromX, r.fromY)),
+        static_cast<std::uint8_t>(square_bits::bitOf(r.toX, r.toY)),
+        static_cast<std::int8_t>(pos.board(r.fromX, r.fromY)), static_cast<std::int8_t>(r.captured),
+        static_cast<std::int8_t>(r.specialCode)};
+  }
+}
+
+// The horizon's candidates of `Side`: generated in the horizon mode where
+// the king squares name the side's only king and it has two legal moves or
+// more, else picked from the whole list. The check flag, which an en passant
+// or castling trial sets, is put back.
+template <int Side>
+void horizonCandidates(Position& pos, const PieceSets* sets, HorizonCandidates& out) {
+  using C = Colour<Side>;
+  const int kx = C::kingX(pos);
+  const int ky = C::kingY(pos);
+  if (onBoard(kx, ky)) {
+    const int kingCell = cellOf(kx, ky);
+    const std::uint64_t kings =
+        sets != nullptr ? sets->of[Side][kKing] : codeMask(pos.board.cells.data(), C::sign * kKing);
+    if (kings == board_cells::bitOf(kingCell)) {
+      const std::int16_t flag = C::flag(pos);
+      Generator<Side, false, Collect::kHorizon> candidates(pos, &out, kingCell,
+                                                           KingCaptures::kListed, sets);
+      candidates.run();
+      const int legal = out.count >= 2 ? 2 : candidates.legalMovesUpTo(2);
+      C::flag(pos) = flag;
+      if (legal == 2) {
+        out.legalCount = 2;
+        out.inCheck = candidates.inCheck();
+        return;
+      }
+    }
+  }
+  pickFromTheWholeList(pos, sets, Side, out);
+}
+
 }  // namespace
+
+void generateHorizonCandidates(Position& pos, int side, HorizonCandidates& out) {
+  if (side == kWhite) {
+    horizonCandidates<kWhite>(pos, nullptr, out);
+  } else {
+    horizonCandidates<kBlack>(pos, nullptr, out);
+  }
+}
+
+void generateHorizonCandidates(Position& pos, const PieceSets& sets, int side,
+                               HorizonCandidates& out) {
+  if (side == kWhite) {
+    horizonCandidates<kWhite>(pos, &sets, out);
+  } else {
+    horizonCandidates<kBlack>(pos, &sets, out);
+  }
+}
 
 int countLegalMoves(Position& pos, int side) {
   return side == kWhite ? countMoves<kWhite>(pos) : countMoves<kBlack>(pos);
