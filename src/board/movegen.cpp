@@ -260,16 +260,20 @@ class Generator {
   // Counting counts squares of sets for most pieces.
   QV_WITH_POPCOUNT bool run() {
     std::uint64_t pieces = Literal ? pieceMask<Side>(c_) : own_;
-    if constexpr (Mode == Collect::kHorizon) pieces = piecesWithCandidates();
-    if constexpr (Mode == Collect::kCount) {
-      // Out of check, the pawns that are not pinned and cannot take en
-      // passant are counted together.
-      if (!safety_.inCheck) {
-        const std::uint64_t free = piecesOf(kPawn) & ~safety_.pinned &
-                                   ~square_bits::rowSet(C::passantRow) &
-                                   ~square_bits::rowSet(C::promotionRow);
+    if constexpr (Mode != Collect::kList) {
+      // The pawns that are not pinned and cannot take en passant are counted
+      // together. The horizon's walk then visits only the pawns that may
+      // have a candidate; the count leaves the king's steps, each tested for
+      // attack, to the end, where a count up to a limit may be done.
+      const std::uint64_t free = piecesOf(kPawn) & ~safety_.pinned &
+                                 ~square_bits::rowSet(C::passantRow) &
+                                 ~square_bits::rowSet(C::promotionRow);
+      if constexpr (Mode == Collect::kHorizon) {
+        freePawns_ = free;
+        pieces = piecesWithCandidates();
+      } else {
         count_ += countedPawnMoves(free);
-        pieces &= ~free;
+        pieces &= ~free & ~square_bits::setOf(safety_.king);
       }
     }
     bool done = true;
@@ -284,6 +288,12 @@ class Generator {
       }
       done = pieceMoves(cellOf((bit & 7) + 1, (bit >> 3) + 1));
     }
+    if constexpr (Mode == Collect::kCount) {
+      if (done && count_ < limit_) kingMoves(kingCell_);
+    }
+    if constexpr (Mode == Collect::kHorizon) {
+      if (count_ < 2) countWithoutTheKing();
+    }
     if constexpr (Mode == Collect::kList) out_->count = static_cast<std::int16_t>(moveCount());
     if constexpr (Mode == Collect::kHorizon) out_->count = moveCount();
     return done;
@@ -293,6 +303,11 @@ class Generator {
 
   // Whether the look from the king found it attacked.
   bool inCheck() const { return safety_.inCheck; }
+
+  // With kHorizon: whether two legal moves or more were found, among the
+  // candidates or, with fewer of those, among the moves counted without the
+  // king's.
+  bool twoLegalMovesSeen() const { return count_ >= 2 || counted_ >= 2; }
 
   // The legal moves, counted from this generation's look up to `limit`.
   int legalMovesUpTo(int limit) const {
@@ -500,6 +515,9 @@ class Generator {
   }
 
   void kingMoves(int from) {
+    if constexpr (Mode == Collect::kHorizon) {
+      if ((square_bits::kTables.king[safety_.king] & enemy_) == 0) return;
+    }
     // Steps onto empty squares and enemy pieces; of those the horizon keeps
     // the captures.
     constexpr int above = Mode == Collect::kHorizon ? 0 : 1;
@@ -532,8 +550,8 @@ class Generator {
   // The pieces the horizon's walk visits, those that may have a candidate:
   // the pawns that can take, step onto the last row or stand on the en
   // passant row, the king with an enemy piece beside it, and the other
-  // pieces with an enemy piece in reach (kept in reach_ for the walk).
-  std::uint64_t piecesWithCandidates() {
+  // pieces with an enemy piece in reach (their reach kept in reach_).
+  [[gnu::always_inline]] std::uint64_t piecesWithCandidates() {
     using square_bits::fileSet;
     using square_bits::rowSet;
     const auto backward = [](std::uint64_t s, int shift) {
@@ -545,24 +563,46 @@ class Generator {
         (pawns & ~fileSet(1) & backward(enemy_, Side == kWhite ? 9 : 7)) |
         (pawns & ~fileSet(8) & backward(enemy_, Side == kWhite ? 7 : 9)) |
         (pawns & (rowSet(C::promotionRow - C::forward) | rowSet(C::passantRow)));
-    for (int type = kKnight; type <= kQueen; ++type) {
-      for (std::uint64_t p = piecesOf(type); p != 0; p &= p - 1) {
-        const int bit = std::countr_zero(p);
-        const std::uint64_t takes = reachOf(bit, type) & enemy_;
-        reach_[static_cast<unsigned>(bit)] = takes;
-        sources |= static_cast<std::uint64_t>(takes != 0) << bit;
-      }
-    }
+    sources |= piecesTaking<kKnight>() | piecesTaking<kBishop>() | piecesTaking<kRook>() |
+               piecesTaking<kQueen>();
     if ((square_bits::kTables.king[safety_.king] & enemy_) != 0) {
       sources |= square_bits::setOf(safety_.king);
     }
     return sources;
   }
 
-  // The moves of pawns that may go wherever their rules let them: steps,
-  // double steps and captures, four for each that promotes. (Always inlined
-  // into run(), so that its copy with the population-count instruction
-  // counts here too.)
+  // The moves of the knights, bishops, rooks and queens (from their reach
+  // in reach_) and of the free pawns, counted as the counting mode does into
+  // counted_, until there are two.
+  [[gnu::always_inline]] void countWithoutTheKing() {
+    for (std::uint64_t p = reached_; p != 0 && counted_ < 2; p &= p - 1) {
+      const int bit = std::countr_zero(p);
+      counted_ += std::popcount(reach_[static_cast<unsigned>(bit)] &
+                                safety_.targetsFor(square_bits::cellOfBit(bit)));
+    }
+    if (counted_ < 2) counted_ += countedPawnMoves(freePawns_);
+  }
+
+  // The pieces of one type with an enemy piece in reach, their reach kept,
+  // for piecesWithCandidates.
+  template <int Type>
+  [[gnu::always_inline]] std::uint64_t piecesTaking() {
+    std::uint64_t taking = 0;
+    const std::uint64_t pieces = piecesOf(Type);
+    reached_ |= pieces;
+    for (std::uint64_t p = pieces; p != 0; p &= p - 1) {
+      const int bit = std::countr_zero(p);
+      const std::uint64_t to = reachOf(bit, Type) & ~own_;
+      reach_[static_cast<unsigned>(bit)] = to;
+      taking |= static_cast<std::uint64_t>((to & enemy_) != 0) << bit;
+    }
+    return taking;
+  }
+
+  // The moves of pawns that are free to go wherever their rules and the
+  // answers to a check let them: steps, double steps and captures, four for
+  // each that promotes. (Always inlined into run(), so that its copy with
+  // the population-count instruction counts here too.)
   [[gnu::always_inline]] int countedPawnMoves(std::uint64_t pawns) const {
     using square_bits::fileSet;
     using square_bits::rowSet;
@@ -570,13 +610,16 @@ class Generator {
       return Side == kWhite ? s >> shift : s << shift;
     };
     const std::uint64_t empty = ~occupied_;
+    const std::uint64_t allowed = safety_.evasions;
     const std::uint64_t last = rowSet(C::promotionRow);
-    const std::uint64_t steps = forward(pawns, 8) & empty;
+    const std::uint64_t steps = forward(pawns, 8) & empty & allowed;
     const std::uint64_t doubles =
-        forward(forward(pawns & rowSet(C::doubleFrom), 8) & empty, 8) & empty;
+        forward(forward(pawns & rowSet(C::doubleFrom), 8) & empty, 8) & empty & allowed;
     // Toward the a-file the step is 9 bits for white and 7 for black.
-    const std::uint64_t towardA = forward(pawns & ~fileSet(1), Side == kWhite ? 9 : 7) & enemy_;
-    const std::uint64_t towardH = forward(pawns & ~fileSet(8), Side == kWhite ? 7 : 9) & enemy_;
+    const std::uint64_t towardA =
+        forward(pawns & ~fileSet(1), Side == kWhite ? 9 : 7) & enemy_ & allowed;
+    const std::uint64_t towardH =
+        forward(pawns & ~fileSet(8), Side == kWhite ? 7 : 9) & enemy_ & allowed;
     int n = std::popcount(steps & ~last) + 4 * std::popcount(steps & last) + std::popcount(doubles);
     for (const std::uint64_t captures : {towardA, towardH}) {
       n += std::popcount(captures & ~last) + 4 * std::popcount(captures & last);
@@ -611,12 +654,10 @@ class Generator {
     }
   }
 
-  // The horizon's candidates of a knight, bishop, rook or queen: the enemy
-  // pieces in its reach that `targets` allow, at most one on each jump or
-  // ray, in the order of its jumps or rays.
-  void captures(int from, int type, std::uint64_t targets) {
-    const int bit = board_cells::kTables.bit[static_cast<unsigned>(from)];
-    const std::uint64_t to = reach_[static_cast<unsigned>(bit)] & targets;
+  // The horizon's candidates of a knight, bishop, rook or queen on `from`
+  // (`bit`): the captures `to`, at most one on each jump or ray, recorded in
+  // the order of its jumps or rays.
+  [[gnu::always_inline]] void captures(int from, int bit, int type, std::uint64_t to) {
     if (to == 0) return;
     if ((to & (to - 1)) == 0) {
       record(from, square_bits::cellOfBit(std::countr_zero(to)), kOrdinaryMove);
@@ -643,8 +684,10 @@ class Generator {
     return n;
   }
 
+  // The moves of the piece on `from`, of a type other than the king. Always
+  // inlined into run(), as the counts it calls.
   template <bool Free>
-  void pieceMovesOf(int from, int type, std::uint64_t targets) {
+  [[gnu::always_inline]] void pieceMovesOf(int from, int type, std::uint64_t targets) {
     if constexpr (Mode == Collect::kCount) {
       if (type != kPawn) {
         count_ += countedMoves(from, type, targets);
@@ -652,7 +695,8 @@ class Generator {
       }
     } else if constexpr (Mode == Collect::kHorizon) {
       if (type != kPawn) {
-        captures(from, type, targets);
+        const int bit = board_cells::kTables.bit[static_cast<unsigned>(from)];
+        captures(from, bit, type, reach_[static_cast<unsigned>(bit)] & enemy_ & targets);
         return;
       }
     }
@@ -678,7 +722,9 @@ class Generator {
     }
   }
 
-  bool pieceMoves(int from) {
+  // The moves of the piece on `from`; false for a second own king. Always
+  // inlined into run(), as the counts it calls.
+  [[gnu::always_inline]] bool pieceMoves(int from) {
     const int type = c_[from] * C::sign;
     if (type == kKing) {
       if (!Literal && from != kingCell_) return false;
@@ -688,9 +734,7 @@ class Generator {
     if constexpr (Literal) {
       pieceMovesOf<false>(from, type, 0);
     } else {
-      std::uint64_t targets = safety_.targetsFor(from);
-      // The horizon's candidates of the other pieces take an enemy piece.
-      if (Mode == Collect::kHorizon && type != kPawn) targets &= enemy_;
+      const std::uint64_t targets = safety_.targetsFor(from);
       if (targets == kAllSquares) {
         pieceMovesOf<true>(from, type, targets);
       } else {
@@ -711,8 +755,12 @@ class Generator {
   KingCaptures kingCaptures_;
   int count_ = 0;
   int limit_ = INT_MAX;  // a count stops here
-  // With kHorizon: the enemy pieces in reach of each knight, bishop, rook and
-  // queen (set for those squares only).
+  // With kHorizon: the legal moves counted on the way, and the enemy pieces
+  // in reach of each knight, bishop, rook and queen (set for their squares
+  // only).
+  int counted_ = 0;
+  std::uint64_t freePawns_ = 0;
+  std::uint64_t reached_ = 0;  // the squares whose reach_ is set
   struct NoReach {};
   [[no_unique_address]] std::conditional_t<Mode == Collect::kHorizon, std::array<std::uint64_t, 64>,
                                            NoReach>
@@ -807,7 +855,7 @@ void horizonCandidates(Position& pos, const PieceSets* sets, HorizonCandidates& 
       Generator<Side, false, Collect::kHorizon> candidates(pos, &out, kingCell,
                                                            KingCaptures::kListed, sets);
       candidates.run();
-      const int legal = out.count >= 2 ? 2 : candidates.legalMovesUpTo(2);
+      const int legal = candidates.twoLegalMovesSeen() ? 2 : candidates.legalMovesUpTo(2);
       C::flag(pos) = flag;
       if (legal == 2) {
         out.legalCount = 2;
