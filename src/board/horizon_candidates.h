@@ -66,10 +66,10 @@ struct HorizonCandidates {
 // What buildHorizonList needs of the legal moves of `side` on `pos`, the
 // moves onto a king in check listed (KingCaptures::kListed); the position is
 // left as it was. For the usual position (the side's king squares naming its
-// only king, two legal moves or more) the generator walks the pieces once,
-// keeping only the candidates, and counts the legal moves from the same look
-// from the king only when fewer than two candidates were found; otherwise
-// the whole legal list is made and filtered (legalMoves holds it then).
+// only king, two legal moves or more) the generator walks the pieces that
+// may have a candidate once, in record order, and counts the legal moves up
+// to two from the same look from the king; otherwise the whole legal list
+// is made and filtered (legalMoves holds it then).
 void generateHorizonCandidates(Position& pos, int side, HorizonCandidates& out);
 
 // The same, with `sets`, the pieces of pos.board.

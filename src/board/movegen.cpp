@@ -197,10 +197,13 @@ enum class Collect { kList, kHorizon, kCount };
 // Otherwise the king squares point at the mover's only king, and a move of
 // another piece that is not en passant is settled by the look from the king
 // square (king_safety.h); king moves, castling and en passant are tried.
-// With kHorizon the targets of each piece are narrowed to the enemy pieces,
-// and of a pawn's step only the queen promotion is kept; castling is never
-// a candidate. With kCount no record is written: the moves of knights,
-// bishops, rooks and queens are counted from their target sets at once.
+// With kHorizon only the captures are recorded, and of a pawn's step the
+// queen promotion; castling is never a candidate. The walk then visits only
+// the pieces that may have a candidate (piecesWithCandidates), knights,
+// bishops, rooks and queens take what their reach holds, and the legal moves
+// are counted up to two as the counting mode counts them. With kCount no
+// record is written: the moves of knights, bishops, rooks and queens are
+// counted from their target sets at once.
 template <int Side, bool Literal, Collect Mode = Collect::kList>
 class Generator {
  public:
@@ -548,9 +551,9 @@ class Generator {
   }
 
   // The pieces the horizon's walk visits, those that may have a candidate:
-  // the pawns that can take, step onto the last row or stand on the en
-  // passant row, the king with an enemy piece beside it, and the other
-  // pieces with an enemy piece in reach (their reach kept in reach_).
+  // the pawns that can take, step onto the last row or take en passant, the
+  // king with an enemy piece beside it, and the other pieces with an enemy
+  // piece in reach (the reach of each kept in reach_).
   [[gnu::always_inline]] std::uint64_t piecesWithCandidates() {
     using square_bits::fileSet;
     using square_bits::rowSet;
@@ -558,11 +561,17 @@ class Generator {
       return Side == kWhite ? s << shift : s >> shift;
     };
     const std::uint64_t pawns = piecesOf(kPawn);
+    // The en passant row counts after a double step onto it (pawnMoves then
+    // tests the rest).
+    const Board& b = pos_.board;
+    const bool doubleStep = b.stateCell(state::lastToY) == C::passantRow &&
+                            b.stateCell(state::lastFromY) == C::enemyDoubleFrom;
+    const std::uint64_t rows =
+        rowSet(C::promotionRow - C::forward) | (doubleStep ? rowSet(C::passantRow) : 0);
     // Toward the a-file the step is 9 bits for white and 7 for black.
-    std::uint64_t sources =
-        (pawns & ~fileSet(1) & backward(enemy_, Side == kWhite ? 9 : 7)) |
-        (pawns & ~fileSet(8) & backward(enemy_, Side == kWhite ? 7 : 9)) |
-        (pawns & (rowSet(C::promotionRow - C::forward) | rowSet(C::passantRow)));
+    std::uint64_t sources = (pawns & ~fileSet(1) & backward(enemy_, Side == kWhite ? 9 : 7)) |
+                            (pawns & ~fileSet(8) & backward(enemy_, Side == kWhite ? 7 : 9)) |
+                            (pawns & rows);
     sources |= piecesTaking<kKnight>() | piecesTaking<kBishop>() | piecesTaking<kRook>() |
                piecesTaking<kQueen>();
     if ((square_bits::kTables.king[safety_.king] & enemy_) != 0) {
@@ -755,9 +764,9 @@ class Generator {
   KingCaptures kingCaptures_;
   int count_ = 0;
   int limit_ = INT_MAX;  // a count stops here
-  // With kHorizon: the legal moves counted on the way, and the enemy pieces
-  // in reach of each knight, bishop, rook and queen (set for their squares
-  // only).
+  // With kHorizon: the legal moves counted, the free pawns, and the squares
+  // each knight, bishop, rook and queen reaches, its own pieces left out
+  // (set for their squares only).
   int counted_ = 0;
   std::uint64_t freePawns_ = 0;
   std::uint64_t reached_ = 0;  // the squares whose reach_ is set
