@@ -295,7 +295,7 @@ class Generator {
       if (done && count_ < limit_) kingMoves(kingCell_);
     }
     if constexpr (Mode == Collect::kHorizon) {
-      if (count_ < 2) countWithoutTheKing();
+      if (count_ < 2) countUpToTwo();
     }
     if constexpr (Mode == Collect::kList) out_->count = static_cast<std::int16_t>(moveCount());
     if constexpr (Mode == Collect::kHorizon) out_->count = moveCount();
@@ -308,8 +308,8 @@ class Generator {
   bool inCheck() const { return safety_.inCheck; }
 
   // With kHorizon: whether two legal moves or more were found, among the
-  // candidates or, with fewer of those, among the moves counted without the
-  // king's.
+  // candidates or, with fewer of those, among the moves counted
+  // (countUpToTwo).
   bool twoLegalMovesSeen() const { return count_ >= 2 || counted_ >= 2; }
 
   // The legal moves, counted from this generation's look up to `limit`.
@@ -473,24 +473,28 @@ class Generator {
     if (fromX + 1 < 9 && c_[ahead + 1] * C::sign < 0) pawnTo<Free>(from, ahead + 1, targets);
   }
 
-  // A king step tried with the king lifted from its source (the attack test
-  // never reads the square it tests).
   void kingStep(int from, int to) {
     if constexpr (Literal) {
       tried(from, to, kOrdinaryMove);
-    } else if (sets_ != nullptr) {
-      const std::uint64_t without = occupied_ & ~board_cells::bitOf(from);
-      if (!detail::attackedOn<Side>(*sets_, without, board_cells::kTables.bit[to])) {
-        record(from, to, kOrdinaryMove);
-      }
-    } else {
-      std::int16_t* source = c_ + from;
-      const std::int16_t king = *source;
-      *source = 0;
-      const bool attacked = detail::squareAttacked<Side>(c_, xOf(to), yOf(to));
-      *source = king;
-      if (!attacked) record(from, to, kOrdinaryMove);
+    } else if (kingStepSafe(from, to)) {
+      record(from, to, kOrdinaryMove);
     }
+  }
+
+  // Unless Literal: whether the king on `from` may step to `to`, tested with
+  // the king lifted from its source (the attack test never reads the square
+  // it tests).
+  bool kingStepSafe(int from, int to) {
+    if (sets_ != nullptr) {
+      const std::uint64_t without = occupied_ & ~board_cells::bitOf(from);
+      return !detail::attackedOn<Side>(*sets_, without, board_cells::kTables.bit[to]);
+    }
+    std::int16_t* source = c_ + from;
+    const std::int16_t king = *source;
+    *source = 0;
+    const bool attacked = detail::squareAttacked<Side>(c_, xOf(to), yOf(to));
+    *source = king;
+    return !attacked;
   }
 
   // Whether the squares a castling king stands on, crosses and reaches, x1 to
@@ -581,15 +585,21 @@ class Generator {
   }
 
   // The moves of the knights, bishops, rooks and queens (from their reach
-  // in reach_) and of the free pawns, counted as the counting mode does into
-  // counted_, until there are two.
-  [[gnu::always_inline]] void countWithoutTheKing() {
+  // in reach_), of the free pawns and of the king's steps, counted as the
+  // counting mode does into counted_, until there are two. (The pinned pawns
+  // and those on the en passant row are left to the counting mode.)
+  [[gnu::always_inline]] void countUpToTwo() {
     for (std::uint64_t p = reached_; p != 0 && counted_ < 2; p &= p - 1) {
       const int bit = std::countr_zero(p);
       counted_ += std::popcount(reach_[static_cast<unsigned>(bit)] &
                                 safety_.targetsFor(square_bits::cellOfBit(bit)));
     }
     if (counted_ < 2) counted_ += countedPawnMoves(freePawns_);
+    const board_cells::Jumps& jumps = board_cells::kTables.king[static_cast<unsigned>(kingCell_)];
+    for (int i = 0; i < jumps.count && counted_ < 2; ++i) {
+      const int to = jumps.cells[static_cast<unsigned>(i)];
+      if (c_[to] * C::sign < 1 && kingStepSafe(kingCell_, to)) ++counted_;
+    }
   }
 
   // The pieces of one type with an enemy piece in reach, their reach kept,
