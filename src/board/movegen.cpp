@@ -437,8 +437,10 @@ class Generator {
     }
   }
 
+  // The moves of the pawn on `from`. (Always inlined into run(), through its
+  // one caller.)
   template <bool Free>
-  void pawnMoves(int from, std::uint64_t targets) {
+  [[gnu::always_inline]] void pawnMoves(int from, std::uint64_t targets) {
     constexpr int f = C::forward;
     const int fromX = xOf(from);
     const int fromY = yOf(from);
