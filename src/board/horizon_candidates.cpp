@@ -3,10 +3,10 @@
 #include <bit>
 
 #include "board/attacks.h"
+#include "board/geometry.h"
 #include "board/king_safety.h"
 #include "board/movegen.h"
 #include "board/square_attacks.h"
-#include "board/square_bits.h"
 
 namespace qv {
 

@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "board/board.h"
+#include "board/geometry.h"
 #include "board/piece_sets.h"
-#include "board/square_bits.h"
 
 namespace qv {
 

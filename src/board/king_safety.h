@@ -21,8 +21,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "board/geometry.h"
 #include "board/square_attacks.h"
-#include "board/square_tables.h"
 
 namespace qv::detail {
 
@@ -41,7 +41,7 @@ struct KingSafety {
 
   // The targets a piece other than the king on `cell` may move to.
   std::uint64_t targetsFor(int cell) const {
-    if ((pinned & board_cells::bitOf(cell)) == 0) return evasions;
+    if ((pinned & board_cells::setOfCell(cell)) == 0) return evasions;
     for (int i = 0; i < pinCount; ++i) {
       if (pinCell[static_cast<unsigned>(i)] == cell)
         return evasions & pinLine[static_cast<unsigned>(i)];
@@ -72,7 +72,7 @@ inline KingSafety kingSafety(const std::int16_t* c, int x, int y, std::uint64_t 
     const int to = knight.cells[static_cast<unsigned>(i)];
     if (c[to] == E::knight) {
       ++attackers;
-      answer = board_cells::bitOf(to);
+      answer = board_cells::setOfCell(to);
     }
   }
   int pawnCells[2];
@@ -80,7 +80,7 @@ inline KingSafety kingSafety(const std::int16_t* c, int x, int y, std::uint64_t 
   for (int i = 0; i < pawns; ++i) {
     if (c[pawnCells[i]] == E::pawn) {
       ++attackers;
-      answer = board_cells::bitOf(pawnCells[i]);
+      answer = board_cells::setOfCell(pawnCells[i]);
     }
   }
 

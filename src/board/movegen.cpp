@@ -19,16 +19,18 @@
 #endif
 
 #include "board/attacks.h"
+#include "board/geometry.h"
 #include "board/king_safety.h"
 #include "board/piece_sets.h"
 #include "board/square_attacks.h"
-#include "board/square_tables.h"
 
 namespace qv {
 namespace {
 
 using board_cells::cellOf;
 using board_cells::onBoard;
+using board_cells::xOf;
+using board_cells::yOf;
 
 // What differs between the two colours' generators.
 template <int Side>
@@ -122,13 +124,6 @@ bool quietTrial(Position& pos, const Move& m) {
   return !attacked;
 }
 
-inline std::int16_t xOf(int cell) {
-  return board_cells::kTables.x[static_cast<unsigned>(cell)];
-}
-inline std::int16_t yOf(int cell) {
-  return board_cells::kTables.y[static_cast<unsigned>(cell)];
-}
-
 // The squares holding pieces of `Side` (code > 0 for white, < 0 for black),
 // as bits (y - 1) * 8 + (x - 1).
 template <int Side>
@@ -148,7 +143,7 @@ std::uint64_t pieceMask(const std::int16_t* c) {
   for (int y = 1; y <= 8; ++y) {
     for (int x = 1; x <= 8; ++x) {
       const int p = c[cellOf(x, y)];
-      if (Side == kWhite ? p > 0 : p < 0) mask |= std::uint64_t{1} << ((y - 1) * 8 + (x - 1));
+      if (Side == kWhite ? p > 0 : p < 0) mask |= square_bits::setOf(square_bits::bitOf(x, y));
     }
   }
 #endif
@@ -170,7 +165,7 @@ inline std::uint64_t codeMask(const std::int16_t* c, std::int16_t code) {
 #else
   for (int y = 1; y <= 8; ++y) {
     for (int x = 1; x <= 8; ++x) {
-      if (c[cellOf(x, y)] == code) mask |= std::uint64_t{1} << ((y - 1) * 8 + (x - 1));
+      if (c[cellOf(x, y)] == code) mask |= square_bits::setOf(square_bits::bitOf(x, y));
     }
   }
 #endif
@@ -247,7 +242,7 @@ class Generator {
         bit = 63 - std::countl_zero(pieces);
         pieces &= ~(std::uint64_t{1} << bit);
       }
-      done = pieceMoves(cellOf((bit & 7) + 1, (bit >> 3) + 1));
+      done = pieceMoves(square_bits::cellOfBit(bit));
     }
     if constexpr (!Count) list_->count = static_cast<std::int16_t>(moveCount());
     return done;
@@ -298,7 +293,7 @@ class Generator {
     } else if constexpr (Free) {
       record(from, to, code);
     } else {
-      if (targets & board_cells::bitOf(to)) record(from, to, code);
+      if (targets & board_cells::setOfCell(to)) record(from, to, code);
     }
   }
 
@@ -318,7 +313,7 @@ class Generator {
     if constexpr (!Literal) {
       // The squares reached from the occupied ones, each ray from the
       // nearest out.
-      const int bit = board_cells::kTables.bit[static_cast<unsigned>(from)];
+      const int bit = board_cells::bitOfCell(from);
       std::uint64_t reach = 0;
       if (firstDirection == board_cells::kFirstDiagonal) {
         reach |= square_bits::diagonalReach(bit, occupied_);
@@ -394,8 +389,8 @@ class Generator {
     if constexpr (Literal) {
       tried(from, to, kOrdinaryMove);
     } else if (sets_ != nullptr) {
-      const std::uint64_t without = occupied_ & ~board_cells::bitOf(from);
-      if (!detail::attackedOn<Side>(*sets_, without, board_cells::kTables.bit[to])) {
+      const std::uint64_t without = occupied_ & ~board_cells::setOfCell(from);
+      if (!detail::attackedOn<Side>(*sets_, without, board_cells::bitOfCell(to))) {
         record(from, to, kOrdinaryMove);
       }
     } else {
@@ -475,7 +470,7 @@ class Generator {
       // Taking the king is never a move.
       for (std::uint64_t taken = captures; taken != 0; taken &= taken - 1) {
         const int square = std::countr_zero(taken);
-        if (c_[cellOf((square & 7) + 1, (square >> 3) + 1)] == -C::sign * kKing) {
+        if (c_[square_bits::cellOfBit(square)] == -C::sign * kKing) {
           n -= (last >> square) & 1u ? 4 : 1;
         }
       }
@@ -486,7 +481,7 @@ class Generator {
   // The number of moves of a knight, bishop, rook or queen: its reach on
   // the empty squares and enemy pieces that the look from the king allows.
   int countedMoves(int from, int type, std::uint64_t targets) const {
-    const int bit = board_cells::kTables.bit[static_cast<unsigned>(from)];
+    const int bit = board_cells::bitOfCell(from);
     std::uint64_t reach = 0;
     switch (type) {
       case kKnight:
@@ -510,7 +505,7 @@ class Generator {
     // Taking the king is never a move.
     for (std::uint64_t taken = to & enemy_; taken != 0; taken &= taken - 1) {
       const int square = std::countr_zero(taken);
-      if (c_[cellOf((square & 7) + 1, (square >> 3) + 1)] == -C::sign * kKing) --n;
+      if (c_[square_bits::cellOfBit(square)] == -C::sign * kKing) --n;
     }
     return n;
   }
@@ -591,7 +586,7 @@ void generate(Position& pos, MoveList& list, KingCaptures kingCaptures = KingCap
   bool done = false;
   if (onBoard(kx, ky) && c[cellOf(kx, ky)] == C::sign * kKing) {
     // The sets serve when the king is the side's only one.
-    if (sets != nullptr && sets->of[Side][kKing] != board_cells::bitOf(cellOf(kx, ky))) {
+    if (sets != nullptr && sets->of[Side][kKing] != board_cells::setOfCell(cellOf(kx, ky))) {
       sets = nullptr;
     }
     done = Generator<Side, false>(pos, &list, cellOf(kx, ky), kingCaptures, sets).run();

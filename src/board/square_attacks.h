@@ -11,9 +11,8 @@
 #include <cstdint>
 
 #include "board/board.h"
+#include "board/geometry.h"
 #include "board/piece_sets.h"
-#include "board/square_bits.h"
-#include "board/square_tables.h"
 
 namespace qv::detail {
 
