@@ -71,7 +71,7 @@ class QuickCandidates {
   bool run() {
     // One king, named by the king squares; the full collector deals with
     // the rest.
-    if (!detail::lookFromTheKing<Side>(pos_, sets_, own_, occupied_, look_)) return false;
+    if (!detail::lookFromTheKing<Side>(pos_, sets_, occupied_, look_)) return false;
 
     findSources();
     // The pieces with something to list, in the scan order: each piece's

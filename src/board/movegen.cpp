@@ -14,11 +14,8 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "board/attacks.h"
+#include "board/cell_sets.h"
 #include "board/geometry.h"
 #include "board/king_safety.h"
 #include "board/piece_sets.h"
@@ -124,54 +121,6 @@ bool quietTrial(Position& pos, const Move& m) {
   return !attacked;
 }
 
-// The squares holding pieces of `Side` (code > 0 for white, < 0 for black),
-// as bits (y - 1) * 8 + (x - 1).
-template <int Side>
-std::uint64_t pieceMask(const std::int16_t* c) {
-  std::uint64_t mask = 0;
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  for (int y = 1; y <= 8; y += 2) {
-    const __m128i upper = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + cellOf(1, y)));
-    const __m128i lower = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + cellOf(1, y + 1)));
-    const __m128i a = Side == kWhite ? _mm_cmpgt_epi16(upper, zero) : _mm_cmpgt_epi16(zero, upper);
-    const __m128i b = Side == kWhite ? _mm_cmpgt_epi16(lower, zero) : _mm_cmpgt_epi16(zero, lower);
-    const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(a, b)));
-    mask |= std::uint64_t{bits} << ((y - 1) * 8);
-  }
-#else
-  for (int y = 1; y <= 8; ++y) {
-    for (int x = 1; x <= 8; ++x) {
-      const int p = c[cellOf(x, y)];
-      if (Side == kWhite ? p > 0 : p < 0) mask |= square_bits::setOf(square_bits::bitOf(x, y));
-    }
-  }
-#endif
-  return mask;
-}
-
-// The squares holding `code`, as bits.
-inline std::uint64_t codeMask(const std::int16_t* c, std::int16_t code) {
-  std::uint64_t mask = 0;
-#if defined(__SSE2__)
-  const __m128i wanted = _mm_set1_epi16(code);
-  for (int y = 1; y <= 8; y += 2) {
-    const __m128i upper = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + cellOf(1, y)));
-    const __m128i lower = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + cellOf(1, y + 1)));
-    const __m128i both =
-        _mm_packs_epi16(_mm_cmpeq_epi16(upper, wanted), _mm_cmpeq_epi16(lower, wanted));
-    mask |= std::uint64_t{static_cast<std::uint32_t>(_mm_movemask_epi8(both))} << ((y - 1) * 8);
-  }
-#else
-  for (int y = 1; y <= 8; ++y) {
-    for (int x = 1; x <= 8; ++x) {
-      if (c[cellOf(x, y)] == code) mask |= square_bits::setOf(square_bits::bitOf(x, y));
-    }
-  }
-#endif
-  return mask;
-}
-
 inline constexpr std::uint64_t kAllSquares = ~std::uint64_t{0};
 
 // One generation. With Literal every candidate move goes through the trial.
@@ -200,18 +149,17 @@ class Generator {
         kingCaptures_(kingCaptures) {
     static_assert(!(Count && Literal));
     if constexpr (!Literal) {
-      if (sets != nullptr) {
-        sets_ = sets;
-        own_ = sets->of[Side][0];
-        enemy_ = sets->of[1 - Side][0];
-        occupied_ = own_ | enemy_;
-        detail::lookFromTheKing<Side>(pos, *sets, own_, occupied_, safety_);
-      } else {
-        own_ = pieceMask<Side>(c_);
-        enemy_ = pieceMask<1 - Side>(c_);
-        occupied_ = own_ | enemy_;
-        safety_ = detail::kingSafety<Side>(c_, xOf(kingCell), yOf(kingCell), occupied_);
+      // Without sets kept beside the board, the ones the look and the attack
+      // tests read are read off the cells.
+      if (sets == nullptr) {
+        cellSets_ = attackSetsOf<Side>(c_);
+        sets = &cellSets_;
       }
+      sets_ = sets;
+      own_ = sets->of[Side][0];
+      enemy_ = sets->of[1 - Side][0];
+      occupied_ = own_ | enemy_;
+      safety_ = detail::lookFrom<Side>(*sets, board_cells::bitOfCell(kingCell), own_, occupied_);
     }
   }
 
@@ -388,18 +336,11 @@ class Generator {
   void kingStep(int from, int to) {
     if constexpr (Literal) {
       tried(from, to, kOrdinaryMove);
-    } else if (sets_ != nullptr) {
+    } else {
       const std::uint64_t without = occupied_ & ~board_cells::setOfCell(from);
       if (!detail::attackedOn<Side>(*sets_, without, board_cells::bitOfCell(to))) {
         record(from, to, kOrdinaryMove);
       }
-    } else {
-      std::int16_t* source = c_ + from;
-      const std::int16_t king = *source;
-      *source = 0;
-      const bool attacked = detail::squareAttacked<Side>(c_, xOf(to), yOf(to));
-      *source = king;
-      if (!attacked) record(from, to, kOrdinaryMove);
     }
   }
 
@@ -419,9 +360,7 @@ class Generator {
     } else {
       // x1 is the king's own square, attacked exactly when in check.
       const auto attacked = [this](int x) {
-        return sets_ != nullptr
-                   ? detail::attackedOn<Side>(*sets_, occupied_, square_bits::bitOf(x, C::homeRow))
-                   : detail::squareAttacked<Side>(c_, x, C::homeRow);
+        return detail::attackedOn<Side>(*sets_, occupied_, square_bits::bitOf(x, C::homeRow));
       };
       return !safety_.inCheck && !attacked(x2) && !attacked(x3);
     }
@@ -567,8 +506,9 @@ class Generator {
   int kingCell_;
   KingCaptures kingCaptures_;
   int count_ = 0;
-  // Unless Literal: the piece sets when given, the side's pieces, the
-  // enemy's and all pieces.
+  // Unless Literal: the piece sets (the given ones or cellSets_, read off
+  // the cells), the side's pieces, the enemy's and all pieces.
+  PieceSets cellSets_;
   const PieceSets* sets_ = nullptr;
   std::uint64_t own_ = 0;
   std::uint64_t enemy_ = 0;
