@@ -3,10 +3,10 @@
 #include <bit>
 
 #include "board/attacks.h"
+#include "board/geometry.h"
 #include "board/king_safety.h"
 #include "board/movegen.h"
 #include "board/square_attacks.h"
-#include "board/square_bits.h"
 
 namespace qv {
 
@@ -71,7 +71,7 @@ class QuickCandidates {
   bool run() {
     // One king, named by the king squares; the full collector deals with
     // the rest.
-    if (!detail::lookFromTheKing<Side>(pos_, sets_, own_, occupied_, look_)) return false;
+    if (!detail::lookFromTheKing<Side>(pos_, sets_, occupied_, look_)) return false;
 
     findSources();
     // The pieces with something to list, in the scan order: each piece's

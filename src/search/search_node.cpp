@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "board/geometry.h"
 #include "board/make_move.h"
-#include "board/square_bits.h"
 #include "eval/piece_values.h"
 
 namespace qv {
@@ -40,10 +40,10 @@ class NodeWriter {
  public:
   explicit NodeWriter(SearchNode& node) : node_(node), cells_(node.pos.board.cells.data()) {}
 
-  int at(int x, int y) const { return cells_[y * 10 + x]; }
+  int at(int x, int y) const { return cells_[board_cells::cellOf(x, y)]; }
 
   void put(int x, int y, int code) {
-    std::int16_t& cell = cells_[y * 10 + x];
+    std::int16_t& cell = cells_[board_cells::cellOf(x, y)];
     const int before = cell;
     cell = static_cast<std::int16_t>(code);
     if (before == code || !board_cells::onBoard(x, y)) return;

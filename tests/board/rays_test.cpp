@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "board/board.h"
-#include "board/rays.h"
+#include "board/geometry.h"
 
 namespace qv {
 namespace {

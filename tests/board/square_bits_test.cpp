@@ -1,7 +1,7 @@
 // The bit-set tables against a walk of the squares: each ray's reach, the
 // line reach of a slider on any occupancy, the lines between two squares, and
 // the squares a pawn attack comes from.
-#include "board/square_bits.h"
+#include "board/geometry.h"
 
 #include <gtest/gtest.h>
 
