@@ -75,13 +75,27 @@ inline std::uint64_t codeMask(const std::int16_t* c, std::int16_t code) {
 template <int Side>
 inline PieceSets attackSetsOf(const std::int16_t* c) {
   PieceSets sets;
+  constexpr int enemySign = Side == kWhite ? -1 : 1;
+#if defined(__SSE2__)
   sets.of[Side][0] = pieceMask<Side>(c);
   sets.of[1 - Side][0] = pieceMask<1 - Side>(c);
-  constexpr int enemySign = Side == kWhite ? -1 : 1;
   for (int type = kPawn; type <= kKing; ++type) {
     sets.of[1 - Side][static_cast<unsigned>(type)] =
         codeMask(c, static_cast<std::int16_t>(enemySign * type));
   }
+#else
+  // One pass over the squares.
+  for (int bit = 0; bit < 64; ++bit) {
+    const int p = c[square_bits::cellOfBit(bit)];
+    if (p == 0) continue;
+    const int side = p > 0 ? kWhite : kBlack;
+    sets.of[static_cast<unsigned>(side)][0] |= square_bits::setOf(bit);
+    const int type = p * enemySign;
+    if (type >= kPawn && type <= kKing) {
+      sets.of[1 - Side][static_cast<unsigned>(type)] |= square_bits::setOf(bit);
+    }
+  }
+#endif
   return sets;
 }
 
