@@ -31,7 +31,7 @@ inline std::uint64_t pieceMask(const std::int16_t* c) {
     const __m128i a = Side == kWhite ? _mm_cmpgt_epi16(upper, zero) : _mm_cmpgt_epi16(zero, upper);
     const __m128i b = Side == kWhite ? _mm_cmpgt_epi16(lower, zero) : _mm_cmpgt_epi16(zero, lower);
     const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(a, b)));
-    mask |= std::uint64_t{bits} << ((y - 1) * 8);
+    mask |= std::uint64_t{bits} << square_bits::bitOf(1, y);
   }
 #else
   for (int y = 1; y <= 8; ++y) {
@@ -56,7 +56,8 @@ inline std::uint64_t codeMask(const std::int16_t* c, std::int16_t code) {
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + board_cells::cellOf(1, y + 1)));
     const __m128i both =
         _mm_packs_epi16(_mm_cmpeq_epi16(upper, wanted), _mm_cmpeq_epi16(lower, wanted));
-    mask |= std::uint64_t{static_cast<std::uint32_t>(_mm_movemask_epi8(both))} << ((y - 1) * 8);
+    mask |= std::uint64_t{static_cast<std::uint32_t>(_mm_movemask_epi8(both))}
+            << square_bits::bitOf(1, y);
   }
 #else
   for (int y = 1; y <= 8; ++y) {
