@@ -1,6 +1,6 @@
 #include "board/attacks.h"
 
-#include "board/rays.h"
+#include "board/geometry.h"
 #include "board/square_attacks.h"
 
 namespace qv {

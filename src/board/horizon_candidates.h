@@ -10,14 +10,14 @@
 #include <cstring>
 
 #include "board/board.h"
+#include "board/geometry.h"
 #include "board/piece_sets.h"
-#include "board/square_bits.h"
 
 namespace qv {
 
 // One move of the horizon's candidates, with the code of the piece moving.
 struct HorizonCandidate {
-  std::uint8_t from;  // squares as bits (square_bits.h)
+  std::uint8_t from;  // squares as bits (geometry.h)
   std::uint8_t to;
   std::int8_t mover;     // the code on the source square
   std::int8_t captured;  // the record's captured field

@@ -21,22 +21,21 @@
 #include <cstring>
 #include <type_traits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "board/attacks.h"
+#include "board/cell_sets.h"
+#include "board/geometry.h"
 #include "board/horizon_candidates.h"
 #include "board/king_safety.h"
 #include "board/piece_sets.h"
 #include "board/square_attacks.h"
-#include "board/square_tables.h"
 
 namespace qv {
 namespace {
 
 using board_cells::cellOf;
 using board_cells::onBoard;
+using board_cells::xOf;
+using board_cells::yOf;
 
 // What differs between the two colours' generators.
 template <int Side>
@@ -130,61 +129,6 @@ bool quietTrial(Position& pos, const Move& m) {
   return !attacked;
 }
 
-inline std::int16_t xOf(int cell) {
-  return board_cells::kTables.x[static_cast<unsigned>(cell)];
-}
-inline std::int16_t yOf(int cell) {
-  return board_cells::kTables.y[static_cast<unsigned>(cell)];
-}
-
-// The squares holding pieces of `Side` (code > 0 for white, < 0 for black),
-// as bits (y - 1) * 8 + (x - 1).
-template <int Side>
-std::uint64_t pieceMask(const std::int16_t* c) {
-  std::uint64_t mask = 0;
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  for (int y = 1; y <= 8; y += 2) {
-    const __m128i upper = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + cellOf(1, y)));
-    const __m128i lower = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + cellOf(1, y + 1)));
-    const __m128i a = Side == kWhite ? _mm_cmpgt_epi16(upper, zero) : _mm_cmpgt_epi16(zero, upper);
-    const __m128i b = Side == kWhite ? _mm_cmpgt_epi16(lower, zero) : _mm_cmpgt_epi16(zero, lower);
-    const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(a, b)));
-    mask |= std::uint64_t{bits} << ((y - 1) * 8);
-  }
-#else
-  for (int y = 1; y <= 8; ++y) {
-    for (int x = 1; x <= 8; ++x) {
-      const int p = c[cellOf(x, y)];
-      if (Side == kWhite ? p > 0 : p < 0) mask |= std::uint64_t{1} << ((y - 1) * 8 + (x - 1));
-    }
-  }
-#endif
-  return mask;
-}
-
-// The squares holding `code`, as bits.
-inline std::uint64_t codeMask(const std::int16_t* c, std::int16_t code) {
-  std::uint64_t mask = 0;
-#if defined(__SSE2__)
-  const __m128i wanted = _mm_set1_epi16(code);
-  for (int y = 1; y <= 8; y += 2) {
-    const __m128i upper = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + cellOf(1, y)));
-    const __m128i lower = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + cellOf(1, y + 1)));
-    const __m128i both =
-        _mm_packs_epi16(_mm_cmpeq_epi16(upper, wanted), _mm_cmpeq_epi16(lower, wanted));
-    mask |= std::uint64_t{static_cast<std::uint32_t>(_mm_movemask_epi8(both))} << ((y - 1) * 8);
-  }
-#else
-  for (int y = 1; y <= 8; ++y) {
-    for (int x = 1; x <= 8; ++x) {
-      if (c[cellOf(x, y)] == code) mask |= std::uint64_t{1} << ((y - 1) * 8 + (x - 1));
-    }
-  }
-#endif
-  return mask;
-}
-
 inline constexpr std::uint64_t kAllSquares = ~std::uint64_t{0};
 
 // What a generation collects: the legal list in record order (a MoveList);
@@ -223,18 +167,17 @@ class Generator {
         kingCaptures_(kingCaptures) {
     static_assert(Mode == Collect::kList || !Literal);
     if constexpr (!Literal) {
-      if (sets != nullptr) {
-        sets_ = sets;
-        own_ = sets->of[Side][0];
-        enemy_ = sets->of[1 - Side][0];
-        occupied_ = own_ | enemy_;
-        detail::lookFromTheKing<Side>(pos, *sets, own_, occupied_, safety_);
-      } else {
-        own_ = pieceMask<Side>(c_);
-        enemy_ = pieceMask<1 - Side>(c_);
-        occupied_ = own_ | enemy_;
-        safety_ = detail::kingSafety<Side>(c_, xOf(kingCell), yOf(kingCell), occupied_);
+      // Without sets kept beside the board, the ones the look and the attack
+      // tests read are read off the cells.
+      if (sets == nullptr) {
+        cellSets_ = attackSetsOf<Side>(c_);
+        sets = &cellSets_;
       }
+      sets_ = sets;
+      own_ = sets->of[Side][0];
+      enemy_ = sets->of[1 - Side][0];
+      occupied_ = own_ | enemy_;
+      safety_ = detail::lookFrom<Side>(*sets, board_cells::bitOfCell(kingCell), own_, occupied_);
     }
   }
 
@@ -255,6 +198,11 @@ class Generator {
         enemy_(other.enemy_),
         occupied_(other.occupied_) {
     static_assert(!Literal);
+    // Sets read off the cells go with the copy.
+    if (other.sets_ == &other.cellSets_) {
+      cellSets_ = other.cellSets_;
+      sets_ = &cellSets_;
+    }
   }
 
   // Appends the moves of every piece in scan order (white from a8 along each
@@ -289,7 +237,7 @@ class Generator {
         bit = 63 - std::countl_zero(pieces);
         pieces &= ~(std::uint64_t{1} << bit);
       }
-      done = pieceMoves(cellOf((bit & 7) + 1, (bit >> 3) + 1));
+      done = pieceMoves(square_bits::cellOfBit(bit));
     }
     if constexpr (Mode == Collect::kCount) {
       if (done && count_ < limit_) kingMoves(kingCell_);
@@ -335,10 +283,9 @@ class Generator {
         code == kEnPassant ? static_cast<std::int16_t>(-C::sign * kPawn) : target;
     if constexpr (Mode == Collect::kHorizon) {
       out_->list[static_cast<unsigned>(count_ - 1)] = HorizonCandidate{
-          static_cast<std::uint8_t>(board_cells::kTables.bit[static_cast<unsigned>(from)]),
-          static_cast<std::uint8_t>(board_cells::kTables.bit[static_cast<unsigned>(to)]),
-          static_cast<std::int8_t>(c_[from]), static_cast<std::int8_t>(captured),
-          static_cast<std::int8_t>(code)};
+          static_cast<std::uint8_t>(board_cells::bitOfCell(from)),
+          static_cast<std::uint8_t>(board_cells::bitOfCell(to)), static_cast<std::int8_t>(c_[from]),
+          static_cast<std::int8_t>(captured), static_cast<std::int8_t>(code)};
     } else if constexpr (std::endian::native == std::endian::little) {
       MoveRecord& r = (*out_)[count_];
       // fromX, fromY, toX, toY, captured, specialCode in three 32-bit words.
@@ -368,7 +315,7 @@ class Generator {
     } else if constexpr (Free) {
       record(from, to, code);
     } else {
-      if (targets & board_cells::bitOf(to)) record(from, to, code);
+      if (targets & board_cells::setOfCell(to)) record(from, to, code);
     }
   }
 
@@ -388,7 +335,7 @@ class Generator {
     if constexpr (!Literal) {
       // The squares reached from the occupied ones, each ray from the
       // nearest out.
-      const int bit = board_cells::kTables.bit[static_cast<unsigned>(from)];
+      const int bit = board_cells::bitOfCell(from);
       std::uint64_t reach = 0;
       if (firstDirection == board_cells::kFirstDiagonal) {
         reach |= square_bits::diagonalReach(bit, occupied_);
@@ -486,17 +433,9 @@ class Generator {
   // Unless Literal: whether the king on `from` may step to `to`, tested with
   // the king lifted from its source (the attack test never reads the square
   // it tests).
-  bool kingStepSafe(int from, int to) {
-    if (sets_ != nullptr) {
-      const std::uint64_t without = occupied_ & ~board_cells::bitOf(from);
-      return !detail::attackedOn<Side>(*sets_, without, board_cells::kTables.bit[to]);
-    }
-    std::int16_t* source = c_ + from;
-    const std::int16_t king = *source;
-    *source = 0;
-    const bool attacked = detail::squareAttacked<Side>(c_, xOf(to), yOf(to));
-    *source = king;
-    return !attacked;
+  bool kingStepSafe(int from, int to) const {
+    const std::uint64_t without = occupied_ & ~board_cells::setOfCell(from);
+    return !detail::attackedOn<Side>(*sets_, without, board_cells::bitOfCell(to));
   }
 
   // Whether the squares a castling king stands on, crosses and reaches, x1 to
@@ -515,9 +454,7 @@ class Generator {
     } else {
       // x1 is the king's own square, attacked exactly when in check.
       const auto attacked = [this](int x) {
-        return sets_ != nullptr
-                   ? detail::attackedOn<Side>(*sets_, occupied_, square_bits::bitOf(x, C::homeRow))
-                   : detail::squareAttacked<Side>(c_, x, C::homeRow);
+        return detail::attackedOn<Side>(*sets_, occupied_, square_bits::bitOf(x, C::homeRow));
       };
       return !safety_.inCheck && !attacked(x2) && !attacked(x3);
     }
@@ -551,9 +488,10 @@ class Generator {
     C::flag(pos_) = 0;
   }
 
-  // The side's pieces of one type, as bits.
+  // The side's pieces of one type, as bits (read off the cells when the sets
+  // are, which leave the side's own types out).
   std::uint64_t piecesOf(int type) const {
-    return sets_ != nullptr ? sets_->of[Side][type] : codeMask(c_, C::sign * type);
+    return sets_ != &cellSets_ ? sets_->of[Side][type] : codeMask(c_, C::sign * type);
   }
 
   // The pieces the horizon's walk visits, those that may have a candidate:
@@ -648,7 +586,7 @@ class Generator {
       if (kingCaptures_ == KingCaptures::kListed) continue;
       for (std::uint64_t taken = captures; taken != 0; taken &= taken - 1) {
         const int square = std::countr_zero(taken);
-        if (c_[cellOf((square & 7) + 1, (square >> 3) + 1)] == -C::sign * kKing) {
+        if (c_[square_bits::cellOfBit(square)] == -C::sign * kKing) {
           n -= (last >> square) & 1u ? 4 : 1;
         }
       }
@@ -693,14 +631,14 @@ class Generator {
   // the empty squares and enemy pieces that the look from the king allows.
   // (Always inlined into run(), as countedPawnMoves.)
   [[gnu::always_inline]] int countedMoves(int from, int type, std::uint64_t targets) const {
-    const int bit = board_cells::kTables.bit[static_cast<unsigned>(from)];
+    const int bit = board_cells::bitOfCell(from);
     const std::uint64_t to = reachOf(bit, type) & ~own_ & targets;
     int n = std::popcount(to);
     // Taking the king is a move only where the tree lists it.
     if (kingCaptures_ == KingCaptures::kListed) return n;
     for (std::uint64_t taken = to & enemy_; taken != 0; taken &= taken - 1) {
       const int square = std::countr_zero(taken);
-      if (c_[cellOf((square & 7) + 1, (square >> 3) + 1)] == -C::sign * kKing) --n;
+      if (c_[square_bits::cellOfBit(square)] == -C::sign * kKing) --n;
     }
     return n;
   }
@@ -716,7 +654,7 @@ class Generator {
       }
     } else if constexpr (Mode == Collect::kHorizon) {
       if (type != kPawn) {
-        const int bit = board_cells::kTables.bit[static_cast<unsigned>(from)];
+        const int bit = board_cells::bitOfCell(from);
         captures(from, bit, type, reach_[static_cast<unsigned>(bit)] & enemy_ & targets);
         return;
       }
@@ -786,8 +724,9 @@ class Generator {
   [[no_unique_address]] std::conditional_t<Mode == Collect::kHorizon, std::array<std::uint64_t, 64>,
                                            NoReach>
       reach_;
-  // Unless Literal: the piece sets when given, the side's pieces, the
-  // enemy's and all pieces.
+  // Unless Literal: the piece sets (the given ones or cellSets_, read off
+  // the cells), the side's pieces, the enemy's and all pieces.
+  PieceSets cellSets_;
   const PieceSets* sets_ = nullptr;
   std::uint64_t own_ = 0;
   std::uint64_t enemy_ = 0;
@@ -805,7 +744,7 @@ void generate(Position& pos, MoveList& list, KingCaptures kingCaptures = KingCap
   bool done = false;
   if (onBoard(kx, ky) && c[cellOf(kx, ky)] == C::sign * kKing) {
     // The sets serve when the king is the side's only one.
-    if (sets != nullptr && sets->of[Side][kKing] != board_cells::bitOf(cellOf(kx, ky))) {
+    if (sets != nullptr && sets->of[Side][kKing] != board_cells::setOfCell(cellOf(kx, ky))) {
       sets = nullptr;
     }
     done = Generator<Side, false>(pos, &list, cellOf(kx, ky), kingCaptures, sets).run();
@@ -869,9 +808,14 @@ void horizonCandidates(Position& pos, const PieceSets* sets, HorizonCandidates& 
   const int ky = C::kingY(pos);
   if (onBoard(kx, ky)) {
     const int kingCell = cellOf(kx, ky);
-    const std::uint64_t kings =
-        sets != nullptr ? sets->of[Side][kKing] : codeMask(pos.board.cells.data(), C::sign * kKing);
-    if (kings == board_cells::bitOf(kingCell)) {
+    // Without sets beside the board, the candidates are made from the
+    // board's own.
+    PieceSets boardSets;
+    if (sets == nullptr) {
+      boardSets = pieceSetsOf(pos.board);
+      sets = &boardSets;
+    }
+    if (sets->of[Side][kKing] == board_cells::setOfCell(kingCell)) {
       const std::int16_t flag = C::flag(pos);
       Generator<Side, false, Collect::kHorizon> candidates(pos, &out, kingCell,
                                                            KingCaptures::kListed, sets);

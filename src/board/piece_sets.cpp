@@ -1,6 +1,6 @@
 #include "board/piece_sets.h"
 
-#include "board/square_bits.h"
+#include "board/geometry.h"
 
 namespace qv {
 

@@ -1,4 +1,4 @@
-// The pieces of a board as bit sets (bits as in square_bits.h), one per
+// The pieces of a board as bit sets (bits as in geometry.h), one per
 // colour and piece type, for the code that keeps them beside the board and
 // updates both as moves are made.
 #pragma once

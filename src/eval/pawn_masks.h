@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "board/board.h"
-#include "board/square_bits.h"
+#include "board/geometry.h"
 
 namespace qv::pawn_masks {
 

@@ -1,6 +1,6 @@
 #include "eval/piece_placement.h"
 
-#include "board/rays.h"
+#include "board/geometry.h"
 #include "eval/eval_arithmetic.h"
 #include "eval/piece_values.h"
 

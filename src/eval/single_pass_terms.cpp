@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "board/square_bits.h"
+#include "board/geometry.h"
 #include "eval/eval_arithmetic.h"
 #include "eval/king_safety.h"
 #include "eval/pawn_masks.h"

@@ -7,10 +7,6 @@ float digitValue(char c) {
   return c >= '0' && c <= '9' ? static_cast<float>(c - '0') : 0.0f;
 }
 
-bool onBoard(float v) {
-  return v >= 1 && v <= 8;
-}
-
 }  // namespace
 
 void parseTypedMove(const std::string& inputLine, TypedMove& typed) {
@@ -24,12 +20,14 @@ void parseTypedMove(const std::string& inputLine, TypedMove& typed) {
 }
 
 bool asksPromotion(const TypedMove& typed, const Board& board, int userSide) {
-  if (!onBoard(typed.typedFromX) || !onBoard(typed.typedFromY) || !onBoard(typed.typedToX) ||
-      !onBoard(typed.typedToY)) {
+  // The typed values are whole numbers (character codes and digit values).
+  const int fromX = static_cast<int>(typed.typedFromX);
+  const int fromY = static_cast<int>(typed.typedFromY);
+  if (!onBoard(fromX, fromY) ||
+      !onBoard(static_cast<int>(typed.typedToX), static_cast<int>(typed.typedToY))) {
     return false;
   }
-  const std::int16_t piece =
-      board(static_cast<int>(typed.typedFromX), static_cast<int>(typed.typedFromY));
+  const std::int16_t piece = board(fromX, fromY);
   if (userSide == kWhite) return typed.typedFromY == 2 && piece == kPawn && typed.typedToY == 1;
   return typed.typedFromY == 7 && piece == -kPawn && typed.typedToY == 8;
 }

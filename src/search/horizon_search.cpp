@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "board/attacks.h"
+#include "board/geometry.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/square_attacks.h"
-#include "board/square_bits.h"
 #include "eval/piece_values.h"
 #include "search/engine.h"
 

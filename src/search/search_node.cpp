@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "board/geometry.h"
 #include "board/make_move.h"
-#include "board/square_bits.h"
 #include "eval/piece_values.h"
 
 namespace qv {
@@ -40,10 +40,10 @@ class NodeWriter {
  public:
   explicit NodeWriter(SearchNode& node) : node_(node), cells_(node.pos.board.cells.data()) {}
 
-  int at(int x, int y) const { return cells_[y * 10 + x]; }
+  int at(int x, int y) const { return cells_[board_cells::cellOf(x, y)]; }
 
   void put(int x, int y, int code) {
-    std::int16_t& cell = cells_[y * 10 + x];
+    std::int16_t& cell = cells_[board_cells::cellOf(x, y)];
     const int before = cell;
     cell = static_cast<std::int16_t>(code);
     if (before == code || !board_cells::onBoard(x, y)) return;
@@ -54,8 +54,8 @@ class NodeWriter {
   // The usual move, a piece onto an empty square or an enemy piece, with the
   // sets changed at once; anything else as two puts.
   void shift(int fromX, int fromY, int toX, int toY) {
-    const int from = fromY * 10 + fromX;
-    const int to = toY * 10 + toX;
+    const int from = board_cells::cellOf(fromX, fromY);
+    const int to = board_cells::cellOf(toX, toY);
     const int m = cells_[from];
     const int taken = cells_[to];
     if (from == to || !isPiece(m) || !onBoard(fromX, fromY) || !onBoard(toX, toY) ||
@@ -79,7 +79,7 @@ class NodeWriter {
     }
   }
 
-  std::int16_t& stateCell(int cell) { return cells_[state::kRow * 10 + cell]; }
+  std::int16_t& stateCell(int cell) { return cells_[board_cells::cellOf(cell, state::kRow)]; }
   Position& pos() { return node_.pos; }
 
  private:

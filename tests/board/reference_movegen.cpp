@@ -1,6 +1,6 @@
 #include "reference_movegen.h"
 
-#include "board/rays.h"
+#include "board/geometry.h"
 
 namespace qv::reference {
 namespace {

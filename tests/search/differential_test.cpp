@@ -8,11 +8,11 @@
 #include <memory>
 
 #include "board/fen.h"
+#include "board/geometry.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/notation.h"
 #include "board/piece_sets.h"
-#include "board/square_bits.h"
 #include "eval/evaluation.h"
 #include "eval/game_phase.h"
 #include "eval/piece_values.h"

@@ -1,12 +1,16 @@
-// Squares as bits of a 64-bit set, and the precomputed sets that the bit-set
-// attack tests, generators and evaluation terms walk: for every square, the
-// squares along each queen direction, the knight's and king's targets, the
-// king zone and the squares a pawn attack on it comes from.
+// The board's geometry, defined once: the directions every piece moves in
+// (the ray tables), the three forms a square is named in, and the
+// per-square tables built from the directions at compile time, so that the
+// generators, attack tests and evaluation terms walk precomputed squares
+// instead of testing bounds at every step.
 //
-// The square (x, y) is bit (y - 1) * 8 + (x - 1), so counting up through the
-// bits visits the squares in the white generator's scan order (rank 8 to
-// rank 1, file a to h) and counting down in the black generator's. The
-// directions are those of board_cells (the ray tables' order).
+// A square (x, y), x = 1..8 for files a..h and y = 1..8 for ranks 8..1 (the
+// move records' form), is also
+// - a cell, its index y * 10 + x into Board::cells (board_cells below), and
+// - a bit, (y - 1) * 8 + (x - 1), its place in a 64-bit set of squares
+//   (square_bits below). Counting up through the bits visits the squares in
+//   the white generator's scan order (rank 8 to rank 1, file a to h), and
+//   counting down in the black generator's.
 #pragma once
 
 #include <array>
@@ -14,7 +18,191 @@
 #include <cstdint>
 
 #include "board/board.h"
-#include "board/square_tables.h"
+
+namespace qv {
+
+// The ray tables, indexed (piece type 0..7, direction 0..16, step 0..8): the
+// displacement of the square reached. A (0, 0) entry ends a ray.
+struct RayTables {
+  std::int16_t dirX[8][17][9]{};
+  std::int16_t dirY[8][17][9]{};
+};
+
+// Fills the tables: knight jumps (directions 1..8, clockwise from one file
+// toward a and two ranks up), bishop and rook slides (1..4 each), the queen
+// (bishop's 1..4, rook's as 5..8), the king (the queen's at step 1) and the
+// attack probe (queen's 1..8 with every step, knight's as 9..16).
+constexpr void initRayTables(RayTables& rays) {
+  rays = RayTables{};
+  // Knight jumps, direction by direction.
+  constexpr int knightX[9] = {0, -1, 1, 2, 2, 1, -1, -2, -2};
+  constexpr int knightY[9] = {0, -2, -2, -1, 1, 2, 2, 1, -1};
+  for (int d = 1; d <= 8; ++d) {
+    rays.dirX[kKnight][d][1] = static_cast<std::int16_t>(knightX[d]);
+    rays.dirY[kKnight][d][1] = static_cast<std::int16_t>(knightY[d]);
+  }
+  // Bishop: toward a8, h8, h1, a1. Rook: toward rank 8, the h-file, rank 1, the a-file.
+  constexpr int bishopX[5] = {0, -1, 1, 1, -1};
+  constexpr int bishopY[5] = {0, -1, -1, 1, 1};
+  constexpr int rookX[5] = {0, 0, 1, 0, -1};
+  constexpr int rookY[5] = {0, -1, 0, 1, 0};
+  for (int s = 1; s <= 8; ++s) {
+    for (int d = 1; d <= 4; ++d) {
+      rays.dirX[kBishop][d][s] = static_cast<std::int16_t>(bishopX[d] * s);
+      rays.dirY[kBishop][d][s] = static_cast<std::int16_t>(bishopY[d] * s);
+    }
+  }
+  for (int s = 1; s <= 8; ++s) {
+    for (int d = 1; d <= 4; ++d) {
+      rays.dirX[kRook][d][s] = static_cast<std::int16_t>(rookX[d] * s);
+      rays.dirY[kRook][d][s] = static_cast<std::int16_t>(rookY[d] * s);
+    }
+  }
+  for (int d = 1; d <= 4; ++d) {
+    for (int s = 1; s <= 8; ++s) {
+      rays.dirX[kQueen][d][s] = rays.dirX[kBishop][d][s];
+      rays.dirY[kQueen][d][s] = rays.dirY[kBishop][d][s];
+    }
+  }
+  for (int d = 1; d <= 4; ++d) {
+    for (int s = 1; s <= 8; ++s) {
+      rays.dirX[kQueen][d + 4][s] = rays.dirX[kRook][d][s];
+      rays.dirY[kQueen][d + 4][s] = rays.dirY[kRook][d][s];
+    }
+  }
+  for (int d = 1; d <= 8; ++d) {
+    rays.dirX[kKing][d][1] = rays.dirX[kQueen][d][1];
+    rays.dirY[kKing][d][1] = rays.dirY[kQueen][d][1];
+  }
+  for (int d = 1; d <= 8; ++d) {
+    for (int s = 1; s <= 8; ++s) {
+      rays.dirX[kAttackProbe][d][s] = rays.dirX[kQueen][d][s];
+      rays.dirY[kAttackProbe][d][s] = rays.dirY[kQueen][d][s];
+    }
+  }
+  for (int d = 1; d <= 8; ++d) {
+    rays.dirX[kAttackProbe][d + 8][1] = rays.dirX[kKnight][d][1];
+    rays.dirY[kAttackProbe][d + 8][1] = rays.dirY[kKnight][d][1];
+  }
+}
+
+// The tables, filled at compile time and never changed.
+inline constexpr RayTables kRayTables = [] {
+  RayTables t;
+  initRayTables(t);
+  return t;
+}();
+
+inline constexpr const RayTables& rayTables() {
+  return kRayTables;
+}
+
+}  // namespace qv
+
+namespace qv::board_cells {
+
+inline constexpr int kCellCount = 100;
+
+inline constexpr int cellOf(int x, int y) {
+  return y * 10 + x;
+}
+
+using qv::onBoard;
+
+// Step 1 of the directions 1..8 of a piece type in a ray table, as 0..7.
+inline constexpr std::array<int, 8> firstSteps(const std::int16_t (&table)[8][17][9], int type) {
+  std::array<int, 8> d{};
+  for (int i = 0; i < 8; ++i) d[static_cast<unsigned>(i)] = table[type][i + 1][1];
+  return d;
+}
+
+// The queen's directions: diagonals toward a8, h8, h1, a1, then orthogonals
+// toward rank 8, the h-file, rank 1, the a-file. The bishop uses 0..3, the
+// rook 4..7.
+inline constexpr std::array<int, 8> kLineDx = firstSteps(kRayTables.dirX, kQueen);
+inline constexpr std::array<int, 8> kLineDy = firstSteps(kRayTables.dirY, kQueen);
+inline constexpr int kFirstDiagonal = 0;
+inline constexpr int kFirstOrthogonal = 4;
+
+// The knight's jumps, in the same order as its ray table directions.
+inline constexpr std::array<int, 8> kKnightDx = firstSteps(kRayTables.dirX, kKnight);
+inline constexpr std::array<int, 8> kKnightDy = firstSteps(kRayTables.dirY, kKnight);
+
+// One ray of a square: the cells from the nearest outward.
+struct Ray {
+  std::uint8_t length = 0;
+  std::array<std::uint8_t, 7> cells{};
+};
+
+// The cells of a fixed set of jumps from a square (knight or king).
+struct Jumps {
+  std::uint8_t count = 0;
+  std::array<std::uint8_t, 8> cells{};
+};
+
+struct Tables {
+  std::array<std::array<Ray, 8>, kCellCount> lines{};  // by cell, then queen direction
+  std::array<Jumps, kCellCount> knight{};
+  std::array<Jumps, kCellCount> king{};
+  std::array<std::uint8_t, kCellCount> bit{};  // square number 0..63 of a cell
+  std::array<std::uint8_t, kCellCount> x{};    // the cell's x and y
+  std::array<std::uint8_t, kCellCount> y{};
+  std::array<std::uint32_t, kCellCount> xy{};  // x | y << 16: two 16-bit fields in memory order
+};
+
+inline constexpr Tables buildTables() {
+  Tables t;
+  for (int y = 1; y <= 8; ++y) {
+    for (int x = 1; x <= 8; ++x) {
+      const int cell = cellOf(x, y);
+      t.bit[static_cast<unsigned>(cell)] = static_cast<std::uint8_t>((y - 1) * 8 + (x - 1));
+      t.x[static_cast<unsigned>(cell)] = static_cast<std::uint8_t>(x);
+      t.y[static_cast<unsigned>(cell)] = static_cast<std::uint8_t>(y);
+      t.xy[static_cast<unsigned>(cell)] =
+          static_cast<std::uint32_t>(x) | static_cast<std::uint32_t>(y) << 16;
+      for (int d = 0; d < 8; ++d) {
+        Ray& ray = t.lines[static_cast<unsigned>(cell)][static_cast<unsigned>(d)];
+        for (int s = 1; s <= 7; ++s) {
+          const int tx = x + kLineDx[d] * s;
+          const int ty = y + kLineDy[d] * s;
+          if (!onBoard(tx, ty)) break;
+          ray.cells[ray.length++] = static_cast<std::uint8_t>(cellOf(tx, ty));
+        }
+        Jumps& king = t.king[static_cast<unsigned>(cell)];
+        if (onBoard(x + kLineDx[d], y + kLineDy[d])) {
+          king.cells[king.count++] =
+              static_cast<std::uint8_t>(cellOf(x + kLineDx[d], y + kLineDy[d]));
+        }
+        Jumps& knight = t.knight[static_cast<unsigned>(cell)];
+        if (onBoard(x + kKnightDx[d], y + kKnightDy[d])) {
+          knight.cells[knight.count++] =
+              static_cast<std::uint8_t>(cellOf(x + kKnightDx[d], y + kKnightDy[d]));
+        }
+      }
+    }
+  }
+  return t;
+}
+
+inline constexpr Tables kTables = buildTables();
+
+// The file and row of a cell, as a move record holds them.
+inline constexpr std::int16_t xOf(int cell) {
+  return kTables.x[static_cast<unsigned>(cell)];
+}
+inline constexpr std::int16_t yOf(int cell) {
+  return kTables.y[static_cast<unsigned>(cell)];
+}
+
+// A cell's square as a bit, and as a set holding that square alone.
+inline constexpr int bitOfCell(int cell) {
+  return kTables.bit[static_cast<unsigned>(cell)];
+}
+inline constexpr std::uint64_t setOfCell(int cell) {
+  return std::uint64_t{1} << kTables.bit[static_cast<unsigned>(cell)];
+}
+
+}  // namespace qv::board_cells
 
 // For a function that counts squares of sets at every step: on x86-64 GCC
 // builds a second copy for processors with a population-count instruction
