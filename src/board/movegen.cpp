@@ -168,10 +168,13 @@ class Generator {
     static_assert(Mode == Collect::kList || !Literal);
     if constexpr (!Literal) {
       // Without sets kept beside the board, the ones the look and the attack
-      // tests read are read off the cells.
-      if (sets == nullptr) {
-        cellSets_ = attackSetsOf<Side>(c_);
-        sets = &cellSets_;
+      // tests read are read off the cells. (The horizon mode is always given
+      // sets.)
+      if constexpr (Mode != Collect::kHorizon) {
+        if (sets == nullptr) {
+          cellSets_ = attackSetsOf<Side>(c_);
+          sets = &cellSets_;
+        }
       }
       sets_ = sets;
       own_ = sets->of[Side][0];
@@ -199,9 +202,11 @@ class Generator {
         occupied_(other.occupied_) {
     static_assert(!Literal);
     // Sets read off the cells go with the copy.
-    if (other.sets_ == &other.cellSets_) {
-      cellSets_ = other.cellSets_;
-      sets_ = &cellSets_;
+    if constexpr (Other != Collect::kHorizon) {
+      if (other.sets_ == &other.cellSets_) {
+        cellSets_ = other.cellSets_;
+        sets_ = &cellSets_;
+      }
     }
   }
 
@@ -491,7 +496,11 @@ class Generator {
   // The side's pieces of one type, as bits (read off the cells when the sets
   // are, which leave the side's own types out).
   std::uint64_t piecesOf(int type) const {
-    return sets_ != &cellSets_ ? sets_->of[Side][type] : codeMask(c_, C::sign * type);
+    if constexpr (Mode == Collect::kHorizon) {
+      return sets_->of[Side][type];
+    } else {
+      return sets_ != &cellSets_ ? sets_->of[Side][type] : codeMask(c_, C::sign * type);
+    }
   }
 
   // The pieces the horizon's walk visits, those that may have a candidate:
@@ -726,7 +735,8 @@ class Generator {
       reach_;
   // Unless Literal: the piece sets (the given ones or cellSets_, read off
   // the cells), the side's pieces, the enemy's and all pieces.
-  PieceSets cellSets_;
+  struct NoSets {};
+  [[no_unique_address]] std::conditional_t<Mode == Collect::kHorizon, NoSets, PieceSets> cellSets_;
   const PieceSets* sets_ = nullptr;
   std::uint64_t own_ = 0;
   std::uint64_t enemy_ = 0;
