@@ -818,12 +818,12 @@ void horizonCandidates(Position& pos, const PieceSets* sets, HorizonCandidates& 
   const int ky = C::kingY(pos);
   if (onBoard(kx, ky)) {
     const int kingCell = cellOf(kx, ky);
-    // Without sets beside the board, the candidates are made from the
-    // board's own.
-    PieceSets boardSets;
     if (sets == nullptr) {
-      boardSets = pieceSetsOf(pos.board);
-      sets = &boardSets;
+      // Without sets beside the board, the candidates are made from the
+      // board's own.
+      const PieceSets boardSets = pieceSetsOf(pos.board);
+      horizonCandidates<Side>(pos, &boardSets, out);
+      return;
     }
     if (sets->of[Side][kKing] == board_cells::setOfCell(kingCell)) {
       const std::int16_t flag = C::flag(pos);
