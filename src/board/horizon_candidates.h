@@ -1,7 +1,7 @@
 // The moves the horizon search looks at, generated without the quiet moves
 // it would skip: the captures (en passant included) and queen promotions of
 // the full legal list in its order, or the only legal move. The move
-// generator (movegen.cpp) makes them in its horizon mode.
+// generator's walk (move_walk.h) makes them in its horizon mode.
 #pragma once
 
 #include <array>

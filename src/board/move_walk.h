@@ -1,8 +1,10 @@
 // The walk over the pieces that makes every move list: the full legal list
 // in the fixed record order, the horizon search's candidates and the count
-// of legal moves (Collect), for movegen.cpp and horizon_candidates.cpp.
+// of legal moves (Collect). movegen.cpp makes the lists and counts with it,
+// horizon_candidates.cpp the candidates: apart, each unit's inlining is its
+// own.
 //
-// Move generation. The records and their order are those of the literal
+// The records and their order are those of the literal
 // method (every candidate made on the board and the king square tested);
 // only how legality is settled differs. Before the scan, one look from the
 // mover's king square finds whether it is attacked, the squares that answer
@@ -12,11 +14,8 @@
 // test. Boards outside that reasoning (king squares not pointing at the
 // mover's king, a second king of the mover's colour) are generated the
 // literal way, trial by trial, side effects on the king squares included.
-// Neither way records a move onto the enemy king.
-//
-// The same walk over the pieces also collects the horizon search's
-// candidates (the captures and queen promotions of the legal list, in its
-// order) and counts the legal moves (perft's last ply): see Collect.
+// Neither way records a move onto the enemy king unless asked to
+// (KingCaptures).
 #pragma once
 
 #include <array>
