@@ -532,8 +532,10 @@ class Generator {
   [[gnu::always_inline]] void countUpToTwo() {
     for (std::uint64_t p = reached_; p != 0 && counted_ < 2; p &= p - 1) {
       const int bit = std::countr_zero(p);
-      counted_ += std::popcount(reach_[static_cast<unsigned>(bit)] &
-                                safety_.targetsFor(square_bits::cellOfBit(bit)));
+      const std::uint64_t targets = (safety_.pinned & square_bits::setOf(bit)) == 0
+                                        ? safety_.evasions
+                                        : safety_.targetsFor(square_bits::cellOfBit(bit));
+      counted_ += std::popcount(reach_[static_cast<unsigned>(bit)] & targets);
     }
     if (counted_ < 2) counted_ += countedPawnMoves(freePawns_);
     const board_cells::Jumps& jumps = board_cells::kTables.king[static_cast<unsigned>(kingCell_)];
