@@ -1,6 +1,7 @@
 // The moves the horizon search looks at, generated without the quiet moves
 // it would skip: the captures (en passant included) and queen promotions of
-// the full legal list in its order, or the only legal move.
+// the full legal list in its order, or the only legal move. The move
+// generator's walk (move_walk.h) makes them in its horizon mode.
 #pragma once
 
 #include <array>
@@ -62,15 +63,16 @@ struct HorizonCandidates {
   MoveList legalMoves;
 };
 
-// What buildHorizonList needs of the legal moves of `side` on `pos`, picked
-// from the whole legal list (KingCaptures::kListed); the board is left as it
-// was.
+// What buildHorizonList needs of the legal moves of `side` on `pos`, the
+// moves onto a king in check listed (KingCaptures::kListed); the position is
+// left as it was. For the usual position (the side's king squares naming its
+// only king, two legal moves or more) the generator walks the pieces that
+// may have a candidate once, in record order, and counts the legal moves up
+// to two from the same look from the king; otherwise the whole legal list
+// is made and filtered (legalMoves holds it then).
 void generateHorizonCandidates(Position& pos, int side, HorizonCandidates& out);
 
-// The same, from `sets`, the pieces of pos.board, where it can: for the usual
-// position (the side's king squares naming its only king, two legal moves
-// or more) the captures are found per piece from the sets and put in the
-// generator's record order afterwards.
+// The same, with `sets`, the pieces of pos.board.
 void generateHorizonCandidates(Position& pos, const PieceSets& sets, int side,
                                HorizonCandidates& out);
 

@@ -124,6 +124,34 @@ TEST(SearchGenerators, AgreeWithTheBoardOnTreesAndPlayouts) {
   EXPECT_GT(positions, 5000);
 }
 
+// Sides with none, one or two legal moves, where the candidates' legal
+// count is settled by counting from the look from the king.
+TEST(SearchGenerators, AgreeWithTheBoardWhereFewMovesAreLegal) {
+  const char* const fens[] = {
+      "k7/1Q6/1K6/8/8/8/8/8 b - - 0 1",      // mated
+      "k7/8/1Q6/8/8/8/8/7K b - - 0 1",       // stalemated
+      "k7/1R6/8/8/8/8/8/1R5K b - - 0 1",     // stalemated beside a rook it may not take
+      "k7/8/8/8/8/8/8/1R5K b - - 0 1",       // one move, a quiet one
+      "k7/1R6/8/8/8/8/8/7K b - - 0 1",       // one move, a capture
+      "7k/8/8/8/8/8/5PPP/r3K2R w K - 0 1",   // in check: two king steps
+      "7k/8/8/8/8/3n4/8/R3K2q w Q - 0 1",    // in check by two
+      "8/8/8/8/k2Pp2Q/8/8/3K4 b - d3 0 1",   // en passant would expose the king
+      "8/8/8/2k5/3Pp3/8/8/4K3 b - d3 0 1",   // en passant takes the checker
+      "4k3/8/8/8/8/8/p7/7K b - - 0 1",       // a pawn's step onto the last row
+      "1n2k3/P7/8/8/8/8/8/K7 w - - 0 1",     // a capture-promotion beside a step
+      "4k3/8/8/8/8/8/5r2/4K2R w K - 0 1",    // a capture; castling through an attack
+      "4k3/8/8/8/8/3p1p2/8/4K2R w K - 0 1",  // castling beside enemy pawns
+  };
+  for (const char* fen : fens) {
+    int side = kWhite;
+    const Position pos = test::positionFromFen(fen, &side);
+    expectSameAsTheBoard(pos, side, fen);
+    // The other side, to move where the side to move stands in check, may
+    // take its king (the mated one's king by the capture the check gives).
+    expectSameAsTheBoard(pos, otherSide(side), std::string(fen) + " (other side)");
+  }
+}
+
 TEST(SearchGenerators, AgreeWithTheBoardOnOddBoards) {
   const char* const placements[] = {
       "K6k/8/8/8/8/8/8/K7",  // two white kings

@@ -17,8 +17,8 @@
 //   too. Below the root and in the horizon search the lists and king tests
 //   are the board's (src/board/movegen, attacks); the production walk lists
 //   the same generator's moves there from its nodes' piece sets, and takes
-//   the horizon's captures from src/board/horizon_candidates; the same
-//   differential test and the perft counts check the board's generator.
+//   the horizon's captures from its horizon mode; the same differential
+//   test and the perft counts check the board's generator.
 // - Moves are made with the board's makeMove (src/board/make_move); the
 //   production search makes them with the same steps (makeMoveWith) on its
 //   nodes, whose piece sets follow (src/search/search_node). The perft
