@@ -1,10 +1,12 @@
-// What the match runners' referee judges a game by, besides the move
-// generator: too little material to mate, and the key of a repeated position.
+// What the match runners' referee judges a game by: the end of a game before
+// a move (mate, stalemate, the 50-move rule, too little material to mate, the
+// move cap), and the key of a repeated position.
 #pragma once
 
 #include <cstdlib>
 #include <string>
 
+#include "board/attacks.h"
 #include "board/board.h"
 #include "board/fen.h"
 
@@ -27,6 +29,31 @@ inline bool bareMaterial(const qv::Board& b) {
 inline std::string repetitionKey(const qv::Position& pos, int side) {
   const std::string fen = qv::positionToFen(pos, side);
   return fen.substr(0, fen.rfind(' ', fen.rfind(' ') - 1));
+}
+
+// A game over before the side to move moves: the winner (kWhite, kBlack, or
+// -1 for a draw) and why.
+struct GameEnd {
+  bool over = false;
+  int winner = -1;
+  std::string reason;
+};
+
+// The referee's look before `side` moves, `legal` its legal moves:
+// checkmate or stalemate without one, else a draw by the 50-move rule
+// (`quietPlies` without a capture or pawn move), bare material or the cap
+// of `maxPlies` plies already played.
+inline GameEnd gameEndBeforeMove(const qv::Position& pos, int side, const qv::MoveList& legal,
+                                 int quietPlies, int plies, int maxPlies) {
+  if (legal.count == 0) {
+    Position tested = pos;
+    const bool mate = qv::isKingAttacked(tested, side);
+    return {true, mate ? qv::otherSide(side) : -1, mate ? "checkmate" : "stalemate"};
+  }
+  if (quietPlies >= 100) return {true, -1, "50-move rule"};
+  if (bareMaterial(pos.board)) return {true, -1, "insufficient material"};
+  if (plies >= maxPlies) return {true, -1, "move cap"};
+  return {};
 }
 
 }  // namespace qv::bench

@@ -44,7 +44,6 @@
 
 namespace {
 
-using qv::bench::bareMaterial;
 using qv::bench::Clock;
 using qv::bench::Peer;
 using qv::bench::repetitionKey;
@@ -178,18 +177,11 @@ GameResult playGame(UciPlayer& white, UciPlayer& black, bool firstIsWhite, int m
   for (;;) {
     qv::MoveList legal;
     qv::generateMoves(pos, side, legal);
-    if (legal.count == 0) {
-      const bool mate = qv::isKingAttacked(pos, side);
-      result.firstPoints = score(mate ? qv::otherSide(side) : -1);
-      result.reason = mate ? "checkmate" : "stalemate";
-      return result;
-    }
-    if (quietPlies >= 100 || bareMaterial(pos.board) ||
-        static_cast<int>(result.moves.size()) >= maxPlies) {
-      result.firstPoints = 0.5;
-      result.reason = quietPlies >= 100         ? "50-move rule"
-                      : bareMaterial(pos.board) ? "insufficient material"
-                                                : "move cap";
+    const qv::bench::GameEnd end = qv::bench::gameEndBeforeMove(
+        pos, side, legal, quietPlies, static_cast<int>(result.moves.size()), maxPlies);
+    if (end.over) {
+      result.firstPoints = score(end.winner);
+      result.reason = end.reason;
       return result;
     }
     UciPlayer& mover = side == qv::kWhite ? white : black;

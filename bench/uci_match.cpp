@@ -41,7 +41,6 @@
 
 namespace {
 
-using qv::bench::bareMaterial;
 using qv::bench::Clock;
 using qv::bench::Peer;
 using qv::bench::repetitionKey;
@@ -224,18 +223,11 @@ GameResult playGame(Player& white, Player& black, bool uciIsWhite, int maxPlies,
   for (;;) {
     qv::MoveList legal;
     qv::generateMoves(pos, side, legal);
-    if (legal.count == 0) {
-      const bool mate = qv::isKingAttacked(pos, side);
-      result.uciPoints = score(mate ? qv::otherSide(side) : -1);
-      result.reason = mate ? "checkmate" : "stalemate";
-      return result;
-    }
-    if (quietPlies >= 100 || bareMaterial(pos.board) ||
-        static_cast<int>(result.moves.size()) >= maxPlies) {
-      result.uciPoints = 0.5;
-      result.reason = quietPlies >= 100         ? "50-move rule"
-                      : bareMaterial(pos.board) ? "insufficient material"
-                                                : "move cap";
+    const qv::bench::GameEnd end = qv::bench::gameEndBeforeMove(
+        pos, side, legal, quietPlies, static_cast<int>(result.moves.size()), maxPlies);
+    if (end.over) {
+      result.uciPoints = score(end.winner);
+      result.reason = end.reason;
       return result;
     }
     Player& mover = side == qv::kWhite ? white : black;
