@@ -619,15 +619,36 @@ class Generator {
   // The horizon's candidates of a knight, bishop, rook or queen on `from`
   // (`bit`): the captures `to`, at most one on each jump or ray, recorded in
   // the order of its jumps or rays.
-  [[gnu::always_inline]] void captures(int from, int bit, int type, std::uint64_t to) {
+  [[gnu::always_inline]] void captures(int bit, int type, std::uint64_t to) {
     if (to == 0) return;
+    const int mover = C::sign * type;
     if ((to & (to - 1)) == 0) {
-      record(from, square_bits::cellOfBit(std::countr_zero(to)), kOrdinaryMove);
+      candidate(bit, std::countr_zero(to), mover);
     } else if (type == kKnight) {
-      knightMoves<false>(from, to);
+      const square_bits::Jumps& jumps = square_bits::kTables.knightJumps[bit];
+      for (int i = 0; i < jumps.count; ++i) {
+        const int target = jumps.bits[static_cast<unsigned>(i)];
+        if (((to >> target) & 1u) != 0) candidate(bit, target, mover);
+      }
     } else {
-      recordAlongRays(from, bit, to, 0);
+      for (int d = 0; d < 8 && to != 0; ++d) {
+        const std::uint64_t onRay = to & square_bits::kTables.ray[bit][d];
+        if (onRay == 0) continue;
+        to &= ~onRay;
+        candidate(bit, square_bits::nearest(onRay, d), mover);
+      }
     }
+  }
+
+  // A capture of the horizon's by the piece `mover` from `from` to `to`
+  // (bits): what record writes, with the squares already bits. (The
+  // horizon lists moves onto the king.)
+  [[gnu::always_inline]] void candidate(int from, int to, int mover) {
+    if (count_ >= MoveList::kCapacity) return;
+    out_->list[static_cast<unsigned>(count_++)] = HorizonCandidate{
+        static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to),
+        static_cast<std::int8_t>(mover), static_cast<std::int8_t>(c_[square_bits::cellOfBit(to)]),
+        static_cast<std::int8_t>(kOrdinaryMove)};
   }
 
   // The number of moves of a knight, bishop, rook or queen: its reach on
@@ -694,7 +715,7 @@ class Generator {
       } else if constexpr (Mode == Collect::kHorizon) {
         if (type != kPawn) {
           const int bit = board_cells::bitOfCell(from);
-          captures(from, bit, type, reach_[static_cast<unsigned>(bit)] & enemy_ & targets);
+          captures(bit, type, reach_[static_cast<unsigned>(bit)] & enemy_ & targets);
           return true;
         }
       }
