@@ -1,14 +1,20 @@
-// What the match runners' referee judges a game by: the end of a game before
-// a move (mate, stalemate, the 50-move rule, too little material to mate, the
-// move cap), and the key of a repeated position.
+// The match runners' referee: one game's board, the end of a game before a
+// move (mate, stalemate, the 50-move rule, too little material to mate, the
+// move cap) and the threefold repetition after one.
 #pragma once
 
 #include <cstdlib>
+#include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "board/attacks.h"
 #include "board/board.h"
 #include "board/fen.h"
+#include "board/make_move.h"
+#include "board/movegen.h"
+#include "board/notation.h"
 
 namespace qv::bench {
 
@@ -39,21 +45,55 @@ struct GameEnd {
   std::string reason;
 };
 
-// The referee's look before `side` moves, `legal` its legal moves:
-// checkmate or stalemate without one, else a draw by the 50-move rule
-// (`quietPlies` without a capture or pawn move), bare material or the cap
-// of `maxPlies` plies already played.
-inline GameEnd gameEndBeforeMove(const qv::Position& pos, int side, const qv::MoveList& legal,
-                                 int quietPlies, int plies, int maxPlies) {
-  if (legal.count == 0) {
-    Position tested = pos;
-    const bool mate = qv::isKingAttacked(tested, side);
-    return {true, mate ? qv::otherSide(side) : -1, mate ? "checkmate" : "stalemate"};
+// One game's board as the referee keeps it, from the start position: the
+// side to move and its legal moves, the plies since a capture or pawn move,
+// and how often each position has stood.
+class Referee {
+ public:
+  Referee() : pos_(qv::positionFromFen(qv::kStartFen)->position) {
+    ++seen_[repetitionKey(pos_, side_)];
+    qv::generateMoves(pos_, side_, legal_);
   }
-  if (quietPlies >= 100) return {true, -1, "50-move rule"};
-  if (bareMaterial(pos.board)) return {true, -1, "insufficient material"};
-  if (plies >= maxPlies) return {true, -1, "move cap"};
-  return {};
-}
+
+  int side() const { return side_; }
+
+  // The end before the side to move moves, `plies` played: checkmate or
+  // stalemate without a legal move, else a draw by the 50-move rule, bare
+  // material or the cap of `maxPlies`.
+  GameEnd gameEnd(int plies, int maxPlies) const {
+    if (legal_.count == 0) {
+      qv::Position tested = pos_;
+      const bool mate = qv::isKingAttacked(tested, side_);
+      return {true, mate ? qv::otherSide(side_) : -1, mate ? "checkmate" : "stalemate"};
+    }
+    if (quietPlies_ >= 100) return {true, -1, "50-move rule"};
+    if (bareMaterial(pos_.board)) return {true, -1, "insufficient material"};
+    if (plies >= maxPlies) return {true, -1, "move cap"};
+    return {};
+  }
+
+  // The legal move that the UCI text names, if any.
+  std::optional<qv::MoveRecord> find(std::string_view text) const {
+    return qv::findUciMove(legal_, text);
+  }
+
+  // Makes a legal move; true when the position then stands for the third
+  // time.
+  bool play(const qv::MoveRecord& move) {
+    const bool pawnMove = std::abs(pos_.board(move.fromX, move.fromY)) == qv::kPawn;
+    quietPlies_ = pawnMove || move.captured != 0 ? 0 : quietPlies_ + 1;
+    qv::makeMove(pos_, move.move());
+    side_ = qv::otherSide(side_);
+    qv::generateMoves(pos_, side_, legal_);
+    return ++seen_[repetitionKey(pos_, side_)] >= 3;
+  }
+
+ private:
+  qv::Position pos_;
+  int side_ = qv::kWhite;
+  qv::MoveList legal_;
+  int quietPlies_ = 0;
+  std::map<std::string, int> seen_;
+};
 
 }  // namespace qv::bench

@@ -26,7 +26,6 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -34,10 +33,6 @@
 #include <thread>
 #include <vector>
 
-#include "board/attacks.h"
-#include "board/fen.h"
-#include "board/make_move.h"
-#include "board/movegen.h"
 #include "board/notation.h"
 #include "engine_process.h"
 #include "match_rules.h"
@@ -46,7 +41,6 @@ namespace {
 
 using qv::bench::Clock;
 using qv::bench::Peer;
-using qv::bench::repetitionKey;
 
 struct GameClock {
   long long baseMs = 10000;
@@ -160,11 +154,7 @@ struct GameResult {
 
 GameResult playGame(UciPlayer& white, UciPlayer& black, bool firstIsWhite, int maxPlies,
                     const GameClock& clock, const std::vector<std::string>& opening) {
-  auto setup = qv::positionFromFen(qv::kStartFen);
-  qv::Position pos = setup->position;
-  int side = qv::kWhite;
-  int quietPlies = 0;
-  std::map<std::string, int> seen;
+  qv::bench::Referee referee;
   long long clocks[2] = {clock.baseMs, clock.baseMs};
   GameResult result;
   const auto score = [&](int winner) {  // kWhite, kBlack, or -1 for a draw
@@ -173,12 +163,9 @@ GameResult playGame(UciPlayer& white, UciPlayer& black, bool firstIsWhite, int m
   };
   white.newGame();
   black.newGame();
-  ++seen[repetitionKey(pos, side)];
   for (;;) {
-    qv::MoveList legal;
-    qv::generateMoves(pos, side, legal);
-    const qv::bench::GameEnd end = qv::bench::gameEndBeforeMove(
-        pos, side, legal, quietPlies, static_cast<int>(result.moves.size()), maxPlies);
+    const int side = referee.side();
+    const qv::bench::GameEnd end = referee.gameEnd(static_cast<int>(result.moves.size()), maxPlies);
     if (end.over) {
       result.firstPoints = score(end.winner);
       result.reason = end.reason;
@@ -198,19 +185,15 @@ GameResult playGame(UciPlayer& white, UciPlayer& black, bool firstIsWhite, int m
       if (why.empty() && clocks[own] < -clock.graceMs) why = "lost on time";
       clocks[own] = std::max(clocks[own], 0LL) + clock.incrementMs;
     }
-    const auto move = why.empty() ? qv::findUciMove(legal, text) : std::nullopt;
+    const auto move = why.empty() ? referee.find(text) : std::nullopt;
     if (!move) {
       result.firstPoints = score(qv::otherSide(side));
       result.reason = (side == qv::kWhite ? "white " : "black ") +
                       (why.empty() ? "played the illegal move '" + text + "'" : why);
       return result;
     }
-    const bool pawnMove = std::abs(pos.board(move->fromX, move->fromY)) == qv::kPawn;
-    quietPlies = pawnMove || move->captured != 0 ? 0 : quietPlies + 1;
-    qv::makeMove(pos, move->move());
-    side = qv::otherSide(side);
     result.moves.push_back(qv::uciMoveText(move->move()));
-    if (++seen[repetitionKey(pos, side)] >= 3) {
+    if (referee.play(*move)) {
       result.firstPoints = 0.5;
       result.reason = "threefold repetition";
       return result;

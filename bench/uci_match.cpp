@@ -23,7 +23,6 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -31,10 +30,6 @@
 #include <thread>
 #include <vector>
 
-#include "board/attacks.h"
-#include "board/fen.h"
-#include "board/make_move.h"
-#include "board/movegen.h"
 #include "board/notation.h"
 #include "engine_process.h"
 #include "match_rules.h"
@@ -43,7 +38,6 @@ namespace {
 
 using qv::bench::Clock;
 using qv::bench::Peer;
-using qv::bench::repetitionKey;
 
 // The time control of a match: a fixed time per move, or a game clock.
 struct TimeControl {
@@ -207,11 +201,7 @@ struct GameResult {
 GameResult playGame(Player& white, Player& black, bool uciIsWhite, int maxPlies,
                     const TimeControl& time, const std::vector<std::string>& opening) {
   double clocks[2] = {time.base, time.base};  // kWhite, kBlack
-  auto setup = qv::positionFromFen(qv::kStartFen);
-  qv::Position pos = setup->position;
-  int side = qv::kWhite;
-  int quietPlies = 0;
-  std::map<std::string, int> seen;
+  qv::bench::Referee referee;
   GameResult result;
   const auto score = [&](int winner) {  // kWhite, kBlack, or -1 for a draw
     if (winner < 0) return 0.5;
@@ -219,12 +209,9 @@ GameResult playGame(Player& white, Player& black, bool uciIsWhite, int maxPlies,
   };
   white.newGame();
   black.newGame();
-  ++seen[repetitionKey(pos, side)];
   for (;;) {
-    qv::MoveList legal;
-    qv::generateMoves(pos, side, legal);
-    const qv::bench::GameEnd end = qv::bench::gameEndBeforeMove(
-        pos, side, legal, quietPlies, static_cast<int>(result.moves.size()), maxPlies);
+    const int side = referee.side();
+    const qv::bench::GameEnd end = referee.gameEnd(static_cast<int>(result.moves.size()), maxPlies);
     if (end.over) {
       result.uciPoints = score(end.winner);
       result.reason = end.reason;
@@ -257,19 +244,15 @@ GameResult playGame(Player& white, Player& black, bool uciIsWhite, int maxPlies,
         result.uciTimes.push_back({static_cast<int>(ply / 2) + 1, reading.own, used, clocks[side]});
       }
     }
-    const auto move = qv::findUciMove(legal, text);
+    const auto move = referee.find(text);
     if (!move) {
       result.uciPoints = score(qv::otherSide(side));
       result.reason = (side == qv::kWhite ? "white " : "black ") +
                       (why.empty() ? "played the illegal move '" + text + "'" : why);
       return result;
     }
-    const bool pawnMove = std::abs(pos.board(move->fromX, move->fromY)) == qv::kPawn;
-    quietPlies = pawnMove || move->captured != 0 ? 0 : quietPlies + 1;
-    qv::makeMove(pos, move->move());
-    side = qv::otherSide(side);
     result.moves.push_back(qv::uciMoveText(move->move()));
-    if (++seen[repetitionKey(pos, side)] >= 3) {
+    if (referee.play(*move)) {
       result.uciPoints = 0.5;
       result.reason = "threefold repetition";
       return result;
