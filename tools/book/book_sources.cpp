@@ -8,8 +8,8 @@
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/notation.h"
+#include "board/san.h"
 #include "book/book_layout.h"
-#include "tools/book/san_move.h"
 
 namespace qv {
 namespace {

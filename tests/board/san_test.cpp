@@ -1,4 +1,4 @@
-#include "tools/book/san_move.h"
+#include "board/san.h"
 
 #include <gtest/gtest.h>
 
