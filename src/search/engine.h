@@ -140,6 +140,8 @@ class Engine {
   SearchNode leaf_;
   MoveList generated_;
   CaptureList captures_;
+  // Each side's reach as its last capture list found it.
+  std::array<PieceReach, 2> reach_{};
   int lastGain_ = 0;
   // A side without legal moves found by the last list build: given to the
   // next evaluation, which is of that same position, and then cleared.

@@ -122,7 +122,7 @@ std::int16_t Engine::horizonSearch(int ply, SearchNode& leaf) {
 void Engine::buildHorizonList(int horizonPly, SearchNode& node) {
   HorizonTables& h = horizon_;
   const int side = sideAtPly(state_.searchDepth + horizonPly);
-  generateCaptures(node.pos, node.sets, side, captures_);
+  generateCaptures(node.pos, node.sets, side, captures_, reach_[static_cast<unsigned>(side)]);
   if (captures_.legalCount == 0) {
     const std::int16_t flag = captures_.inCheck ? kCheckmated : kStalemated;
     (side == kBlack ? noMoves_.blackNoMoves : noMoves_.whiteNoMoves) = flag;

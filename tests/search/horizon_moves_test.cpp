@@ -57,7 +57,8 @@ void expectSameAsTheBoard(const Position& original, int side, const std::string&
   for (bool fromSets : {false, true}) {
     CaptureList candidates;
     if (fromSets) {
-      generateCaptures(node.pos, node.sets, side, candidates);
+      PieceReach reach;
+      generateCaptures(node.pos, node.sets, side, candidates, reach);
       EXPECT_EQ(node.pos, original) << where;
     } else {
       generateCaptures(pos, side, candidates);
