@@ -1,6 +1,7 @@
 #include "platform/disk_files.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -191,6 +192,100 @@ class DiskRecordFile : public RecordFile {
   std::int64_t records_ = 0;
 };
 
+// Holds a folder's lock (flock on the folder itself) while it lives. Where
+// the file system has no such locks, nothing is held.
+class FolderLock {
+ public:
+  explicit FolderLock(const fs::path& folder)
+      : folder_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (!folder_) return;
+    while (::flock(folder_.get(), LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+
+ private:
+  FileHandle folder_;
+};
+
+// A new file put at a name, the file that stood there kept aside until the
+// replacement is finished (then removed) or undone (then put back).
+struct Replacement {
+  fs::path target;
+  fs::path aside;        // where the old file is kept; empty when there was none
+  bool swapped = false;  // the old file sits at `aside` by an exchange of names
+
+  // The old file takes its name back; the new one goes.
+  void undo() const {
+    if (aside.empty()) {
+      ::unlink(target.c_str());
+      return;
+    }
+    if (!swapped || !exchangeNames(aside, target)) ::rename(aside.c_str(), target.c_str());
+  }
+  void finish() const {
+    if (!aside.empty()) ::unlink(aside.c_str());
+  }
+
+  // Swaps two names at once where the system can (Linux); false where it
+  // cannot.
+  static bool exchangeNames(const fs::path& a, const fs::path& b) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__) && defined(RENAME_EXCHANGE)
+    return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
+#else
+    (void)a;
+    (void)b;
+    errno = EINVAL;
+    return false;
+#endif
+  }
+};
+
+bool isFolder(const fs::path& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Puts the whole file `written` at `target`, keeping what stood there so that
+// it can be put back. Where names can be exchanged, the name never stands
+// empty: the new file takes it and the old one takes `written`'s name. A
+// folder at `target` is not replaced. Nothing, with `reason`, when the
+// name cannot be taken; the folder is then as it was.
+std::optional<Replacement> putInPlace(const fs::path& written, const fs::path& target,
+                                      std::string& reason) {
+  Replacement replacement{target, written, true};
+  if (Replacement::exchangeNames(written, target)) {
+    if (!isFolder(written)) return replacement;
+    replacement.undo();
+    reason = systemReason(EISDIR);
+    return std::nullopt;
+  }
+  if (errno != ENOENT && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+    reason = systemReason();
+    return std::nullopt;
+  }
+  // Without an exchange: the old file is renamed aside first.
+  if (isFolder(target)) {
+    reason = systemReason(EISDIR);
+    return std::nullopt;
+  }
+  replacement.swapped = false;
+  replacement.aside = written;
+  replacement.aside += ".old";
+  if (::rename(target.c_str(), replacement.aside.c_str()) != 0) {
+    if (errno != ENOENT) {
+      reason = systemReason();
+      return std::nullopt;
+    }
+    replacement.aside.clear();
+  }
+  if (::rename(written.c_str(), target.c_str()) != 0) {
+    reason = systemReason();
+    if (!replacement.aside.empty()) ::rename(replacement.aside.c_str(), target.c_str());
+    return std::nullopt;
+  }
+  return replacement;
+}
+
 class DiskFileService : public FileService {
  public:
   explicit DiskFileService(FileLocations locations) : locations_(std::move(locations)) {}
@@ -322,14 +417,23 @@ class DiskFileService : public FileService {
         fail(file.name, "cannot be written (" + reason + ")");
       }
     }
+    // One group at a time takes its places in a folder, so that two groups
+    // written at once leave one of them whole, never a mix.
+    const FolderLock lock(locations_.workingDir);
+    std::vector<Replacement> placed;
     for (std::size_t i = 0; i < files.size(); ++i) {
       const fs::path target = locations_.workingDir / files[i].name;
-      if (::rename(written[i].c_str(), target.c_str()) != 0) {
-        const std::string reason = systemReason();
-        for (std::size_t k = i; k < written.size(); ++k) ::unlink(written[k].c_str());
+      std::string reason;
+      std::optional<Replacement> replacement = putInPlace(written[i], target, reason);
+      if (!replacement) {
+        // The names already replaced get their old files back.
+        for (auto r = placed.rbegin(); r != placed.rend(); ++r) r->undo();
+        removeWritten();
         fail(files[i].name, "cannot be written (" + reason + ")");
       }
+      placed.push_back(*replacement);
     }
+    for (const Replacement& replacement : placed) replacement.finish();
   }
 
   bool exists(const std::string& name, FileKind kind) override {

@@ -75,8 +75,12 @@ class FileService {
                                                    std::size_t maxBytes = kWholeFile) = 0;
   // Creates or replaces working files together: each is written whole to a
   // new file beside its name, and only when all are whole are they renamed
-  // into place. When one cannot be written, what was written is removed and
-  // the old files stay as they were (a ServiceError naming the file).
+  // into place, with the folder locked, so that groups written into one
+  // folder at once take their places one after the other. When one cannot
+  // be written or cannot take its name (a folder stands there, or a file
+  // that may not be replaced), the names already replaced get their old files
+  // back, what was written is removed and the old files stay as they were (a
+  // ServiceError naming the file).
   virtual void writeBinaryFiles(const std::vector<NamedBytes>& files) = 0;
   // One file, as writeBinaryFiles.
   void writeBinaryFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
