@@ -15,7 +15,7 @@
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/notation.h"
-#include "tools/book/san_move.h"
+#include "board/san.h"
 
 namespace qv::bench {
 
