@@ -1,6 +1,7 @@
 #include "match/game.h"
 
 #include <chrono>
+#include <ctime>
 
 #include "board/fen.h"
 #include "board/notation.h"
@@ -94,11 +95,37 @@ GameRecord playGame(Player& white, Player& black, const Opening& opening, const 
       return record;
     }
     record.moves.push_back(uciMoveText(move->move()));
+    record.played.push_back(move->move());
     if (referee.play(*move)) {
       end(record, -1, "threefold repetition");
       return record;
     }
   }
+}
+
+PgnGame pgnGame(const GameRecord& record, int game, const std::string& white,
+                const std::string& black, const TimeControl& tc, const std::string& date) {
+  PgnGame pgn;
+  pgn.tags = {{"Event", "qv_match"},
+              {"Date", date},
+              {"Round", std::to_string(game)},
+              {"White", white},
+              {"Black", black},
+              {"TimeControl", timeControlText(tc)},
+              {"Termination", record.reason}};
+  pgn.start = *positionFromFen(record.startFen);
+  pgn.moves = record.played;
+  pgn.result = record.result.empty() ? "*" : record.result;
+  return pgn;
+}
+
+std::string pgnDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y.%m.%d", &local);
+  return text;
 }
 
 }  // namespace qv::bench

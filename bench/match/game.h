@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "board/board.h"
+#include "board/pgn_game.h"
 #include "match/openings.h"
 #include "match/players.h"
 #include "match/time_control.h"
@@ -29,6 +31,7 @@ struct TimedMove {
 struct GameRecord {
   std::string startFen;
   std::vector<std::string> moves;  // every move, the opening's first
+  std::vector<Move> played;        // the same moves on the board
   int openingPlies = 0;
   std::vector<TimedMove> times[2];  // kWhite's and kBlack's moves
   std::string result;               // "1-0", "0-1" or "1/2-1/2"
@@ -47,5 +50,14 @@ TimeSource steadyTime();
 // five seconds with a fixed time per move) or a move after the flag loses it.
 GameRecord playGame(Player& white, Player& black, const Opening& opening, const GameRules& rules,
                     const TimeSource& now);
+
+// The game as PGN writes it: Event, Date, Round (the game's number),
+// White and Black (the engines' names), the result, the time control and
+// the reason the game ended (Termination).
+PgnGame pgnGame(const GameRecord& record, int game, const std::string& white,
+                const std::string& black, const TimeControl& tc, const std::string& date);
+
+// Today's date as PGN writes it, "2027.01.02".
+std::string pgnDate();
 
 }  // namespace qv::bench

@@ -15,6 +15,7 @@
 #include <set>
 #include <thread>
 
+#include "board/pgn_writer.h"
 #include "match/game.h"
 #include "match/openings.h"
 #include "match/players.h"
@@ -28,7 +29,7 @@ using namespace qv::bench;
 constexpr const char* kUsage =
     "usage: qv_match ENGINE ENGINE [--tc TC] [--games N] [--concurrency N]\n"
     "                [--openings FILE] [--grace S] [--max-plies N]\n"
-    "                [--results FILE [--resume]]\n"
+    "                [--results FILE [--resume]] [--pgn FILE]\n"
     "ENGINE: --uci COMMAND | --xboard COMMAND, then for that engine\n"
     "        [--arg ARG]... [--option NAME=VALUE]... [--name NAME]\n"
     "\n"
@@ -46,7 +47,8 @@ constexpr const char* kUsage =
     "six plies. --grace S: a move may run S seconds past its clock without\n"
     "losing (default 0). --max-plies N: a draw at N plies (default 400).\n"
     "--results FILE: each game is added as it ends; --resume plays only the\n"
-    "games FILE does not hold yet, and the summary counts them all.\n";
+    "games FILE does not hold yet, and the summary counts them all.\n"
+    "--pgn FILE: each game is added to FILE in PGN as it ends.\n";
 
 struct Settings {
   PlayerSpec players[2];
@@ -59,6 +61,7 @@ struct Settings {
   int maxPlies = 400;
   std::string resultsFile;
   bool resume = false;
+  std::string pgnFile;
 };
 
 int refuse(const std::string& message) {
@@ -126,6 +129,8 @@ int readArguments(int argc, char** argv, Settings& s) {
       s.openingsFile = value;
     } else if (arg == "--results") {
       s.resultsFile = value;
+    } else if (arg == "--pgn") {
+      s.pgnFile = value;
     } else {
       return refuse("unknown option '" + arg + "'");
     }
@@ -229,6 +234,15 @@ int main(int argc, char** argv) {
     if (!existing || existing->empty()) results << header << "\n" << std::flush;
   }
 
+  std::ofstream pgn;
+  if (!settings.pgnFile.empty()) {
+    pgn.open(settings.pgnFile, std::ios::app);
+    if (!pgn) {
+      std::cerr << "qv_match: " << settings.pgnFile << ": cannot be written\n";
+      return 1;
+    }
+  }
+
   const std::string names[2] = {shownName(settings.players[0]), shownName(settings.players[1])};
   std::vector<int> toPlay;
   for (int game = 1; game <= settings.games; ++game) {
@@ -253,12 +267,15 @@ int main(int argc, char** argv) {
       const int game = toPlay[index];
       const bool firstIsWhite = game % 2 == 1;
       GameRecord record;
+      std::string engineNames[2];  // white's, black's, as the engines give them
       try {
         const auto first = startPlayer(settings.players[0]);
         const auto second = startPlayer(settings.players[1]);
         Player& white = firstIsWhite ? *first : *second;
         Player& black = firstIsWhite ? *second : *first;
         record = playGame(white, black, openingOfGame(openings, game), rules, now);
+        engineNames[0] = white.name();
+        engineNames[1] = black.name();
       } catch (const std::exception& e) {
         const std::lock_guard lock(report);
         std::cerr << "qv_match: game " << game << ": " << e.what() << "\n";
@@ -269,6 +286,11 @@ int main(int argc, char** argv) {
       const std::lock_guard lock(report);
       done[game] = outcome;
       if (results.is_open()) results << outcomeLine(outcome) << "\n" << std::flush;
+      if (pgn.is_open()) {
+        pgn << pgnText(
+                   pgnGame(record, game, engineNames[0], engineNames[1], settings.tc, pgnDate()))
+            << std::flush;
+      }
       const std::string& white = names[firstIsWhite ? 0 : 1];
       const std::string& black = names[firstIsWhite ? 1 : 0];
       std::cout << "game " << game << "/" << settings.games << ": " << white << " - " << black

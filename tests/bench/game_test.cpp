@@ -4,6 +4,7 @@
 
 #include "board/board.h"
 #include "board/fen.h"
+#include "board/pgn_writer.h"
 
 namespace qv::bench {
 namespace {
@@ -201,6 +202,33 @@ TEST_F(MatchGame, AStartPositionTheFiftyMoveRuleAndThePlyCap) {
   record = play(w3, b3, late);
   EXPECT_EQ(record.result, "0-1");
   EXPECT_EQ(record.reason, "white cannot be given a start position (no setboard)");
+}
+
+}  // namespace
+}  // namespace qv::bench
+
+namespace qv::bench {
+namespace {
+
+TEST_F(MatchGame, TheGameIsWrittenAsPgnWithItsEngines) {
+  ScriptedPlayer white(time, {{"f2f3"}, {"g2g4"}});
+  ScriptedPlayer black(time, {{"e5"}, {"Qh4#"}});
+  const GameRecord record = play(white, black, start(), "60+0.5");
+  EXPECT_EQ(pgnText(pgnGame(record, 7, "quorvantel", "Stockfish 15.1", *parseTimeControl("60+0.5"),
+                            "2027.01.02")),
+            "[Event \"qv_match\"]\n[Site \"?\"]\n[Date \"2027.01.02\"]\n[Round \"7\"]\n"
+            "[White \"quorvantel\"]\n[Black \"Stockfish 15.1\"]\n[Result \"0-1\"]\n"
+            "[TimeControl \"60+0.5\"]\n[Termination \"checkmate\"]\n\n"
+            "1. f3 e5 2. g4 Qh4# 0-1\n\n");
+  // From a position: the writer adds SetUp and FEN.
+  ScriptedPlayer w2(time, {});
+  ScriptedPlayer b2(time, {{"e8d8"}});
+  const Opening late{"4k3/8/8/8/8/8/4P3/R3K3 b Q - 99 80", {}, 99};
+  const std::string text =
+      pgnText(pgnGame(play(w2, b2, late), 1, "a", "b", *parseTimeControl("st=1"), "?"));
+  EXPECT_NE(text.find("[FEN \"4k3/8/8/8/8/8/4P3/R3K3 b Q - 0 1\"]\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("[Termination \"50-move rule\"]"), std::string::npos) << text;
+  EXPECT_NE(text.find("1... Kd8 1/2-1/2"), std::string::npos) << text;
 }
 
 }  // namespace

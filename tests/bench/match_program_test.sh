@@ -26,9 +26,14 @@ out=$("$match" --xboard "$fake" --arg f2f3 --arg g2g4 --xboard "$fake" --arg e5 
 expect "$out" "qv_match: /dev/null:no openings"
 printf '# the start position\nrnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\n' >"$work/start.epd"
 out=$("$match" --xboard "$fake" --arg f2f3 --arg g2g4 --xboard "$fake" --arg e5 --arg 'Qh4#' \
-  --name mate --tc 10+0.1 --games 1 --openings "$work/start.epd" 2>&1) || fail "$out"
+  --name mate --tc 10+0.1 --games 1 --openings "$work/start.epd" --pgn "$work/games.pgn" 2>&1) ||
+  fail "$out"
 expect "$out" "game 1/1: fake_xboard_engine.sh - mate 0-1 (checkmate, 4 plies): f2f3 e7e5 g2g4 d8h4"
 expect "$out" "Score of fake_xboard_engine.sh against mate: +0 -1 =0, 0/1 (0.0%) at 10 s + 0.1 s a move"
+pgn=$(cat "$work/games.pgn")
+expect "$pgn" '[White "Fake Engine"]'
+expect "$pgn" '[Black "mate"]'
+expect "$pgn" "1. f3 e5 2. g4 Qh4# 0-1"
 
 # Each game is kept as it ends; a second run plays only the games missing.
 results="$work/results.txt"
@@ -36,10 +41,11 @@ run() {
   "$match" --uci "$uci" --name ours --xboard "$fake" --arg resign --name resigner --tc st=0.1 \
     --results "$results" "$@" 2>&1
 }
-out=$(run --games 2 --concurrency 2) || fail "$out"
+out=$(run --games 2 --concurrency 2 --pgn "$work/games.pgn") || fail "$out"
 expect "$out" "game 2/2: resigner - ours 0-1 (white resigned, 6 plies)"
 expect "$out" "Score of ours against resigner: +2 -0 =0, 2/2 (100.0%) at 0.1 s a move"
 [ "$(grep -c '^game=' "$results")" -eq 2 ] || fail "results: $(cat "$results")"
+[ "$(grep -c '^\[Result ' "$work/games.pgn")" -eq 3 ] || fail "PGN: $(cat "$work/games.pgn")"
 out=$(run --games 4) && fail "a second run without --resume: $out"
 expect "$out" "already holds games: --resume to go on with them"
 out=$(run --games 4 --resume) || fail "$out"
