@@ -286,6 +286,101 @@ std::optional<Replacement> putInPlace(const fs::path& written, const fs::path& t
   return replacement;
 }
 
+// Files written beside their names, each whole on disk before any of them
+// takes its name.
+class DiskFileGroup : public FileGroup {
+ public:
+  explicit DiskFileGroup(fs::path folder) : folder_(std::move(folder)) {}
+  ~DiskFileGroup() override { removeWritten(); }
+
+  void add(std::string name, fs::path temporary, FileHandle file) {
+    files_.push_back({std::move(name), std::move(temporary), std::move(file), {}});
+  }
+
+  // Small pieces are gathered and written a buffer at a time.
+  void append(std::size_t index, const std::uint8_t* bytes, std::size_t size) override {
+    Written& file = files_.at(index);
+    if (file.buffer.size() + size > kBuffer) flush(file);
+    if (size >= kBuffer) {
+      write(file, bytes, size);
+    } else {
+      file.buffer.insert(file.buffer.end(), bytes, bytes + size);
+    }
+  }
+
+  void commit() override {
+    for (Written& file : files_) flush(file);
+    for (Written& file : files_) {
+      std::string reason;
+      // On disk before any of them takes its name.
+      bool whole = true;
+      if (::fsync(file.handle.get()) != 0) {
+        reason = systemReason();
+        whole = false;
+      }
+      if (::close(file.handle.release()) != 0 && whole) {
+        reason = systemReason();
+        whole = false;
+      }
+      if (!whole) {
+        removeWritten();
+        fail(file.name, "cannot be written (" + reason + ")");
+      }
+    }
+    // One group at a time takes its places in a folder, so that two groups
+    // written at once leave one of them whole, never a mix.
+    const FolderLock lock(folder_);
+    std::vector<Replacement> placed;
+    for (const Written& file : files_) {
+      std::string reason;
+      std::optional<Replacement> replacement =
+          putInPlace(file.temporary, folder_ / file.name, reason);
+      if (!replacement) {
+        // The names already replaced get their old files back.
+        for (auto r = placed.rbegin(); r != placed.rend(); ++r) r->undo();
+        removeWritten();
+        fail(file.name, "cannot be written (" + reason + ")");
+      }
+      placed.push_back(*replacement);
+    }
+    for (const Replacement& replacement : placed) replacement.finish();
+    files_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kBuffer = 1 << 16;
+
+  struct Written {
+    std::string name;
+    fs::path temporary;
+    FileHandle handle;
+    std::vector<std::uint8_t> buffer;
+  };
+  void write(Written& file, const std::uint8_t* bytes, std::size_t size) {
+    std::string reason;
+    if (!writeAll(file.handle.get(), bytes, size, reason)) {
+      const std::string name = file.name;
+      removeWritten();
+      fail(name, "cannot be written (" + reason + ")");
+    }
+  }
+  void flush(Written& file) {
+    std::vector<std::uint8_t> pending;
+    pending.swap(file.buffer);
+    write(file, pending.data(), pending.size());
+  }
+  void removeWritten() {
+    for (Written& file : files_) {
+      file.handle.reset();
+      ::unlink(file.temporary.c_str());
+    }
+    files_.clear();
+  }
+
+  fs::path folder_;
+  std::vector<Written> files_;
+};
+
 class DiskFileService : public FileService {
  public:
   explicit DiskFileService(FileLocations locations) : locations_(std::move(locations)) {}
@@ -308,6 +403,33 @@ class DiskFileService : public FileService {
       start = end + 1;
     }
     return lines;
+  }
+
+  void forEachTextLine(const std::string& name, FileKind kind,
+                       const std::function<void(std::string_view)>& onLine) override {
+    const FileHandle file = openExisting(name, kind);
+    std::string line;
+    std::uint8_t chunk[65536];
+    for (;;) {
+      const ssize_t n = ::read(file.get(), chunk, sizeof chunk);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) fail(name, "cannot be read (" + systemReason() + ")");
+      if (n == 0) break;
+      const auto* end = chunk + n;
+      for (const std::uint8_t* at = chunk; at < end;) {
+        const auto* newline = static_cast<const std::uint8_t*>(std::memchr(at, '\n', end - at));
+        line.append(reinterpret_cast<const char*>(at), (newline ? newline : end) - at);
+        if (!newline) break;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        onLine(line);
+        line.clear();
+        at = newline + 1;
+      }
+    }
+    if (!line.empty()) {
+      if (line.back() == '\r') line.pop_back();
+      onLine(line);
+    }
   }
 
   // The new file is made with O_EXCL, so nothing standing at its name (a
@@ -387,53 +509,21 @@ class DiskFileService : public FileService {
   }
 
   void writeBinaryFiles(const std::vector<NamedBytes>& files) override {
-    std::vector<fs::path> written;
-    const auto removeWritten = [&] {
-      for (const fs::path& path : written) ::unlink(path.c_str());
-    };
-    for (const NamedBytes& file : files) {
-      const fs::path target = locations_.workingDir / file.name;
-      std::optional<std::pair<fs::path, FileHandle>> made;
-      try {
-        made.emplace(createBeside(file.name, target));
-      } catch (const ServiceError&) {
-        removeWritten();
-        throw;
-      }
-      written.push_back(made->first);
-      std::string reason;
-      bool whole = writeAll(made->second.get(), file.bytes.data(), file.bytes.size(), reason);
-      // On disk before any of them takes its name.
-      if (whole && ::fsync(made->second.get()) != 0) {
-        reason = systemReason();
-        whole = false;
-      }
-      if (::close(made->second.release()) != 0 && whole) {
-        reason = systemReason();
-        whole = false;
-      }
-      if (!whole) {
-        removeWritten();
-        fail(file.name, "cannot be written (" + reason + ")");
-      }
+    std::vector<std::string> names;
+    for (const NamedBytes& file : files) names.push_back(file.name);
+    const auto group = writeTogether(names);
+    for (std::size_t i = 0; i < files.size(); ++i) group->append(i, files[i].bytes);
+    group->commit();
+  }
+
+  std::unique_ptr<FileGroup> writeTogether(const std::vector<std::string>& names) override {
+    auto group = std::make_unique<DiskFileGroup>(locations_.workingDir);
+    for (const std::string& name : names) {
+      const fs::path target = locations_.workingDir / name;
+      auto [temporary, file] = createBeside(name, target);
+      group->add(name, std::move(temporary), std::move(file));
     }
-    // One group at a time takes its places in a folder, so that two groups
-    // written at once leave one of them whole, never a mix.
-    const FolderLock lock(locations_.workingDir);
-    std::vector<Replacement> placed;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-      const fs::path target = locations_.workingDir / files[i].name;
-      std::string reason;
-      std::optional<Replacement> replacement = putInPlace(written[i], target, reason);
-      if (!replacement) {
-        // The names already replaced get their old files back.
-        for (auto r = placed.rbegin(); r != placed.rend(); ++r) r->undo();
-        removeWritten();
-        fail(files[i].name, "cannot be written (" + reason + ")");
-      }
-      placed.push_back(*replacement);
-    }
-    for (const Replacement& replacement : placed) replacement.finish();
+    return group;
   }
 
   bool exists(const std::string& name, FileKind kind) override {
