@@ -68,6 +68,17 @@ class BookTool : public ::testing::Test {
       found.insert(entry.path().filename().string());
     return found;
   }
+  // A book of "e2e4" in the folder, and lines.txt ready for another.
+  void buildABookAndNewLines() {
+    folder.write("lines.txt", "e2e4\n");
+    ASSERT_EQ(run({"build", folder.path().string(), path("lines.txt")}).status, 0);
+    folder.write("lines.txt", manyLines());
+  }
+  // The folder holds the book files as they were and nothing beside them.
+  void expectTheOldBook(const std::map<std::string, std::string>& before) const {
+    EXPECT_EQ(names(), (std::set<std::string>{"BOOK.DBA", "BOOK.IDX", "BOOK.REC", "lines.txt"}));
+    EXPECT_EQ(changedSince(before), std::set<std::string>{});
+  }
   // Sixty-four lines of play, a book unlike the one of "e2e4".
   static std::string manyLines() {
     std::string lines;
@@ -117,10 +128,8 @@ TEST_F(BookTool, AFaultyLineFailsTheBuildAndNoFileIsWritten) {
 // as a full disk does): the old book stays whole and nothing is left beside
 // it.
 TEST_F(BookTool, ABuildThatCannotWriteItsFilesLeavesTheOldBookAsItWas) {
-  folder.write("lines.txt", "e2e4\n");
-  ASSERT_EQ(run({"build", folder.path().string(), path("lines.txt")}).status, 0);
+  buildABookAndNewLines();
   const std::map<std::string, std::string> before = bookBytes();
-  folder.write("lines.txt", manyLines());
 
   rlimit kept{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &kept), 0);
@@ -135,8 +144,7 @@ TEST_F(BookTool, ABuildThatCannotWriteItsFilesLeavesTheOldBookAsItWas) {
   EXPECT_EQ(build.status, 1);
   EXPECT_EQ(build.err, "quorvantel-book build: " + folder.path().string() +
                            "/BOOK.IDX: cannot be written (File too large)\n");
-  EXPECT_EQ(names(), (std::set<std::string>{"BOOK.DBA", "BOOK.IDX", "BOOK.REC", "lines.txt"}));
-  EXPECT_EQ(changedSince(before), std::set<std::string>{});
+  expectTheOldBook(before);
   EXPECT_EQ(run({"verify", folder.path().string()}).status, 0);
 }
 
@@ -144,9 +152,7 @@ TEST_F(BookTool, ABuildThatCannotWriteItsFilesLeavesTheOldBookAsItWas) {
 // replaced: a folder stands there, or (in a shared folder with the sticky
 // bit) a file of another user. The first two get their old files back.
 TEST_F(BookTool, ABuildWhoseLastFileCannotTakeItsNameLeavesTheOldBookAsItWas) {
-  folder.write("lines.txt", "e2e4\n");
-  ASSERT_EQ(run({"build", folder.path().string(), path("lines.txt")}).status, 0);
-  folder.write("lines.txt", manyLines());
+  buildABookAndNewLines();
   const std::string failure = "quorvantel-book build: " + folder.path().string() + "/BOOK.DBA: ";
 
   {
@@ -158,8 +164,7 @@ TEST_F(BookTool, ABuildWhoseLastFileCannotTakeItsNameLeavesTheOldBookAsItWas) {
     const CommandRun build = run({"build", folder.path().string(), path("lines.txt")});
     EXPECT_EQ(build.status, 1);
     EXPECT_EQ(build.err, failure + "cannot be written (Is a directory)\n");
-    EXPECT_EQ(names(), (std::set<std::string>{"BOOK.DBA", "BOOK.IDX", "BOOK.REC", "lines.txt"}));
-    EXPECT_EQ(changedSince(before), std::set<std::string>{});
+    expectTheOldBook(before);
     EXPECT_TRUE(fs::exists(folder.path() / "BOOK.DBA/kept"));
   }
 
@@ -168,9 +173,7 @@ TEST_F(BookTool, ABuildWhoseLastFileCannotTakeItsNameLeavesTheOldBookAsItWas) {
   if (::geteuid() != 0) GTEST_SKIP() << "another user's file needs root to set up";
   SCOPED_TRACE("another user's BOOK.DBA in a sticky folder");
   fs::remove_all(folder.path() / "BOOK.DBA");
-  folder.write("lines.txt", "e2e4\n");
-  ASSERT_EQ(run({"build", folder.path().string(), path("lines.txt")}).status, 0);
-  folder.write("lines.txt", manyLines());
+  buildABookAndNewLines();
   constexpr uid_t kNobody = 65534;
   ASSERT_EQ(::chmod(folder.path().c_str(), 01777), 0);
   for (const char* name : {"BOOK.REC", "BOOK.IDX", "lines.txt"})
@@ -198,8 +201,7 @@ TEST_F(BookTool, ABuildWhoseLastFileCannotTakeItsNameLeavesTheOldBookAsItWas) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_EQ(err, failure + "cannot be written (Operation not permitted)\n");
-  EXPECT_EQ(names(), (std::set<std::string>{"BOOK.DBA", "BOOK.IDX", "BOOK.REC", "lines.txt"}));
-  EXPECT_EQ(changedSince(before), std::set<std::string>{});
+  expectTheOldBook(before);
   EXPECT_EQ(run({"verify", folder.path().string()}).status, 0);
 }
 
@@ -207,10 +209,8 @@ TEST_F(BookTool, ABuildWhoseLastFileCannotTakeItsNameLeavesTheOldBookAsItWas) {
 // once the first has put all of its own (it waits for the folder's lock), so
 // the folder ends with one whole book.
 TEST_F(BookTool, BuildsIntoOneFolderTakeTheirPlacesOneAfterTheOther) {
-  folder.write("lines.txt", "e2e4\n");
-  ASSERT_EQ(run({"build", folder.path().string(), path("lines.txt")}).status, 0);
+  buildABookAndNewLines();
   const std::map<std::string, std::string> before = bookBytes();
-  folder.write("lines.txt", manyLines());
 
   // Another build holds the folder while it renames.
   const int held = ::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
