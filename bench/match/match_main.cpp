@@ -196,44 +196,41 @@ int main(int argc, char** argv) {
   // The games already played, from the results file.
   const std::string header = "# qv_match results: " + matchKey(settings, openings);
   std::map<int, GameOutcome> done;
-  if (!settings.resultsFile.empty()) {
-    const auto lines = readLines(settings.resultsFile);
-    if (lines && !lines->empty()) {
-      if (!settings.resume) {
-        std::cerr << "qv_match: " << settings.resultsFile
-                  << " already holds games: --resume to go on with them, or another file\n";
-        return 2;
-      }
-      if (lines->front() != header) {
-        std::cerr << "qv_match: " << settings.resultsFile
-                  << " holds another match (other engines, options, time control or openings):\n"
-                  << "  " << lines->front() << "\n";
-        return 1;
-      }
-      for (std::size_t n = 1; n < lines->size(); ++n) {
-        if ((*lines)[n].empty()) continue;
-        const auto outcome = parseOutcomeLine((*lines)[n]);
-        if (!outcome) {
-          std::cerr << "qv_match: " << settings.resultsFile << ":" << n + 1
-                    << ": not a game's line\n";
-          return 1;
-        }
-        if (outcome->game <= settings.games) done[outcome->game] = *outcome;
-      }
-    }
-  }
   std::ofstream results;
   if (!settings.resultsFile.empty()) {
-    const bool fresh = done.empty() && !settings.resume;
+    const std::vector<std::string> lines =
+        readLines(settings.resultsFile).value_or(std::vector<std::string>{});
+    const bool holdsGames = std::any_of(lines.begin() + (lines.empty() ? 0 : 1), lines.end(),
+                                        [](const std::string& line) { return !line.empty(); });
+    if (holdsGames && !settings.resume) {
+      std::cerr << "qv_match: " << settings.resultsFile
+                << " already holds games: --resume to go on with them, or another file\n";
+      return 2;
+    }
+    if (settings.resume && !lines.empty() && lines.front() != header) {
+      std::cerr << "qv_match: " << settings.resultsFile
+                << " holds another match (other engines, options, time control or openings):\n"
+                << "  " << lines.front() << "\n";
+      return 1;
+    }
+    for (std::size_t n = 1; settings.resume && n < lines.size(); ++n) {
+      if (lines[n].empty()) continue;
+      const auto outcome = parseOutcomeLine(lines[n]);
+      if (!outcome) {
+        std::cerr << "qv_match: " << settings.resultsFile << ":" << n + 1
+                  << ": not a game's line\n";
+        return 1;
+      }
+      if (outcome->game <= settings.games) done[outcome->game] = *outcome;
+    }
+    const bool fresh = !settings.resume || lines.empty();
     results.open(settings.resultsFile, fresh ? std::ios::trunc : std::ios::app);
     if (!results) {
       std::cerr << "qv_match: " << settings.resultsFile << ": cannot be written\n";
       return 1;
     }
-    const auto existing = readLines(settings.resultsFile);
-    if (!existing || existing->empty()) results << header << "\n" << std::flush;
+    if (fresh) results << header << "\n" << std::flush;
   }
-
   std::ofstream pgn;
   if (!settings.pgnFile.empty()) {
     pgn.open(settings.pgnFile, std::ios::app);
