@@ -83,9 +83,32 @@ class InfoObserver : public SearchObserver {
     send(progressLine(earlierNodes_ + nodeCount, elapsed()));
   }
 
+  // The lines of a finished root move, and of every root move at depth 1,
+  // are sent as they come. During the first root move of a deeper iteration
+  // the root's score runs with its subtree: it is sent as an upper bound
+  // while it is one and no mate, else not at all, and the move's line once
+  // it is finished.
   void bestLineChanged(const BestLineReport& report) override {
     if (!showLines_) return;
-    last_ = show(report.depth, report.score, report.line, engine_.evalState().nodeCount);
+    if (report.bound == ScoreBound::kExact) {
+      last_ = show(report.depth, report.score, report.line, engine_.evalState().nodeCount);
+    } else if (report.bound == ScoreBound::kUpper && std::abs(report.score) <= kMateThreshold) {
+      SearchFigures shown =
+          figures(report.depth, report.score, report.line, engine_.evalState().nodeCount);
+      shown.upperBound = true;
+      send(infoLine(shown));
+    }
+  }
+
+  void rootMoveFinished(int nextIndex, int /*rootMoveCount*/, const Move& /*nextMove*/) override {
+    if (!showLines_ || nextIndex != 2) return;
+    // The first root move is finished: the score its lines ran towards is now its own.
+    const WalkTables& walk = engine_.walk();
+    const int depth = engine_.state().searchDepth;
+    last_ =
+        show(depth, walk.nodeScore[1],
+             std::span<const Move>(walk.bestLines[1].data() + 1, static_cast<std::size_t>(depth)),
+             engine_.evalState().nodeCount);
   }
 
   void iterationCompleted(const IterationReport& report) override {

@@ -35,7 +35,8 @@ bool isMoveText(std::string_view w) {
          w[3] >= '1' && w[3] <= '8';
 }
 
-// "info depth D [multipv K] score cp|mate S nodes N nps R time T [pv M...]",
+// "info depth D [multipv K] score cp|mate S [upperbound] nodes N nps R time T
+// [pv M...]",
 // "info depth D currmove M currmovenumber K" or "info nodes N nps R time T".
 bool isInfoLine(std::string_view line) {
   auto w = splitWords(line);
@@ -49,6 +50,7 @@ bool isInfoLine(std::string_view line) {
   }
   if (w.size() > 4 && w[3] == "multipv" && isNumber(w[4], false))
     w.erase(w.begin() + 3, w.begin() + 5);
+  if (w.size() > 6 && w[6] == "upperbound") w.erase(w.begin() + 6);
   if (w.size() < 12 || w[0] != "info" || w[1] != "depth" || !isNumber(w[2], false) ||
       w[3] != "score" || (w[4] != "cp" && w[4] != "mate") || !isNumber(w[5], true) ||
       w[6] != "nodes" || !isNumber(w[7], false) || w[8] != "nps" || !isNumber(w[9], false) ||
@@ -353,6 +355,48 @@ TEST(UciSession, AMateCountsTheMovesOfItsLineNotTheDepth) {
     ++mates;
   }
   EXPECT_GE(mates, 4u);
+}
+
+TEST(UciSession, LinesOfAnUnfinishedFirstRootMoveAreBoundsNeverMates) {
+  // The first root move of depth 2, a1b2, first meets h7h5, which Rxh5
+  // mates: its running score is a mate until the other replies come. Only
+  // a finished root move's line shows its score; an unfinished one's is an
+  // upper bound, and never a mate.
+  SessionFixture s;
+  s.send({"position fen 6rk/6pp/8/8/8/8/8/K6R w - - 0 1", "go depth 3"});
+  EXPECT_EQ(answerOf(s), "h1f1");
+  EXPECT_TRUE(s.linesStarting("info depth 2 score mate").empty());
+  const auto bounds = s.linesStarting("info depth 2 score cp -198 upperbound");
+  ASSERT_EQ(bounds.size(), 1u);
+  EXPECT_NE(bounds[0].find(" pv a1b2 h7h6"), std::string::npos) << bounds[0];
+  // The first root move's own line once it is finished, at each depth.
+  EXPECT_FALSE(s.linesStarting("info depth 2 score cp -214 nodes").empty());
+  EXPECT_FALSE(s.linesStarting("info depth 3 score cp -213 nodes").empty());
+  const auto lines = s.linesStarting("info depth");
+  EXPECT_EQ(lines[lines.size() - 1].rfind("info depth 3 score cp -208 nodes ", 0), 0u);
+  for (const std::string& line : lines) {
+    if (line.find(" upperbound ") == std::string::npos) continue;
+    EXPECT_NE(line.find(" pv a1b2 "), std::string::npos) << line;  // the first root move only
+  }
+}
+
+TEST(UciSession, AMateFoundDuringDepthTwoIsPlayedAndItsLineIsTheLast) {
+  // The best depth-1 move is f2f4; depth 2 finds the mate of e5b8.
+  SessionFixture s;
+  s.send({"position fen 5k2/4bpp1/5r2/3RQ2p/8/6P1/2q2P1P/6KR w - - 1 32", "go depth 3"});
+  EXPECT_EQ(answerOf(s), "e5b8");
+  const auto lines = s.linesStarting("info depth");
+  const std::string& last = lines.back();
+  EXPECT_EQ(last.rfind("info depth 2 score mate ", 0), 0u) << last;
+  EXPECT_NE(last.find(" pv e5b8 c2c8"), std::string::npos) << last;
+  // No depth-1 line after the depth-2 ones.
+  const auto depthTwo = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.starts_with("info depth 2 score");
+  });
+  ASSERT_NE(depthTwo, lines.end());
+  EXPECT_TRUE(std::none_of(depthTwo, lines.end(), [](const std::string& l) {
+    return l.starts_with("info depth 1 score");
+  }));
 }
 
 TEST(UciSession, MultiPvStoppedAtOnceStillPlaysALegalMove) {
