@@ -1,4 +1,4 @@
-#include "app/cli_support.h"
+#include "common/cli_support.h"
 
 #include <charconv>
 
