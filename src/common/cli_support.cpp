@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "board/shown_text.h"
+#include "common/shown_text.h"
 
 namespace qv {
 
