@@ -39,10 +39,6 @@ struct ToneRecord {
 
 class Platform {
  public:
-  // Keys and clicks a back end keeps for the program before it drops what
-  // comes next.
-  static constexpr std::size_t kInputBufferSize = 64;
-
   virtual ~Platform();
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;
@@ -97,6 +93,10 @@ class Platform {
   virtual void showError(const std::string& message);
 
  protected:
+  // Keys and clicks a back end keeps for the program before it drops what
+  // comes next.
+  static constexpr std::size_t kInputBufferSize = 64;
+
   // Files through `files` (the disk with the default data folders when
   // null), the time from `clock`, which seeds the random source too.
   Platform(std::unique_ptr<FileService> files, std::unique_ptr<Clock> clock,
@@ -154,7 +154,9 @@ class Platform {
   ClockSeededRandom& seededRandom() { return random_; }
 
  private:
+  // A tone to the record hook and, where there is sound, as samples.
   void sound(const ToneRecord& tone);
+  // The frame of a page: its pixels in the palette's colours.
   void paintFrame(const Page& page);
 
   Page page_;

@@ -7,8 +7,9 @@
 // ASYNCIFY, and every wait for a key hands the browser its turn.
 #pragma once
 
+#include <cstdint>
 #include <memory>
-#include <optional>
+#include <span>
 #include <string>
 
 #include "platform/platform.h"

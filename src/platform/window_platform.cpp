@@ -2,10 +2,11 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <optional>
-#include <vector>
+#include <span>
 
 #include "common/service_error.h"
 #include "platform/desktop_devices.h"

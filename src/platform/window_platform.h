@@ -3,7 +3,9 @@
 // touch screen, tones on the default audio device.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "platform/exit_signals.h"
