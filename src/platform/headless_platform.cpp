@@ -31,10 +31,10 @@ void HeadlessPlatform::pumpEvents(PumpFor moment) {
   if (moment == PumpFor::ClickRead) return;
   if (exitSignals_ && exitSignals_->received()) throw ProgramExit{};
   if (moment != PumpFor::KeyRead || inputPending()) return;
-  if (stream_) {
-    if (std::optional<std::string> key = stream_->next()) return postKey(std::move(*key));
-  }
-  throw ProgramExit{};
+  // The queue is used up: the stream's next key, or the end of the input.
+  std::optional<std::string> key = stream_ ? stream_->next() : std::nullopt;
+  if (!key) throw ProgramExit{};
+  postKey(std::move(*key));
 }
 
 std::string HeadlessPlatform::takeKeyDuringSearch() {
