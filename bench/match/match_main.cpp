@@ -122,9 +122,9 @@ int readArguments(int argc, char** argv, Settings& s) {
       if (!number) return refuse(arg + " takes a whole number above 0, not '" + value + "'");
       (arg == "--games" ? s.games : arg == "--concurrency" ? s.concurrency : s.maxPlies) = *number;
     } else if (arg == "--grace") {
-      const auto grace = parseTimeControl("st=" + value);
-      if (!grace && value != "0") return refuse("--grace takes seconds, not '" + value + "'");
-      s.grace = grace ? grace->moveTime : 0;
+      const auto grace = parseSeconds(value);
+      if (!grace) return refuse("--grace takes seconds, not '" + value + "'");
+      s.grace = *grace;
     } else if (arg == "--openings") {
       s.openingsFile = value;
     } else if (arg == "--results") {

@@ -5,10 +5,8 @@
 #include <sstream>
 
 namespace qv::bench {
-namespace {
 
-// A non-negative decimal number of seconds, the whole text.
-std::optional<double> seconds(std::string_view text) {
+std::optional<double> parseSeconds(std::string_view text) {
   if (text.empty() || text.front() == '-' || text.front() == '+') return std::nullopt;
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -17,12 +15,14 @@ std::optional<double> seconds(std::string_view text) {
   return value;
 }
 
+namespace {
+
 // Seconds, or minutes and seconds ("1:30").
 std::optional<double> clockTime(std::string_view text) {
   const auto colon = text.find(':');
-  if (colon == std::string_view::npos) return seconds(text);
-  const auto minutes = seconds(text.substr(0, colon));
-  const auto rest = seconds(text.substr(colon + 1));
+  if (colon == std::string_view::npos) return parseSeconds(text);
+  const auto minutes = parseSeconds(text.substr(0, colon));
+  const auto rest = parseSeconds(text.substr(colon + 1));
   if (!minutes || !rest || *minutes != std::floor(*minutes) || *rest >= 60) return std::nullopt;
   return *minutes * 60 + *rest;
 }
@@ -44,7 +44,7 @@ std::optional<TimeControl> parseTimeControl(std::string_view text, std::string* 
   TimeControl tc;
   for (const std::string_view prefix : {"st=", "movetime="}) {
     if (!text.starts_with(prefix)) continue;
-    const auto value = seconds(text.substr(prefix.size()));
+    const auto value = parseSeconds(text.substr(prefix.size()));
     if (!value || *value <= 0)
       return refuse(why, "a time per move must be a number of seconds above 0");
     tc.perMove = true;
@@ -65,7 +65,7 @@ std::optional<TimeControl> parseTimeControl(std::string_view text, std::string* 
   if (const auto plus = rest.find('+'); plus != std::string_view::npos) {
     increment = rest.substr(plus + 1);
     rest = rest.substr(0, plus);
-    const auto value = seconds(increment);
+    const auto value = parseSeconds(increment);
     if (!value) return refuse(why, "the increment must be a number of seconds");
     tc.increment = *value;
   }

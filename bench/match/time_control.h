@@ -23,6 +23,9 @@ struct TimeControl {
 // The time control a text names, or nothing with `why` saying what is wrong.
 std::optional<TimeControl> parseTimeControl(std::string_view text, std::string* why = nullptr);
 
+// A number of seconds, 0 or more ("0.5"), or nothing.
+std::optional<double> parseSeconds(std::string_view text);
+
 // In words: "40 moves in 60 s", "60 s + 0.5 s a move", "1 s a move".
 std::string describe(const TimeControl& tc);
 

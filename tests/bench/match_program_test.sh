@@ -59,7 +59,7 @@ expect "$out" "holds another match"
 # Two UCI engines with their own options, on a clock, two games at once.
 out=$("$match" --uci "$uci" --option UCI_LimitStrength=true --option UCI_Elo=1000 \
   --uci "$uci" --option UCI_LimitStrength=true --option UCI_Elo=1200 --tc 40/20+0.1 \
-  --max-plies 14 --games 2 --concurrency 2 2>&1) || fail "$out"
+  --max-plies 14 --games 2 --concurrency 2 --grace 0.5 2>&1) || fail "$out"
 expect "$out" "(move cap, 14 plies)"
 expect "$out" "quorvantel-uci's clock over"
 

@@ -39,6 +39,13 @@ TEST(TimeControl, ReadsTheFormsOfOtherMatchRunnersInSeconds) {
   }
 }
 
+TEST(TimeControl, SecondsAreANumberFromZeroOn) {
+  EXPECT_EQ(parseSeconds("0"), 0.0);
+  EXPECT_EQ(parseSeconds("1.5"), 1.5);
+  for (const char* bad : {"", "-1", "+1", "1s", "x", "inf", "nan"})
+    EXPECT_FALSE(parseSeconds(bad)) << bad;
+}
+
 TEST(SideClock, TakesEachMoveOffAddsTheIncrementAndRefillsEachPeriod) {
   SideClock clock(*parseTimeControl("2/10+1"));
   EXPECT_EQ(clock.left(), 10);
