@@ -5,53 +5,114 @@
 namespace qv::reference {
 namespace {
 
-// Walks the probe rays from (kx, ky). `sign` is +1 when the square belongs to
-// white (attackers are negative codes) and -1 for black.
-bool probeAttacked(const Board& b, int kx, int ky, int sign) {
-  const RayTables& r = rayTables();
-  for (int d = 1; d <= 16; ++d) {
-    for (int s = 1; s <= 8; ++s) {
-      const int tx = kx + r.dirX[kAttackProbe][d][s];
-      const int ty = ky + r.dirY[kAttackProbe][d][s];
-      if (tx < 1 || tx > 8 || ty < 1 || ty > 8) break;
-      if (d > 8 && s > 1) break;       // knight jumps have one step
-      const int p = b(tx, ty) * sign;  // own pieces positive, the enemy's negative
-      if (p > 0) break;
-      if ((s == 1 && d < 9 && p == -kKing) || (d < 5 && (p == -kBishop || p == -kQueen)) ||
-          (d > 4 && d < 9 && (p == -kRook || p == -kQueen)) || (d > 8 && p == -kKnight)) {
+// The eight lines through a square, each as one step along it: the four
+// diagonals, then the files and ranks.
+struct Line {
+  int dx;
+  int dy;
+  bool diagonal;
+};
+constexpr Line kLines[] = {{-1, -1, true}, {1, -1, true}, {1, 1, true},  {-1, 1, true},
+                           {0, -1, false}, {1, 0, false}, {0, 1, false}, {-1, 0, false}};
+
+// The eight squares a knight jumps to, as steps from where it stands.
+constexpr int kKnightJumps[8][2] = {{-1, -2}, {1, -2}, {2, -1}, {2, 1},
+                                    {1, 2},   {-1, 2}, {-2, 1}, {-2, -1}};
+
+// The code on (x, y), or empty off the board.
+int codeAt(const Board& b, int x, int y) {
+  return onBoard(x, y) ? b(x, y) : kEmpty;
+}
+
+// Whether the other colour attacks the square (x, y) of `side`, whatever
+// stands on it. The square need not be on the board (a colour without a king
+// keeps the square it was given, 0, 0 for a fresh position): what reaches
+// the board from there counts.
+bool squareAttacked(const Board& b, int side, int x, int y) {
+  const int enemy = side == kWhite ? -1 : 1;  // the sign of the attackers' codes
+  // Along a line the first piece met decides: an enemy queen attacks, an
+  // enemy bishop on a diagonal, an enemy rook on a file or rank, the enemy
+  // king from the next square; anything else blocks the line.
+  for (const Line& line : kLines) {
+    for (int distance = 1;; ++distance) {
+      const int tx = x + distance * line.dx;
+      const int ty = y + distance * line.dy;
+      if (!onBoard(tx, ty)) break;
+      const int code = b(tx, ty);
+      if (code == kEmpty) continue;
+      const int slider = line.diagonal ? kBishop : kRook;
+      if (code == enemy * kQueen || code == enemy * slider ||
+          (code == enemy * kKing && distance == 1)) {
         return true;
       }
-      if (p != 0) break;
+      break;
     }
   }
-  return false;
+  // A knight jumps over whatever stands between.
+  for (const auto& jump : kKnightJumps) {
+    if (codeAt(b, x + jump[0], y + jump[1]) == enemy * kKnight) return true;
+  }
+  // An enemy pawn attacks from one of the two squares diagonally in front of
+  // the square as the enemy moves: black pawns move toward larger y, white
+  // ones toward smaller. A pawn there on the enemy's own back rank is not
+  // looked at (no pawn stands on its own back rank).
+  const int pawnY = side == kWhite ? y - 1 : y + 1;
+  const int enemyBackRow = side == kWhite ? 1 : 8;
+  if (pawnY == enemyBackRow) return false;
+  return codeAt(b, x - 1, pawnY) == enemy * kPawn || codeAt(b, x + 1, pawnY) == enemy * kPawn;
 }
 
 }  // namespace
 
 bool isWhiteKingAttacked(Position& pos) {
-  const Board& b = pos.board;
-  const int kx = pos.whiteKingX;
-  const int ky = pos.whiteKingY;
-  bool attacked = probeAttacked(b, kx, ky, 1);
-  // Black pawns attack toward larger y; squares on y = 1 are not examined.
-  if (kx - 1 > 0 && ky - 1 > 1 && b(kx - 1, ky - 1) == -kPawn) attacked = true;
-  if (kx + 1 < 9 && ky - 1 > 1 && b(kx + 1, ky - 1) == -kPawn) attacked = true;
+  const bool attacked = squareAttacked(pos.board, kWhite, pos.whiteKingX, pos.whiteKingY);
   pos.whiteKingAttacked = attacked ? 1 : 0;
   return attacked;
 }
 
 bool isBlackKingAttacked(Position& pos) {
-  const Board& b = pos.board;
-  const int kx = pos.blackKingX;
-  const int ky = pos.blackKingY;
-  bool attacked = probeAttacked(b, kx, ky, -1);
-  // White pawns attack toward smaller y; squares on y = 8 are not examined.
-  if (kx - 1 > 0 && ky + 1 < 8 && b(kx - 1, ky + 1) == kPawn) attacked = true;
-  if (kx + 1 < 9 && ky + 1 < 8 && b(kx + 1, ky + 1) == kPawn) attacked = true;
+  const bool attacked = squareAttacked(pos.board, kBlack, pos.blackKingX, pos.blackKingY);
   pos.blackKingAttacked = attacked ? 1 : 0;
   return attacked;
 }
+
+namespace {
+
+// The legality trial of a move of `side`: the side's attack test on a copy
+// of the position in which only the piece has moved (a castling king without
+// its rook, a promoting pawn as a pawn), a pawn taken en passant is gone and
+// the king square follows the side's king.
+bool legalityTrial(Position& pos, int side, const Move& m) {
+  const bool white = side == kWhite;
+  const std::int16_t ownKing = white ? kKing : -kKing;
+  const bool enPassant = m.specialCode == kEnPassant;
+  const int takenY = white ? m.toY + 1 : m.toY - 1;  // behind the target, as the mover looks
+
+  Position tried = pos;
+  Board& b = tried.board;
+  b(m.toX, m.toY) = pos.board(m.fromX, m.fromY);
+  b(m.fromX, m.fromY) = kEmpty;  // a move onto its own square lifts the piece
+  if (enPassant) b(m.toX, takenY) = kEmpty;
+  if (b(m.toX, m.toY) == ownKing) {
+    (white ? tried.whiteKingX : tried.blackKingX) = m.toX;
+    (white ? tried.whiteKingY : tried.blackKingY) = m.toY;
+  }
+  const bool inCheck = white ? isWhiteKingAttacked(tried) : isBlackKingAttacked(tried);
+
+  // What a trial leaves on the position itself: the test's flag; an enemy
+  // pawn behind an en passant target, whatever stood there (it is put back,
+  // not restored); and the king square on the source when that holds the
+  // side's king.
+  (white ? pos.whiteKingAttacked : pos.blackKingAttacked) = inCheck ? 1 : 0;
+  if (enPassant) pos.board(m.toX, takenY) = white ? -kPawn : kPawn;
+  if (pos.board(m.fromX, m.fromY) == ownKing) {
+    (white ? pos.whiteKingX : pos.blackKingX) = m.fromX;
+    (white ? pos.whiteKingY : pos.blackKingY) = m.fromY;
+  }
+  return !inCheck;
+}
+
+}  // namespace
 
 namespace {
 
@@ -93,41 +154,13 @@ struct Colour<kBlack> {
   static std::int16_t& flag(Position& pos) { return pos.blackKingAttacked; }
 };
 
-inline bool onBoard(int x, int y) {
-  return x >= 1 && x <= 8 && y >= 1 && y <= 8;
-}
-
-template <int Side>
-bool tryMove(Position& pos, const Move& m) {
-  using C = Colour<Side>;
-  Board& b = pos.board;
-  const std::int16_t saved = b(m.toX, m.toY);
-  b(m.toX, m.toY) = b(m.fromX, m.fromY);
-  b(m.fromX, m.fromY) = 0;
-  const int victimY = m.toY - C::forward;  // the pawn taken en passant stands behind the target
-  if (m.specialCode == kEnPassant) b(m.toX, victimY) = 0;
-  if (b(m.toX, m.toY) == C::sign * kKing) {
-    C::kingX(pos) = m.toX;
-    C::kingY(pos) = m.toY;
-  }
-  const bool illegal = C::attacked(pos);
-  b(m.fromX, m.fromY) = b(m.toX, m.toY);
-  b(m.toX, m.toY) = saved;
-  if (m.specialCode == kEnPassant) b(m.toX, victimY) = static_cast<std::int16_t>(-C::sign * kPawn);
-  if (b(m.fromX, m.fromY) == C::sign * kKing) {
-    C::kingX(pos) = m.fromX;
-    C::kingY(pos) = m.fromY;
-  }
-  return !illegal;
-}
-
 template <int Side>
 void appendMove(Position& pos, MoveList& list, int fromX, int fromY, int toX, int toY, int code,
                 KingCaptures kingCaptures) {
   const Move m{static_cast<std::int16_t>(fromX), static_cast<std::int16_t>(fromY),
                static_cast<std::int16_t>(toX), static_cast<std::int16_t>(toY),
                static_cast<std::int16_t>(code)};
-  if (!tryMove<Side>(pos, m)) return;
+  if (!legalityTrial(pos, Side, m)) return;
   // A move that takes the king is listed only on request (only a position
   // whose side not to move is in check offers one).
   if (kingCaptures == KingCaptures::kRefused && pos.board(toX, toY) == -Colour<Side>::sign * kKing)
@@ -266,10 +299,10 @@ void generateBlackMoves(Position& pos, MoveList& blackMoves, KingCaptures kingCa
 }
 
 bool tryWhiteMove(Position& pos, const Move& move) {
-  return tryMove<kWhite>(pos, move);
+  return legalityTrial(pos, kWhite, move);
 }
 bool tryBlackMove(Position& pos, const Move& move) {
-  return tryMove<kBlack>(pos, move);
+  return legalityTrial(pos, kBlack, move);
 }
 
 }  // namespace qv::reference
