@@ -5,8 +5,8 @@
 #include "board/make_move.h"
 #include "board/notation.h"
 #include "game/game_end.h"
-#include "platform/ega_palette.h"
-#include "platform/page.h"
+#include "page/ega_palette.h"
+#include "page/page.h"
 #include "ui/board_drawing.h"
 #include "ui/piece_images.h"
 #include "ui/screen_layout.h"
@@ -116,10 +116,19 @@ void Game::finalWait() {
   }
 }
 
-int runGame(Platform& platform) {
+int runGame(Platform& platform, const GameWatch& watch) {
   for (;;) {
     const auto game = std::make_unique<Game>(platform);
-    if (game->run() != GameExit::Restart) return 0;
+    if (watch) watch(game.get());
+    GameExit exit = GameExit::Finished;
+    try {
+      exit = game->run();
+    } catch (...) {
+      if (watch) watch(nullptr);
+      throw;
+    }
+    if (watch) watch(nullptr);
+    if (exit != GameExit::Restart) return 0;
   }
 }
 
