@@ -7,6 +7,7 @@
 #include "game/game_end.h"
 #include "platform/ega_palette.h"
 #include "platform/page.h"
+#include "platform/service_error.h"
 #include "ui/board_drawing.h"
 #include "ui/piece_images.h"
 #include "ui/screen_layout.h"
@@ -70,6 +71,10 @@ void Game::gameLoop() {
       readUserMove();
       // TEST can end the game with the benchmark's move.
       if (control_.gameOver) return finalWait();
+    } else if (platform_.inputEnded()) {
+      // The engine plays on without reading keys: the end of the input ends
+      // the program here, as it does at a key read.
+      throw ProgramExit{};
     }
     if (control_.inputLine == "FEN" || control_.inputLine == "BACK") control_.applyMove = false;
     if (control_.autoPlay) control_.userSide = otherSide(control_.userSide);

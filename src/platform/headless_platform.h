@@ -60,6 +60,10 @@ class HeadlessPlatform : public Platform {
   std::string readKeyDuringSearch() override;
   // Throws ProgramExit once an exit signal has arrived; so do both reads.
   void keepAlive() override;
+  // No key queued, and the key stream (when there is one) has ended with no
+  // key left in it. Without a key stream the queued keys are a script that a
+  // test reads out as it likes: that input never ends here.
+  bool inputEnded() override { return input_.empty() && stream_ && stream_->ended(); }
 
   void tone(int frequency, double ticks) override;
   void beep() override;

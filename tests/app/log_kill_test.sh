@@ -27,11 +27,18 @@ for ((i = 1; i <= rounds; i++)); do
   # Up to 2.5 s, more often early: the start-up, the header, the book moves
   # and the first searched moves with their progress lines.
   delay=$(awk -v seed="$i$$" 'BEGIN { srand(seed); r = rand(); printf "%.3f", r * r * 2.5 }')
-  "$program" --headless <"$work/keys" >/dev/null 2>err.txt &
+  # The keys through a FIFO that stays open, as a terminal does: the end of
+  # the input would end AUTO.
+  rm -f "$work/input"
+  mkfifo "$work/input"
+  "$program" --headless <"$work/input" >/dev/null 2>err.txt &
   pid=$!
+  exec 3>"$work/input"
+  cat "$work/keys" >&3
   sleep "$delay"
   kill -KILL "$pid" 2>/dev/null || fail "round $i: the program ended before the kill: $(cat err.txt)"
   wait "$pid" 2>/dev/null
+  exec 3>&-
   [ -f CHESS.LOG ] || { echo "round $i: killed after $delay s, before CHESS.LOG was made"; continue; }
   report=$("$checker" CHESS.LOG) || fail "round $i: killed after $delay s: $report"
   echo "round $i: killed after $delay s: $report"

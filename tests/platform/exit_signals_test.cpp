@@ -71,6 +71,43 @@ TEST(ExitSignals, AWaitingReadOfTheInputEndsWhenASignalArrives) {
   close(fds[1]);
 }
 
+TEST(ExitSignals, TheEndOfTheInputIsSeenWithoutWaitingOnceNoKeyIsLeftInIt) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const ExitSignals signals;
+  InterruptibleInput input(signals, fds[0]);
+  std::istream keys(&input);
+  HeadlessPlatform platform;
+  platform.setKeyStream(keys);
+  EXPECT_FALSE(platform.inputEnded());  // nothing yet, and the writer is open
+  ASSERT_EQ(write(fds[1], "a\r\nb", 4), 4);
+  EXPECT_EQ(platform.readKey(), "a");
+  EXPECT_EQ(platform.readKey(), "\r");
+  close(fds[1]);
+  EXPECT_FALSE(platform.inputEnded());  // b is still to be read
+  EXPECT_EQ(platform.readKey(), "b");
+  EXPECT_TRUE(platform.inputEnded());
+  EXPECT_TRUE(platform.inputEnded());
+  EXPECT_THROW(platform.readKey(), ProgramExit);
+
+  close(fds[0]);
+
+  // An LF that closes a CR LF pair is no key.
+  ASSERT_EQ(pipe(fds), 0);
+  InterruptibleInput paired(signals, fds[0]);
+  std::istream pairedKeys(&paired);
+  HeadlessPlatform second;
+  second.setKeyStream(pairedKeys);
+  ASSERT_EQ(write(fds[1], "c\r", 2), 2);
+  EXPECT_EQ(second.readKey(), "c");
+  EXPECT_EQ(second.readKey(), "\r");
+  ASSERT_EQ(write(fds[1], "\n", 1), 1);
+  EXPECT_FALSE(second.inputEnded());
+  close(fds[1]);
+  EXPECT_TRUE(second.inputEnded());
+  close(fds[0]);
+}
+
 TEST(ExitSignals, TheHeadlessPlatformEndsLikeTheEndOfItsInputOnASignal) {
   const ExitSignals signals;
   std::istringstream keys("e2e4");
