@@ -191,6 +191,55 @@ class DiskRecordFile : public RecordFile {
   std::int64_t records_ = 0;
 };
 
+// The places a file of `kind` is looked for, in order.
+std::vector<fs::path> foldersFor(const FileLocations& locations, FileKind kind) {
+  std::vector<fs::path> folders = {locations.workingDir};
+  if (kind == FileKind::Data) {
+    folders.insert(folders.end(), locations.dataDirs.begin(), locations.dataDirs.end());
+  }
+  return folders;
+}
+
+// The first folder that holds every file of the set of `name` readable, when
+// `name` belongs to a set.
+std::optional<fs::path> wholeSetFolder(const FileLocations& locations, const std::string& name) {
+  for (const std::vector<std::string>& set : locations.dataSets) {
+    if (std::find(set.begin(), set.end(), name) == set.end()) continue;
+    for (const fs::path& folder : foldersFor(locations, FileKind::Data)) {
+      const bool whole = std::all_of(set.begin(), set.end(), [&](const std::string& member) {
+        std::string reason;
+        return static_cast<bool>(openForReading(folder / member, reason));
+      });
+      if (whole) return folder;
+    }
+  }
+  return std::nullopt;
+}
+
+// The first readable regular file of that name where `kind` looks (for a
+// file of a set, in the folder of the whole set first); a file that cannot
+// be read is passed over, and the reason of the first one is kept for when
+// no readable one turns up. `folder` is set to where it was found.
+FileHandle findFile(const FileLocations& locations, const std::string& name, FileKind kind,
+                    std::string& reason, fs::path* folder = nullptr) {
+  std::vector<fs::path> folders = foldersFor(locations, kind);
+  if (kind == FileKind::Data) {
+    if (const std::optional<fs::path> whole = wholeSetFolder(locations, name)) {
+      folders.insert(folders.begin(), *whole);
+    }
+  }
+  for (const fs::path& place : folders) {
+    std::string why;
+    FileHandle file = openForReading(place / name, why);
+    if (file) {
+      if (folder) *folder = place;
+      return file;
+    }
+    if (reason.empty()) reason = why;
+  }
+  return {};
+}
+
 class DiskFileService : public FileService {
  public:
   explicit DiskFileService(FileLocations locations) : locations_(std::move(locations)) {}
@@ -338,21 +387,8 @@ class DiskFileService : public FileService {
   }
 
  private:
-  // The first readable regular file of that name where `kind` looks; a file
-  // that cannot be read is passed over, and the reason of the first one is
-  // kept for when no readable one turns up.
   FileHandle find(const std::string& name, FileKind kind, std::string& reason) const {
-    std::vector<fs::path> places = {locations_.workingDir / name};
-    if (kind == FileKind::Data) {
-      for (const fs::path& dir : locations_.dataDirs) places.push_back(dir / name);
-    }
-    for (const fs::path& place : places) {
-      std::string why;
-      FileHandle file = openForReading(place, why);
-      if (file) return file;
-      if (reason.empty()) reason = why;
-    }
-    return {};
+    return findFile(locations_, name, kind, reason);
   }
 
   FileHandle openExisting(const std::string& name, FileKind kind) const {
@@ -463,6 +499,18 @@ FileLocations defaultFileLocations() {
 
 std::unique_ptr<FileService> makeDiskFileService(FileLocations locations) {
   return std::make_unique<DiskFileService>(std::move(locations));
+}
+
+std::optional<fs::path> dataFolderOf(const FileLocations& locations, const std::string& name) {
+  const bool inSet = std::any_of(locations.dataSets.begin(), locations.dataSets.end(),
+                                 [&](const std::vector<std::string>& set) {
+                                   return std::find(set.begin(), set.end(), name) != set.end();
+                                 });
+  if (inSet) return wholeSetFolder(locations, name);
+  std::string reason;
+  fs::path folder;
+  if (!findFile(locations, name, FileKind::Data, reason, &folder)) return std::nullopt;
+  return folder;
 }
 
 }  // namespace qv

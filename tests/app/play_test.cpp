@@ -88,6 +88,21 @@ TEST_F(HeadlessPlayTest, UnreadableDataFilesInTheWorkingFolderArePassedOver) {
   EXPECT_NE(lines[4].find("OPENING BOOK"), std::string::npos) << lines[4];
 }
 
+// A lone book file in the working folder (here an index of no book) is not
+// paired with the two others beside the program: the book there answers.
+TEST_F(HeadlessPlayTest, ALoneBookFileInTheWorkingFolderLeavesTheWholeBookElsewhere) {
+  fs::copy_file(fs::path(QV_PROGRAM_DIR) / "BOOK.REC", dir_ / "BOOK.REC");
+  std::ofstream(dir_ / "BOOK.IDX", std::ios::binary) << std::string(105 * 3, '7');
+  std::istringstream keys("e2e4\r");
+  std::ostringstream err;
+  EXPECT_EQ(runHeadless(options_, keys, err, makeDiskFileService({dir_, {QV_PROGRAM_DIR}})), 0);
+  EXPECT_EQ(err.str(), "");
+  const std::vector<std::string> lines = screenLines();
+  ASSERT_EQ(lines.size(), 25u);
+  EXPECT_NE(lines[4].find("OPENING BOOK"), std::string::npos) << lines[4];
+  EXPECT_NE(lines[6].find("1 - "), std::string::npos) << lines[6];
+}
+
 TEST(PlayOptions, OptionsAreReadOrRefusedWithAMessage) {
   std::ostringstream err;
   const auto window = parsePlayOptions({"--square-pixels", "--screenshot", "a.png"}, err);

@@ -64,6 +64,41 @@ TEST_F(DiskFilesTest, DataFilesAreFoundInTheDataFoldersWorkingFilesAreNot) {
             "PIECES.EGA: File not found");
 }
 
+// The book's three files come from one folder: the first that holds them
+// all readable. Only where none does is each taken where it is found first.
+TEST_F(DiskFilesTest, TheFilesOfASetComeFromTheFirstFolderThatHoldsThemAll) {
+  const FileLocations locations{root_ / "work", {root_ / "share"}};
+  const auto readRec = [&] { return files_->readTextLines("BOOK.REC", FileKind::Data); };
+  const auto idxBytes = [&] {
+    return files_->openRecordFile("BOOK.IDX", 1, FileKind::Data)->byteSize();
+  };
+  // No folder holds the whole set: each file where it is found first.
+  write(root_ / "work/BOOK.IDX", "lone");
+  write(root_ / "share/BOOK.REC", "shared\n");
+  EXPECT_EQ(idxBytes(), 4u);
+  EXPECT_EQ(dataFolderOf(locations, "BOOK.IDX"), std::nullopt);
+  EXPECT_EQ(readRec(), std::vector<std::string>{"shared"});
+  // The shared folder holds the whole set: the lone BOOK.IDX is passed over.
+  write(root_ / "share/BOOK.IDX", "shared index");
+  write(root_ / "share/BOOK.DBA", "");
+  EXPECT_EQ(idxBytes(), 12u);
+  EXPECT_EQ(dataFolderOf(locations, "BOOK.IDX"), root_ / "share");
+  // A whole set in the current folder comes first; one of its files that
+  // cannot be read spoils the set.
+  write(root_ / "work/BOOK.REC", "local\n");
+  fs::create_directories(root_ / "work/BOOK.DBA");
+  EXPECT_EQ(readRec(), std::vector<std::string>{"shared"});
+  fs::remove(root_ / "work/BOOK.DBA");
+  write(root_ / "work/BOOK.DBA", "");
+  EXPECT_EQ(readRec(), std::vector<std::string>{"local"});
+  EXPECT_EQ(idxBytes(), 4u);
+  EXPECT_EQ(dataFolderOf(locations, "BOOK.DBA"), root_ / "work");
+  // Files of no set are looked up on their own.
+  write(root_ / "share/PIECES.EGA", "p");
+  EXPECT_EQ(dataFolderOf(locations, "PIECES.EGA"), root_ / "share");
+  EXPECT_EQ(dataFolderOf(locations, "FEN.IN"), std::nullopt);
+}
+
 // A package installed under another prefix than the build's reads its own
 // data, never those of an installation at the build's prefix.
 TEST(DefaultFileLocations, TheDataBesideTheProgramComeBeforeTheBuildsPrefix) {
