@@ -501,6 +501,15 @@ std::unique_ptr<FileService> makeDiskFileService(FileLocations locations) {
   return std::make_unique<DiskFileService>(std::move(locations));
 }
 
+bool sameFile(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  if (fs::equivalent(a, b, ec) && !ec) return true;
+  const fs::path first = fs::weakly_canonical(fs::absolute(a, ec), ec);
+  if (ec) return false;
+  const fs::path second = fs::weakly_canonical(fs::absolute(b, ec), ec);
+  return !ec && first == second;
+}
+
 std::optional<fs::path> dataFolderOf(const FileLocations& locations, const std::string& name) {
   const bool inSet = std::any_of(locations.dataSets.begin(), locations.dataSets.end(),
                                  [&](const std::vector<std::string>& set) {

@@ -31,6 +31,11 @@ FileLocations defaultFileLocations();
 
 std::unique_ptr<FileService> makeDiskFileService(FileLocations locations);
 
+// Whether two names lead to one file: the same file where both exist (hard
+// links too), else the same path once made absolute, with its links
+// followed as far as it exists.
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
 // The folder from which the data file `name` is read now: the first that
 // holds it readable, or for a file of a set the first that holds the whole
 // set; nothing when there is none.

@@ -126,6 +126,10 @@ TEST(PlayOptions, OptionsAreReadOrRefusedWithAMessage) {
            Case{{"--" + std::string(10'000'000, 'x')},
                 "quorvantel: unknown option '--" + std::string(58, 'x') +
                     "... (10000002 bytes)' (see quorvantel --help)\n"},
+           Case{{"--screenshot", "page", "--headless", "--screen-text", "page"},
+                "quorvantel: --screenshot 'page' and --screen-text 'page' are the same file\n"},
+           Case{{"--screen-text", "./page", "--screenshot", "page"},
+                "quorvantel: --screenshot 'page' and --screen-text './page' are the same file\n"},
            Case{{"--headless", "--square-pixels"},
                 "quorvantel: --square-pixels and --full-screen apply to the window, not "
                 "--headless\n"},
