@@ -1,12 +1,14 @@
 #include "platform/disk_files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <optional>
 #include <system_error>
@@ -131,6 +133,28 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size, std::string& r
     written += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+// The process number in the name of a temporary file beside `name`
+// (NAME.<pid>-<n>.tmp), or 0 for any other name.
+pid_t temporaryOwner(std::string_view file, const std::string& name) {
+  const auto number = [](std::string_view text, auto& value) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+  };
+  if (!file.starts_with(name) || !file.substr(name.size()).starts_with('.') ||
+      !file.ends_with(".tmp")) {
+    return 0;
+  }
+  const std::string_view middle = file.substr(name.size() + 1, file.size() - name.size() - 5);
+  const std::size_t dash = middle.find('-');
+  pid_t pid = 0;
+  unsigned attempt = 0;
+  if (dash == std::string_view::npos || !number(middle.substr(0, dash), pid) ||
+      !number(middle.substr(dash + 1), attempt)) {
+    return 0;
+  }
+  return std::max(pid, pid_t{0});
 }
 
 std::string crLfText(const std::vector<std::string>& lines) {
@@ -268,20 +292,39 @@ class DiskFileService : public FileService {
   // link left there by someone else) is followed, and the rename replaces
   // the name itself: a link at `name` is replaced, the file it led to is
   // left alone.
+  //
+  // Where the system has them, the file is written without a name (O_TMPFILE)
+  // and given one just before the rename, so that a program killed while it
+  // writes leaves nothing behind; elsewhere it is written under its
+  // temporary name. The temporary files that killed programs left beside
+  // `name` are removed first.
   void writeTextLines(const std::string& name, const std::vector<std::string>& lines) override {
     const fs::path target = locations_.workingDir / name;
     checkNotLockedByOthers(name, target);
+    removeStaleTemporaries(name);
     const std::string text = crLfText(lines);
-    auto [temporary, file] = createBeside(name, target);
-    // Locked before it gets its name, so that no other game can take it.
-    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
-      // A file system without locks: the log is written all the same.
-    }
+    // Locked before it gets its name, so that no other game can take it. On
+    // a file system without locks the log is written all the same.
+    const auto writeText = [&](int fd, std::string& reason) {
+      ::flock(fd, LOCK_EX | LOCK_NB);
+      return writeAll(fd, reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), reason);
+    };
     std::string reason;
-    if (!writeAll(file.get(), reinterpret_cast<const std::uint8_t*>(text.data()), text.size(),
-                  reason)) {
-      ::unlink(temporary.c_str());
-      fail(name, "cannot be written (" + reason + ")");
+    fs::path temporary;
+    FileHandle file = createUnnamed();
+    if (file) {
+      if (!writeText(file.get(), reason)) fail(name, "cannot be written (" + reason + ")");
+      temporary = linkBeside(target, file.get());
+      if (temporary.empty()) file.reset();  // no /proc: written again with a name
+    }
+    if (!file) {
+      auto made = createBeside(name, target);
+      temporary = std::move(made.first);
+      file = std::move(made.second);
+      if (!writeText(file.get(), reason)) {
+        ::unlink(temporary.c_str());
+        fail(name, "cannot be written (" + reason + ")");
+      }
     }
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
       reason = systemReason();
@@ -399,21 +442,73 @@ class DiskFileService : public FileService {
     fail(name, "cannot be read (" + reason + ")");
   }
 
+  // The name of this program's temporary file number `attempt` beside
+  // `target`: NAME.<pid>-<attempt>.tmp.
+  static fs::path temporaryName(const fs::path& target, int attempt) {
+    std::string suffix = ".";
+    suffix.append(std::to_string(::getpid())).append("-").append(std::to_string(attempt));
+    suffix.append(".tmp");
+    fs::path temporary = target;
+    temporary += suffix;
+    return temporary;
+  }
+
   // A new file beside `target`, made for this write alone.
   std::pair<fs::path, FileHandle> createBeside(const std::string& name,
                                                const fs::path& target) const {
     for (int attempt = 0;; ++attempt) {
-      std::string suffix = ".";
-      suffix.append(std::to_string(::getpid())).append("-").append(std::to_string(attempt));
-      suffix.append(".tmp");
-      fs::path temporary = target;
-      temporary += suffix;
+      fs::path temporary = temporaryName(target, attempt);
       FileHandle file(
           ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
       if (file) return {temporary, std::move(file)};
       if (errno != EEXIST || attempt == 20) {
         fail(name, "cannot be written (" + systemReason() + ")");
       }
+    }
+  }
+
+  // A file with no name yet in the working folder; none where the system or
+  // the file system cannot make one.
+  FileHandle createUnnamed() const {
+#if defined(O_TMPFILE) && !defined(__EMSCRIPTEN__)
+    return FileHandle(
+        ::open(locations_.workingDir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+#else
+    return {};
+#endif
+  }
+
+  // Gives the unnamed file `fd` a temporary name beside `target`; the empty
+  // path when it cannot have one.
+  static fs::path linkBeside(const fs::path& target, int fd) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt <= 20; ++attempt) {
+      fs::path temporary = temporaryName(target, attempt);
+      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        return temporary;
+      }
+      if (errno != EEXIST) break;
+    }
+    return {};
+  }
+
+  // Removes the temporary files beside `name` (NAME.<pid>-<n>.tmp) that a
+  // program killed while it wrote left behind: those of a process that no
+  // longer runs and that nobody holds locked (a writer locks its file before
+  // it writes).
+  void removeStaleTemporaries(const std::string& name) const {
+    std::error_code ec;
+    fs::directory_iterator entries(locations_.workingDir, ec);
+    if (ec) return;
+    for (const fs::directory_entry& entry : entries) {
+      const pid_t pid = temporaryOwner(entry.path().filename().string(), name);
+      if (pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+      FileHandle stale(
+          ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+      struct stat info {};
+      if (!stale || ::fstat(stale.get(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+      if (::flock(stale.get(), LOCK_EX | LOCK_NB) != 0) continue;
+      ::unlink(entry.path().c_str());
     }
   }
 

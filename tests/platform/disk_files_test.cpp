@@ -1,8 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <functional>
@@ -182,6 +186,44 @@ TEST_F(DiskFilesTest, LinksAtAWorkingFilesNameAreNeverWrittenThrough) {
 
 // A second service (a second game) in the folder keeps out of the log that
 // the first holds; the first may make its log anew (Esc) as often as it likes.
+// The temporary files that killed games left beside CHESS.LOG go when the log
+// is made anew; those of a running process or held locked stay, and so does
+// every other name.
+TEST_F(DiskFilesTest, TheTemporaryFilesOfKilledWritersAreRemovedWhenTheLogIsMade) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  const std::string dead = std::to_string(child);
+  const std::string living = std::to_string(::getpid());
+  const fs::path work = root_ / "work";
+  const std::vector<std::string> stale = {"CHESS.LOG." + dead + "-0.tmp",
+                                          "CHESS.LOG." + dead + "-13.tmp"};
+  const std::vector<std::string> kept = {
+      "CHESS.LOG." + living + "-0.tmp", "CHESS.LOG." + dead + "-1.tmp",  // locked below
+      "CHESS.LOG." + dead + ".tmp",     "CHESS.LOG.x-0.tmp",
+      "CHESS.LOGS." + dead + "-0.tmp",  "FEN.IN." + dead + "-0.tmp",
+      "CHESS.LOG." + dead + "-0.tmp.1"};
+  for (const auto& names : {stale, kept}) {
+    for (const std::string& name : names) write(work / name, "left");
+  }
+  const int locked = ::open((work / kept[1]).c_str(), O_RDONLY);
+  ASSERT_GE(locked, 0);
+  ASSERT_EQ(::flock(locked, LOCK_EX), 0);
+  files_->writeTextLines("CHESS.LOG", {"log"});
+  ::close(locked);
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(work)) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::vector<std::string> expected = kept;
+  expected.push_back("CHESS.LOG");
+  std::sort(left.begin(), left.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
+  EXPECT_EQ(contents(work / "CHESS.LOG"), "log\r\n");
+}
+
 TEST_F(DiskFilesTest, ALogInUseIsNotTakenOverByASecondGame) {
   files_->writeTextLines("CHESS.LOG", {"first"});
   auto second = makeDiskFileService({root_ / "work", {}});
