@@ -67,8 +67,15 @@ if [ "$release" != "debian 12" ]; then
 fi
 
 echo "Installing: ${missing[*]}"
-sudo=()
-[ "$(id -u)" -ne 0 ] && sudo=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# No package may ask a question: sudo resets the environment, so the setting
+# goes on its command line, and apt-get reads nothing from this script's
+# input (play.sh's input is the game's keys).
+apt_get() {
+  if [ "$(id -u)" -eq 0 ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get "$@" </dev/null
+  else
+    sudo DEBIAN_FRONTEND=noninteractive apt-get "$@" </dev/null
+  fi
+}
+apt_get update -qq
+apt_get install -y -qq --no-install-recommends "${missing[@]}"
