@@ -30,8 +30,9 @@ test_packages=(
   clang libclang-rt-14-dev clang-format
   # The Debian package and the checks of the installed desktop files.
   dpkg-dev lintian desktop-file-utils appstream man-db
-  # The browser test.
-  chromium
+  # The browser test; the sandbox's setuid helper lets chromium run in its
+  # sandbox as a user where user namespaces are not allowed.
+  chromium chromium-sandbox
 )
 web_packages=(emscripten python3)
 

@@ -84,7 +84,7 @@ run "the web page on Debian 12" 0 "$work/debian" "" --web &&
     '[[ $calls == *libsdl2-dev*emscripten* && $calls != *gtest* && $calls != *chromium* ]]'
 run "tests on Debian 12" 0 "$work/debian" "" --tests &&
   expect "--tests adds GoogleTest, clang, Xvfb, polyglot" \
-    '[[ $calls == *libsdl2-dev*emscripten*libgtest-dev*xvfb*polyglot*clang*chromium* ]]'
+    '[[ $calls == *libsdl2-dev*emscripten*libgtest-dev*xvfb*polyglot*clang*chromium\ chromium-sandbox* ]]'
 everything="build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1g-dev console-setup-linux"
 run "all there on another system" 0 "$work/ubuntu" "$everything" &&
   expect "nothing to install: no apt-get" '[ -z "$calls" ] && [ -z "$err" ]'
