@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/cli_support.h"
 #include "app/commands.h"
 #include "book/book_layout.h"
+#include "common/cli_support.h"
 #include "platform/disk_files.h"
 #include "ui/piece_images.h"
 

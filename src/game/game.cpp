@@ -4,10 +4,10 @@
 
 #include "board/make_move.h"
 #include "board/notation.h"
+#include "common/service_error.h"
 #include "game/game_end.h"
-#include "platform/ega_palette.h"
-#include "platform/page.h"
-#include "platform/service_error.h"
+#include "page/ega_palette.h"
+#include "page/page.h"
 #include "ui/board_drawing.h"
 #include "ui/piece_images.h"
 #include "ui/screen_layout.h"

@@ -13,7 +13,7 @@
 #include <optional>
 #include <system_error>
 
-#include "platform/service_error.h"
+#include "common/service_error.h"
 
 namespace qv {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ega_palette.h"
-#include "platform/text_wrap.h"
+#include "page/ega_palette.h"
+#include "page/text_wrap.h"
 
 namespace qv {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/text_wrap.h"
+#include "page/text_wrap.h"
 
 namespace qv {
 
