@@ -6,6 +6,7 @@
 
 #include "app/play_modes.h"
 #include "platform/disk_files.h"
+#include "support/temp_folder.h"
 
 namespace qv {
 namespace {
@@ -15,11 +16,8 @@ namespace fs = std::filesystem;
 class HeadlessPlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ =
-        fs::temp_directory_path() /
-        ("qv_play_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = test::freshTempFolder(
+        "play_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     options_.headless = true;
     options_.screenshot = (dir_ / "shot.png").string();
     options_.screenText = (dir_ / "shot.txt").string();

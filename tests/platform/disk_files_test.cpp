@@ -14,6 +14,7 @@
 #include "common/service_error.h"
 #include "platform/disk_files.h"
 #include "support/service_error_text.h"
+#include "support/temp_folder.h"
 
 namespace qv {
 namespace {
@@ -23,10 +24,8 @@ namespace fs = std::filesystem;
 class DiskFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("qv_files_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
+    root_ = test::freshTempFolder(
+        "files_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::create_directories(root_ / "work");
     fs::create_directories(root_ / "share");
     files_ = makeDiskFileService({root_ / "work", {root_ / "share"}});
