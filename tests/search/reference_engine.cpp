@@ -178,8 +178,16 @@ SearchResult Engine::think(const SearchRequest& request, SearchHost& host,
     } catch (const Aborted&) {
       // Ended at once: what was searched so far stands.
     }
-    // The move to play is root entry 1 after a last reordering.
-    reorderRootMoves();
+    // The move to play is root entry 1 after a last reordering. A search
+    // that ends during depth 2 with a mate found there plays the mate: the
+    // best entry goes to the front as after the other depths.
+    const bool mateInDepthTwo =
+        state_.searchDepth == 2 && walk_.plyMoveIndex[1] > 1 && walk_.nodeScore[1] > kMateThreshold;
+    if (mateInDepthTwo) {
+      bringBestRootEntryToFront();
+    } else {
+      reorderRootMoves();
+    }
     result.move = walk_.plyMoves[1][1];
   }
   result.score = walk_.nodeScore[1];
@@ -496,12 +504,13 @@ void Engine::backUpScores(int ply, int score) {
   for (int k = ply; k >= 1; --k) {
     // 4.1: a node with moves left ends the finished part of the line.
     if (walk_.plyMoveIndex[k] < walk_.plyMoveCount[k]) complete = false;
-    // 4.2: a finished node's score into its parent.
+    // 4.2: along first moves the running score of the node below is copied
+    // up, before the node is handed to its parent.
+    if (k < ply && walk_.plyMoveIndex[k] == 1) newNodeScore(k, walk_.nodeScore[k + 1], 1);
+    // 4.3: a finished node's score into its parent.
     if (complete && k >= 2 && improves(k - 1, walk_.nodeScore[k], walk_.nodeScore[k - 1])) {
       newNodeScore(k - 1, walk_.nodeScore[k], walk_.plyMoveIndex[k - 1]);
     }
-    // 4.3: along first moves the running score of the node below is copied up.
-    if (k < ply && walk_.plyMoveIndex[k] == 1) newNodeScore(k, walk_.nodeScore[k + 1], 1);
   }
 }
 
@@ -537,18 +546,24 @@ void Engine::reorderRootMoves() {
   if (state_.searchDepth == 2) {
     // Step 1: by the depth-1 scores.
     sortRootMovesByScore();
+    // Step 3.
+    walk_.nodeBestIndex[1] = 1;
   } else {
-    // Step 2: the best entry to the front, the others after it in their
-    // order. Before any root move is finished (b = 0) the list stays.
-    const int b = walk_.nodeBestIndex[1];
-    Move* const root = walk_.plyMoves[1];
-    if (b > 0) {
-      const Move kept = root[b];
-      for (int j = b; j >= 2; --j) root[j] = root[j - 1];
-      root[1] = kept;
-    }
+    // Steps 2 and 3.
+    bringBestRootEntryToFront();
   }
-  // Step 3.
+}
+
+void Engine::bringBestRootEntryToFront() {
+  // The best entry to the front, the others after it in their order. Before
+  // any root move is finished (b = 0) the list stays.
+  const int b = walk_.nodeBestIndex[1];
+  Move* const root = walk_.plyMoves[1];
+  if (b > 0) {
+    const Move kept = root[b];
+    for (int j = b; j >= 2; --j) root[j] = root[j - 1];
+    root[1] = kept;
+  }
   walk_.nodeBestIndex[1] = 1;
 }
 
