@@ -93,12 +93,11 @@ SearchPlan planSearch(const GoParameters& go, const UciPosition& position,
   plan.limits.maxDepth = go.infinite || nodes ? kMaxSearchDepth : kGameDepthLimit;
   if (go.mate) {
     if (*go.mate >= 1) {
-      plan.limits.mateLimit = static_cast<int>(std::min<long long>(*go.mate, kMaxSearchDepth));
+      // Clamped before it is doubled, so that no count overflows.
+      const int mate = static_cast<int>(std::min<long long>(*go.mate, kMaxSearchDepth));
+      plan.limits.mateLimit = mate;
       // A mate in N is found by depth 2N - 1.
-      if (!go.infinite) {
-        plan.limits.maxDepth =
-            static_cast<int>(std::min<long long>(2 * *go.mate - 1, kMaxSearchDepth));
-      }
+      if (!go.infinite) plan.limits.maxDepth = std::min(2 * mate - 1, kMaxSearchDepth);
     } else {
       messages.push_back("go: mate needs a number of moves from 1; ignored");
     }

@@ -228,6 +228,10 @@ int runUciSession(std::istream& in, std::ostream& out, UciServices services) {
   LineReader reader(in);
   std::string line;
   while (reader.next(line)) {
+    if (reader.cut()) {
+      session.sendInfo("a line longer than " + std::to_string(reader.longest()) +
+                       " bytes: the rest of it is ignored");
+    }
     if (!session.handleLine(line)) return 0;
   }
   session.handleLine("quit");

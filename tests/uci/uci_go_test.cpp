@@ -83,6 +83,8 @@ TEST(GoCommand, TheDepthLimitAndWhatDecidesTheTime) {
       {"nodes 800 depth 3", 3, false, false, 0},
       {"mate 2", 3, false, false, 0},  // a mate in 2 is found by depth 3
       {"mate 40", kMaxSearchDepth, false, false, 0},
+      {"mate 4611686018427387904", kMaxSearchDepth, false, false, 0},  // 2N - 1 overflows
+      {"mate 9223372036854775807", kMaxSearchDepth, false, false, 0},
       {"mate 0", 10, false, true, 1},
       {"nodes -5", 10, false, true, 1},
       {"ponder", 10, false, true, 0},

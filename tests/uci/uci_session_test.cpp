@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <thread>
 
 #include "uci/uci_search.h"
@@ -718,6 +719,39 @@ TEST(UciSession, LinesThatAreNotCommandsNeverEndTheSession) {
   // The position from the long list of moves is searched.
   s.send({shuffle, "setoption name OwnBook value false", "go depth 2"});
   EXPECT_TRUE(isLegal(answerOf(s, mark + 2), "startpos"));
+}
+
+TEST(UciSession, ALineLongerThanTheLimitIsCutAndTheRestUpToItsEndDropped) {
+  std::istringstream in(std::string("uci\r\nabcdefghijkl\rxy\nabcdefgh\n") +
+                        std::string(100000, 'z'));
+  LineReader reader(in, 8);
+  struct Line {
+    std::string text;
+    bool cut;
+  };
+  const Line expected[] = {
+      {"uci", false}, {"abcdefgh", true}, {"xy", false}, {"abcdefgh", false}, {"zzzzzzzz", true}};
+  std::string line;
+  for (const Line& want : expected) {
+    ASSERT_TRUE(reader.next(line)) << want.text;
+    EXPECT_EQ(line, want.text);
+    EXPECT_EQ(reader.cut(), want.cut) << want.text;
+  }
+  EXPECT_FALSE(reader.next(line));
+
+  // The session says so once, handles the part kept and reads on.
+  std::istringstream input(std::string(kLongestLine + 5000, 'y') + "\nisready\n");
+  std::ostringstream output;
+  SystemClock clock;
+  ClockSeededRandom random(clock);
+  EXPECT_EQ(runUciSession(input, output, UciServices{clock, random, nullptr}), 0);
+  std::vector<std::string> lines;
+  for (std::istringstream text(output.str()); std::getline(text, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 3u) << output.str().substr(0, 500);
+  EXPECT_EQ(lines[0], "info string a line longer than " + std::to_string(kLongestLine) +
+                          " bytes: the rest of it is ignored");
+  EXPECT_TRUE(lines[1].starts_with("info string unknown command 'yyyy")) << lines[1];
+  EXPECT_EQ(lines[2], "readyok");
 }
 
 // The searcher's state across games: the hourly account and the best-line
