@@ -35,7 +35,8 @@ struct SearchRoot {
 bool listsMove(const MoveList& list, const Move& move);
 
 // Keeps the entries of `list`, a root's legal list, that a search given
-// `wanted` (SearchLimits::rootMoves) takes, in the list's order.
+// `wanted` (SearchLimits::rootMoves) takes, as movesToSearch names them, in
+// the list's order.
 void keepRootMoves(std::span<const Move> wanted, MoveList& list);
 
 }  // namespace qv
