@@ -772,14 +772,13 @@ TEST(UciSearcher, NewGameStartsTheTimeAccountAndTheEngineAfresh) {
   UciSearcher searcher(services);
   SilentChannel channel;
   std::vector<std::string> words;
-  SearchJob job;
   std::vector<std::string> messages;
-  job.position = *readPositionCommand(
+  const UciPosition position = *readPositionCommand(
       std::vector<std::string_view>{"fen", "7k/5Q2/6K1/8/8/8/8/8", "w", "-", "-", "0", "1"},
       messages);
-  job.plan = planSearch(GoParameters{}, job.position, UciOptions{}, messages);
+  SearchJob job =
+      searchJobFor(GoParameters{}, position, UciOptions{}, clock.monotonicSeconds(), messages);
   job.options.ownBook = false;
-  job.startTime = clock.monotonicSeconds();
   ASSERT_TRUE(job.plan.useTimeAccount);
   EXPECT_EQ(searcher.search(job, channel).substr(0, 2), "f7");
   EXPECT_EQ(searcher.timeAccount().engineMoveCount, 1);
