@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "board/board.h"
-#include "board/horizon_candidates.h"
+#include "board/generated_moves.h"
 #include "eval/evaluation.h"
 #include "eval/piece_values.h"
 #include "search/search_host.h"
@@ -149,7 +149,7 @@ class Engine {
   int validHorizonPlies_ = 0;
   SearchNode leaf_;
   MoveList generated_;
-  HorizonCandidates candidates_;
+  CaptureList captures_;
   int lastGain_ = 0;
   // A side without legal moves found by the last list build: given to the
   // next evaluation, which is of that same position, and then cleared.

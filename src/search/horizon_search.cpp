@@ -34,10 +34,10 @@ std::int16_t Engine::horizonSearch(int ply, SearchNode& leaf) {
   // Whether the side to move at the leaf is in check: found by the first
   // list build, which every search starts with.
   buildHorizonList(1, leaf);
-  bool horizonInCheck = candidates_.inCheck;
+  bool horizonInCheck = captures_.inCheck;
   // Without a legal move at the leaf its mate or stalemate score stands:
   // nobody may stand pat in a finished position.
-  const bool leafHasNoMoves = candidates_.legalCount == 0;
+  const bool leafHasNoMoves = captures_.legalCount == 0;
 
   if (h.horizonMoveIndex[1] == 0) {
     // Nothing stored at the leaf: the one pass evaluates the leaf again.
@@ -61,7 +61,7 @@ std::int16_t Engine::horizonSearch(int ply, SearchNode& leaf) {
       SearchNode& node = nodeAt(hp);
       if (h.horizonMoveIndex[hp] == 0) {
         buildHorizonList(hp, node);
-        if (hp == 1) horizonInCheck = candidates_.inCheck;
+        if (hp == 1) horizonInCheck = captures_.inCheck;
       }
       const int k = h.horizonMoveIndex[hp];
       const bool moved = k >= 1 && k <= h.horizonMoveCount[hp];
@@ -122,12 +122,12 @@ std::int16_t Engine::horizonSearch(int ply, SearchNode& leaf) {
 void Engine::buildHorizonList(int horizonPly, SearchNode& node) {
   HorizonTables& h = horizon_;
   const int side = sideAtPly(state_.searchDepth + horizonPly);
-  generateHorizonCandidates(node.pos, node.sets, side, candidates_);
-  if (candidates_.legalCount == 0) {
-    const std::int16_t flag = candidates_.inCheck ? kCheckmated : kStalemated;
+  generateCaptures(node.pos, node.sets, side, captures_);
+  if (captures_.legalCount == 0) {
+    const std::int16_t flag = captures_.inCheck ? kCheckmated : kStalemated;
     (side == kBlack ? noMoves_.blackNoMoves : noMoves_.whiteNoMoves) = flag;
   }
-  const bool onlyMove = candidates_.legalCount == 1;
+  const bool onlyMove = captures_.legalCount == 1;
   PlyList& list = h.horizonMoves[horizonPly];
   const PieceSets& sets = node.sets;
   const std::uint64_t occupied = sets.occupied();
@@ -135,8 +135,8 @@ void Engine::buildHorizonList(int horizonPly, SearchNode& node) {
   // en passant target is empty.
   int keys[kListSlots];
   int stored = 0;
-  for (int i = 0; i < candidates_.count; ++i) {
-    const HorizonCandidate& c = candidates_.list[static_cast<unsigned>(i)];
+  for (int i = 0; i < captures_.count; ++i) {
+    const Capture& c = captures_.list[static_cast<unsigned>(i)];
     const int capturedValue = pieceValueOf(c.captured);
     const int moverValue = pieceValueOf(c.mover);
     const int gain = capturedValue - moverValue;

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "board/attacks.h"
-#include "board/horizon_candidates.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "eval/piece_values.h"

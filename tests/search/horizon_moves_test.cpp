@@ -2,8 +2,6 @@
 // the moves onto a king in check listed, record for record, and the
 // horizon's candidates as the filter of the full list would pick them, on
 // many positions and on odd boards.
-#include "board/horizon_candidates.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
@@ -57,12 +55,12 @@ void expectSameAsTheBoard(const Position& original, int side, const std::string&
   // From the board, and from a search node's piece sets.
   SearchNode node = searchNodeOf(original);
   for (bool fromSets : {false, true}) {
-    HorizonCandidates candidates;
+    CaptureList candidates;
     if (fromSets) {
-      generateHorizonCandidates(node.pos, node.sets, side, candidates);
+      generateCaptures(node.pos, node.sets, side, candidates);
       EXPECT_EQ(node.pos, original) << where;
     } else {
-      generateHorizonCandidates(pos, side, candidates);
+      generateCaptures(pos, side, candidates);
       EXPECT_EQ(pos.board, original.board) << where;
     }
     const std::string what = where + (fromSets ? " (sets)" : "");
@@ -70,7 +68,7 @@ void expectSameAsTheBoard(const Position& original, int side, const std::string&
     EXPECT_EQ(candidates.inCheck, inCheck) << what;
     ASSERT_EQ(candidates.count, static_cast<int>(wanted.size())) << what;
     for (int i = 0; i < candidates.count; ++i) {
-      const HorizonCandidate& c = candidates.list[static_cast<std::size_t>(i)];
+      const Capture& c = candidates.list[static_cast<std::size_t>(i)];
       ASSERT_EQ(c.record(), wanted[static_cast<std::size_t>(i)]) << what << " candidate " << i;
       EXPECT_EQ(c.mover, original.board(c.move().fromX, c.move().fromY)) << what;
     }
