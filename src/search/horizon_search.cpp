@@ -1,7 +1,6 @@
 // The horizon search: captures, queen promotions and forced replies played
 // out from a leaf of the main walk, each pass restarting from the leaf.
 #include <array>
-#include <utility>
 
 #include "board/attacks.h"
 #include "board/geometry.h"
