@@ -24,17 +24,19 @@ class CaptureRecorder {
   using C = Colour<Side>;
   static constexpr Moves kMoves = Moves::kCaptures;
 
-  // Starts `out` empty; `sets` are the pieces of `board`.
-  CaptureRecorder(const Board& board, const PieceSets& sets, CaptureList& out)
-      : cells_(board.cells.data()), pawns_(sets.of[Side][kPawn]), out_(out) {
+  // Starts `out` empty; `sets` are the pieces of `board`, `reaching` the
+  // side's knights, bishops, rooks and queens with an enemy piece in reach.
+  CaptureRecorder(const Board& board, const PieceSets& sets, std::uint64_t reaching,
+                  CaptureList& out)
+      : cells_(board.cells.data()), pawns_(sets.of[Side][kPawn]), reaching_(reaching), out_(out) {
     out_.count = 0;
   }
 
   // The pieces that may have a capture: the pawns beside an enemy piece
   // diagonally ahead, on the row before their last, or on the en passant row
   // after an enemy double step (the walk tests the rest); the knights,
-  // bishops, rooks and queens with an enemy piece in reach; the king with
-  // one beside it.
+  // bishops, rooks and queens with an enemy piece in reach (`reaching`); the
+  // king with one beside it.
   template <class Walk>
   [[gnu::always_inline]] std::uint64_t piecesToWalk(const Walk& walk) const {
     using square_bits::fileSet;
@@ -51,13 +53,7 @@ class CaptureRecorder {
     // Toward the a-file the step is 9 bits for white and 7 for black.
     std::uint64_t sources = (pawns_ & ~fileSet(1) & backward(enemy, Side == kWhite ? 9 : 7)) |
                             (pawns_ & ~fileSet(8) & backward(enemy, Side == kWhite ? 7 : 9)) |
-                            (pawns_ & rows);
-    const PieceReach& reach = *walk.keptReach();
-    for (std::uint64_t p = reach.pieces; p != 0; p &= p - 1) {
-      const int bit = std::countr_zero(p);
-      sources |= static_cast<std::uint64_t>((reach.of[static_cast<unsigned>(bit)] & enemy) != 0)
-                 << bit;
-    }
+                            (pawns_ & rows) | reaching_;
     const int king = walk.legality().look().king;
     if ((square_bits::kTables.king[king] & enemy) != 0) sources |= square_bits::setOf(king);
     return sources;
@@ -85,9 +81,10 @@ class CaptureRecorder {
     const detail::KingSafety& look = legality.look();
     const PieceReach& reach = *walk.keptReach();
     int counted = 0;
-    for (std::uint64_t p = reach.pieces; p != 0 && counted < 2; p &= p - 1) {
+    for (std::uint64_t p = piecesOf(reach); p != 0 && counted < 2; p &= p - 1) {
       const int bit = std::countr_zero(p);
-      counted += std::popcount(reach.of[static_cast<unsigned>(bit)] & look.targetsFor(bit));
+      counted +=
+          std::popcount(reach.of[static_cast<unsigned>(bit)] & ~walk.own() & look.targetsFor(bit));
     }
     if (counted < 2) {
       const std::uint64_t free = pawns_ & ~look.pinned & ~square_bits::rowSet(C::passantRow) &
@@ -113,6 +110,7 @@ class CaptureRecorder {
 
   const std::int16_t* cells_;
   std::uint64_t pawns_;
+  std::uint64_t reaching_;
   CaptureList& out_;
 };
 

@@ -15,7 +15,6 @@ using move_walk::CaptureRecorder;
 using move_walk::LookFromTheKing;
 using move_walk::MoveCounter;
 using move_walk::MoveWalk;
-using move_walk::PieceReach;
 
 // The whole legal list of `side`, moves onto a king in check listed,
 // filtered to the captures. This serves the boards the look from the king
@@ -44,14 +43,15 @@ void pickFromTheWholeList(Position& pos, const PieceSets& sets, int side, Captur
 // side's only king and it has two legal moves or more; false, with `out`
 // to be made anew, on any other board.
 template <int Side>
-QV_WITH_POPCOUNT bool walkCaptures(const Position& pos, const PieceSets& sets, CaptureList& out) {
+QV_WITH_POPCOUNT bool walkCaptures(const Position& pos, const PieceSets& sets, CaptureList& out,
+                                   PieceReach& reach) {
   const int king = move_walk::onlyKing<Side>(pos, sets);
   if (king < 0) return false;
   const LookFromTheKing<Side> legality(sets, king);
-  const PieceReach reach = move_walk::reachOfPieces<Side>(sets);
+  const std::uint64_t reaching = move_walk::updateReach<Side>(reach, sets, sets.of[1 - Side][0]);
   const MoveWalk<Side, LookFromTheKing<Side>> walk(pos.board, sets, KingCaptures::kListed, legality,
                                                    &reach);
-  CaptureRecorder<Side> captures(pos.board, sets, out);
+  CaptureRecorder<Side> captures(pos.board, sets, reaching, out);
   walk.run(captures);
   if (!captures.twoLegalMovesSeen(walk)) {
     MoveCounter<Side> counter(sets.of[Side][kPawn]);
@@ -64,22 +64,24 @@ QV_WITH_POPCOUNT bool walkCaptures(const Position& pos, const PieceSets& sets, C
 }
 
 template <int Side>
-void captures(Position& pos, const PieceSets& sets, CaptureList& out) {
-  if (!walkCaptures<Side>(pos, sets, out)) pickFromTheWholeList(pos, sets, Side, out);
+void captures(Position& pos, const PieceSets& sets, CaptureList& out, PieceReach& reach) {
+  if (!walkCaptures<Side>(pos, sets, out, reach)) pickFromTheWholeList(pos, sets, Side, out);
 }
 
 }  // namespace
 
 void generateCaptures(Position& pos, int side, CaptureList& out) {
   const PieceSets sets = pieceSetsOf(pos.board);
-  generateCaptures(pos, sets, side, out);
+  PieceReach reach;
+  generateCaptures(pos, sets, side, out, reach);
 }
 
-void generateCaptures(Position& pos, const PieceSets& sets, int side, CaptureList& out) {
+void generateCaptures(Position& pos, const PieceSets& sets, int side, CaptureList& out,
+                      PieceReach& reach) {
   if (side == kWhite) {
-    captures<kWhite>(pos, sets, out);
+    captures<kWhite>(pos, sets, out, reach);
   } else {
-    captures<kBlack>(pos, sets, out);
+    captures<kBlack>(pos, sets, out, reach);
   }
 }
 

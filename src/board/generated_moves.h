@@ -67,4 +67,15 @@ struct CaptureList {
   bool inCheck = false;
 };
 
+// The reach of one side's knights, bishops, rooks and queens on a board:
+// the squares each reaches, the first piece on each ray included whatever
+// its colour. A generation of the side's captures keeps what still holds of
+// it from an earlier board (a piece standing where it stood, no change of
+// the board on its reach) and finds the rest anew.
+struct PieceReach {
+  std::uint64_t occupied = 0;             // every piece of the board it holds
+  std::array<std::uint64_t, 4> pieces{};  // the side's knights, bishops, rooks, queens
+  std::array<std::uint64_t, 64> of;       // by square, set for those pieces
+};
+
 }  // namespace qv

@@ -32,21 +32,16 @@ struct KingSafety {
   // none, the attacker and the squares between for one, none for two.
   std::uint64_t evasions = ~std::uint64_t{0};
   std::uint64_t pinned = 0;  // squares of the pinned pieces
-  int pinCount = 0;
-  // The first pinCount entries are set (left unset beyond: this is made at
-  // every generation).
-  std::array<std::uint8_t, 8> pinSquare;  // as bits
-  std::array<std::uint64_t, 8> pinLine;   // from beside the king to the pinner, inclusive
+  // For each pinned piece, by its square as a bit, the line it is pinned
+  // along: from beside the king to the pinner, inclusive. (Left unset for
+  // the other squares: this is made at every generation.)
+  std::array<std::uint64_t, 64> pinLine;
 
   // The targets a piece other than the king on `bit` may move to, en
   // passant aside.
   std::uint64_t targetsFor(int bit) const {
-    if ((pinned & square_bits::setOf(bit)) == 0) return evasions;
-    for (int i = 0; i < pinCount; ++i) {
-      if (pinSquare[static_cast<unsigned>(i)] == bit)
-        return evasions & pinLine[static_cast<unsigned>(i)];
-    }
-    return 0;
+    return (pinned & square_bits::setOf(bit)) == 0 ? evasions
+                                                   : evasions & pinLine[static_cast<unsigned>(bit)];
   }
 };
 
@@ -79,10 +74,7 @@ inline KingSafety lookFrom(const PieceSets& sets, int king, std::uint64_t own,
       blocks |= line;
     } else if ((inBetween & (inBetween - 1)) == 0 && (inBetween & own) != 0) {
       look.pinned |= inBetween;
-      look.pinSquare[static_cast<unsigned>(look.pinCount)] =
-          static_cast<std::uint8_t>(std::countr_zero(inBetween));
-      look.pinLine[static_cast<unsigned>(look.pinCount)] = line | setOf(sniper);
-      ++look.pinCount;
+      look.pinLine[static_cast<unsigned>(std::countr_zero(inBetween))] = line | setOf(sniper);
     }
   }
   if (checkers != 0) {

@@ -97,27 +97,48 @@ template <class Emit>
   }
 }
 
-// The reach of a side's knights, bishops, rooks and queens, their own
-// pieces left out: of[bit] is set for the squares of `pieces`.
-struct PieceReach {
-  std::uint64_t pieces = 0;
-  std::array<std::uint64_t, 64> of;
-};
-
-template <int Side>
-[[gnu::always_inline]] inline PieceReach reachOfPieces(const PieceSets& sets) {
-  PieceReach reach;
-  const std::uint64_t occupied = sets.occupied();
-  const std::uint64_t own = sets.of[Side][0];
-  for (int type = kKnight; type <= kQueen; ++type) {
-    const std::uint64_t pieces = sets.of[Side][static_cast<unsigned>(type)];
-    reach.pieces |= pieces;
-    for (std::uint64_t p = pieces; p != 0; p &= p - 1) {
-      const int bit = std::countr_zero(p);
-      reach.of[static_cast<unsigned>(bit)] = reachOf(bit, type, occupied) & ~own;
+// Brings the reach of the side's pieces of one type up to date (see
+// updateReach); returns those with a square of `targets` in reach.
+template <int Side, int Type>
+[[gnu::always_inline]] inline std::uint64_t updateReachOf(PieceReach& reach, const PieceSets& sets,
+                                                          std::uint64_t occupied,
+                                                          std::uint64_t changed,
+                                                          std::uint64_t targets) {
+  const std::uint64_t kept = reach.pieces[Type - kKnight];
+  const std::uint64_t pieces = sets.of[Side][Type];
+  reach.pieces[Type - kKnight] = pieces;
+  std::uint64_t* of = reach.of.data();
+  std::uint64_t reaching = 0;
+  for (std::uint64_t p = pieces; p != 0; p &= p - 1) {
+    const int bit = std::countr_zero(p);
+    std::uint64_t to = of[bit];
+    if (!holds(kept, bit) || (Type != kKnight && (to & changed) != 0)) {
+      to = reachOf(bit, Type, occupied);
+      of[bit] = to;
     }
+    if ((to & targets) != 0) reaching |= square_bits::setOf(bit);
   }
-  return reach;
+  return reaching;
+}
+
+// Brings `reach` up to date for the side's pieces on `sets`: a piece that
+// stands where a piece of its type stood keeps its reach unless the board
+// changed on it since; the others' is found anew. Returns the pieces with a
+// square of `targets` in reach.
+template <int Side>
+[[gnu::always_inline]] inline std::uint64_t updateReach(PieceReach& reach, const PieceSets& sets,
+                                                        std::uint64_t targets) {
+  const std::uint64_t occupied = sets.occupied();
+  const std::uint64_t changed = occupied ^ reach.occupied;
+  reach.occupied = occupied;
+  return updateReachOf<Side, kKnight>(reach, sets, occupied, changed, targets) |
+         updateReachOf<Side, kBishop>(reach, sets, occupied, changed, targets) |
+         updateReachOf<Side, kRook>(reach, sets, occupied, changed, targets) |
+         updateReachOf<Side, kQueen>(reach, sets, occupied, changed, targets);
+}
+
+inline std::uint64_t piecesOf(const PieceReach& reach) {
+  return reach.pieces[0] | reach.pieces[1] | reach.pieces[2] | reach.pieces[3];
 }
 
 // The square (bit) of the side's only king where the king squares of `pos`
@@ -189,7 +210,7 @@ class MoveWalk {
   // `own` and `enemy` hold the pieces of the two sides on `board`; no move
   // is made onto the squares of `refused` (the enemy king's, where such
   // moves are refused). `reach`, when given, holds the reach of every
-  // knight, bishop, rook and queen of the side.
+  // knight, bishop, rook and queen of the side on this board.
   MoveWalk(const Board& board, std::uint64_t own, std::uint64_t enemy, std::uint64_t refused,
            const Legality& legality, const PieceReach* reach = nullptr)
       : board_(board),
@@ -265,8 +286,9 @@ class MoveWalk {
   }
 
   std::uint64_t reach(int bit, int type) const {
-    return reach_ != nullptr ? reach_->of[static_cast<unsigned>(bit)]
-                             : reachOf(bit, type, occupied_) & ~own_;
+    return (reach_ != nullptr ? reach_->of[static_cast<unsigned>(bit)]
+                              : reachOf(bit, type, occupied_)) &
+           ~own_;
   }
 
   template <class Recorder>

@@ -2,6 +2,9 @@
 // made by the walk of move_walk.h with the list's recorder or the counter.
 #include "board/movegen.h"
 
+#include <array>
+#include <cstdint>
+
 #include "board/cell_sets.h"
 #include "board/colour_rules.h"
 #include "board/move_counter.h"
@@ -93,18 +96,21 @@ void generateBlackMoves(Position& pos, MoveList& blackMoves) {
 
 void generateMovesInPlace(Position& pos, int side, MoveList& moves, KingCaptures kingCaptures,
                           const PieceSets* sets) {
-  const Position before = pos;
+  // The generation puts the board back itself.
+  const std::array<std::int16_t, 6> kept = {pos.whiteKingX,        pos.whiteKingY,
+                                            pos.blackKingX,        pos.blackKingY,
+                                            pos.whiteKingAttacked, pos.blackKingAttacked};
   if (side == kWhite) {
     generate<kWhite>(pos, moves, kingCaptures, sets);
   } else {
     generate<kBlack>(pos, moves, kingCaptures, sets);
   }
-  pos.whiteKingX = before.whiteKingX;
-  pos.whiteKingY = before.whiteKingY;
-  pos.blackKingX = before.blackKingX;
-  pos.blackKingY = before.blackKingY;
-  pos.whiteKingAttacked = before.whiteKingAttacked;
-  pos.blackKingAttacked = before.blackKingAttacked;
+  pos.whiteKingX = kept[0];
+  pos.whiteKingY = kept[1];
+  pos.blackKingX = kept[2];
+  pos.blackKingY = kept[3];
+  pos.whiteKingAttacked = kept[4];
+  pos.blackKingAttacked = kept[5];
 }
 
 }  // namespace qv

@@ -56,7 +56,11 @@ int countLegalMoves(Position& pos, int side);
 // king; otherwise the whole legal list is made and filtered.
 void generateCaptures(Position& pos, int side, CaptureList& out);
 
-// The same, with `sets`, the pieces of pos.board.
-void generateCaptures(Position& pos, const PieceSets& sets, int side, CaptureList& out);
+// The same, with `sets`, the pieces of pos.board, and `reach`, the reach of
+// the side's knights, bishops, rooks and queens kept from an earlier
+// generation of its captures (on any board, or none), which is brought up to
+// date.
+void generateCaptures(Position& pos, const PieceSets& sets, int side, CaptureList& out,
+                      PieceReach& reach);
 
 }  // namespace qv
