@@ -16,7 +16,7 @@ namespace qv {
 // rays in direction and step order, pawns try double step, en passant (a-file
 // side first), single step (promotions queen, rook, bishop, knight) and the
 // two captures, and the king on e1 adds king-side then queen-side castling.
-// The board and king squares are left as they were; whiteKingAttacked is 0.
+// The board and king squares are left as they were; whiteKingAttacked is cleared.
 // A move that would take the black king is never listed: only a position
 // with black in check and white to move (an imported one) could offer it.
 // (King squares that did not point at the king come back pointing at the
@@ -24,7 +24,7 @@ namespace qv {
 // that is not a piece code, beyond 6 or -6, gives no moves.)
 void generateWhiteMoves(Position& pos, MoveList& whiteMoves);
 
-// The same for black, scanning from h1 back to a8; blackKingAttacked is 0.
+// The same for black, scanning from h1 back to a8; blackKingAttacked is cleared.
 void generateBlackMoves(Position& pos, MoveList& blackMoves);
 
 // The generator for one colour.

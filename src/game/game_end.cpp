@@ -29,8 +29,8 @@ GameEndVerdict judgeGameEnd(Position& pos, MoveList& whiteMoves, MoveList& black
   generateWhiteMoves(pos, whiteMoves);
   isBlackKingAttacked(pos);
   isWhiteKingAttacked(pos);
-  const ColourVerdict black = judgeColour(pos.blackKingAttacked != 0, blackMoves.count);
-  const ColourVerdict white = judgeColour(pos.whiteKingAttacked != 0, whiteMoves.count);
+  const ColourVerdict black = judgeColour(pos.blackKingAttacked, blackMoves.count);
+  const ColourVerdict white = judgeColour(pos.whiteKingAttacked, whiteMoves.count);
   if (black.checkmated || white.checkmated) return {kCheckmateText, true};
   return {white.message.empty() ? black.message : white.message, false};
 }

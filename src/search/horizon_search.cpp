@@ -192,7 +192,8 @@ void Engine::buildHorizonList(int horizonPly, SearchNode& node, bool firstOnly) 
   const int side = sideAtPly(state_.searchDepth + horizonPly);
   generateCaptures(node.pos, node.sets, side, captures_, reach_[static_cast<unsigned>(side)]);
   if (captures_.legalCount == 0) {
-    const std::int16_t flag = captures_.inCheck ? kCheckmated : kStalemated;
+    const NoMovesFinding flag =
+        captures_.inCheck ? NoMovesFinding::kCheckmated : NoMovesFinding::kStalemated;
     (side == kBlack ? noMoves_.blackNoMoves : noMoves_.whiteNoMoves) = flag;
   }
   KeptCaptures kept;  // left unset beyond the count

@@ -167,7 +167,8 @@ void Engine::buildPlyList(int ply) {
   Position& node = pathPositions_[ply].pos;
   const int count = generated_.count;
   if (count == 0) {
-    const std::int16_t flag = isKingAttacked(node, side) ? kCheckmated : kStalemated;
+    const NoMovesFinding flag =
+        isKingAttacked(node, side) ? NoMovesFinding::kCheckmated : NoMovesFinding::kStalemated;
     (side == kBlack ? noMoves_.blackNoMoves : noMoves_.whiteNoMoves) = flag;
   }
   PlyList& list = walk_.plyMoves[ply];
