@@ -18,7 +18,7 @@
 // How legality is settled belongs to the walk's Legality. LookFromTheKing
 // below serves the usual board, whose king squares name the side's only
 // king: one look from the king finds whether it is attacked, the squares
-// that answer the attack and the pinned pieces (king_safety.h), and king
+// that answer the attack and the pinned pieces (king_look.h), and king
 // steps, castling and en passant are tested on the piece sets. Other boards
 // are generated trial by trial (trial_moves.cpp).
 //
@@ -38,7 +38,7 @@
 #include "board/colour_rules.h"
 #include "board/generated_moves.h"
 #include "board/geometry.h"
-#include "board/king_safety.h"
+#include "board/king_look.h"
 #include "board/piece_sets.h"
 #include "board/square_attacks.h"
 
@@ -163,7 +163,7 @@ class LookFromTheKing {
         occupied_(sets.occupied()),
         look_(detail::lookFrom<Side>(sets, king, sets.of[Side][0], occupied_)) {}
 
-  const detail::KingSafety& look() const { return look_; }
+  const detail::KingLook& look() const { return look_; }
   bool inCheck() const { return look_.inCheck; }
 
   // The squares a piece other than the king on `bit` may move to.
@@ -199,7 +199,7 @@ class LookFromTheKing {
  private:
   const PieceSets& sets_;
   std::uint64_t occupied_;
-  detail::KingSafety look_;
+  detail::KingLook look_;
 };
 
 template <int Side, class Legality>

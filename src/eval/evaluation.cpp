@@ -1,6 +1,6 @@
 #include "eval/evaluation.h"
 
-#include "eval/king_safety.h"
+#include "eval/king_terms.h"
 #include "eval/material.h"
 #include "eval/pawn_structure.h"
 #include "eval/piece_placement.h"

@@ -5,7 +5,7 @@
 // piece sets, is compared with it.
 #include "search/reference_eval.h"
 
-#include "eval/king_safety.h"
+#include "eval/king_terms.h"
 #include "eval/material.h"
 #include "eval/pawn_structure.h"
 #include "eval/piece_placement.h"
