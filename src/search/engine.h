@@ -146,10 +146,11 @@ class Engine {
   // move selected at ply p. The first validPlies_ of them are up to date.
   std::array<SearchNode, kPlySlots + 1> pathPositions_{};
   int validPlies_ = 0;
-  // The same for the horizon plies of one horizon search.
-  std::array<SearchNode, kHorizonPlySlots + 1> horizonPositions_{};
-  int validHorizonPlies_ = 0;
+  // The node of the deepest ply with a leaf move made on it, and what that
+  // move changed; the same for the move of each horizon ply.
   SearchNode leaf_;
+  NodeUndo leafUndo_;
+  std::array<NodeUndo, kHorizonPlySlots + 1> horizonUndo_{};
   MoveList generated_;
   CaptureList captures_;
   // Each side's reach as its last capture list found it.

@@ -13,8 +13,10 @@
 namespace qv {
 
 // Every pass starts again from the leaf and replays the moves selected at
-// the horizon plies above the one it ends at; the node of each horizon ply is
-// kept (horizonPositions_, the leaf itself for ply 1) instead of replayed.
+// the horizon plies above the one it ends at. Those moves are made on the
+// leaf itself and taken back once they change (horizonUndo_), so that a pass
+// goes on from the deepest node it shares with the last one: nothing is
+// replayed, and the leaf is as it was when the search ends.
 std::int16_t Engine::horizonSearch(int ply, SearchNode& leaf) {
   HorizonTables& h = horizon_;
   h.horizonMoveIndex.fill(0);
@@ -23,10 +25,6 @@ std::int16_t Engine::horizonSearch(int ply, SearchNode& leaf) {
   // moves is evaluated instead of searched), so a later evaluation of the
   // leaf gives the same score.
   const int standPatScore = evaluatePosition(leaf);
-  const auto nodeAt = [this, &leaf](int hp) -> SearchNode& {
-    return hp == 1 ? leaf : horizonPositions_[hp];
-  };
-  validHorizonPlies_ = 1;
   const int depth = state_.searchDepth;
   const int horizonLimit = depth == 1 ? 10 : (depth == 2 ? 8 : state_.horizonDepth);
   // Whether the side to move at the leaf is in check: found by the first
@@ -51,27 +49,29 @@ std::int16_t Engine::horizonSearch(int ply, SearchNode& leaf) {
     h.horizonMoveIndex[1] = 1;
   }
 
+  SearchNode& node = leaf;  // the node of horizon ply `current`
+  int current = 1;
   while (h.horizonMoveIndex[1] <= h.horizonMoveCount[1]) {
-    int hp = 0;
+    // The plies above `current` keep their moves: the pass starts there.
+    int hp = current - 1;
     bool movedAtLimit = false;
     for (;;) {
       ++hp;
-      SearchNode& node = nodeAt(hp);
       if (h.horizonMoveIndex[hp] == 0) {
         buildHorizonList(hp, node, hp == horizonLimit);
         if (hp == 1) horizonInCheck = captures_.inCheck;
       }
       const int k = h.horizonMoveIndex[hp];
       const bool moved = k >= 1 && k <= h.horizonMoveCount[hp];
+      NodeUndo& undo = horizonUndo_[static_cast<unsigned>(hp)];
       if (h.horizonMoveIndex[hp] == 0 || hp == horizonLimit) {
         int s = 0;
         if (moved) {
           // The limit: the best-ordered entry is played and its position
           // credited to the ply above.
-          SearchNode& after = horizonPositions_[hp + 1];
-          after = node;
-          makeNodeMove(after, h.horizonMoves[hp][k]);
-          s = evaluatePosition(after);
+          makeNodeMove(node, h.horizonMoves[hp][k], undo);
+          s = evaluatePosition(node);
+          unmakeNodeMove(node, undo);
         } else {
           s = evaluatePosition(node);
         }
@@ -81,12 +81,13 @@ std::int16_t Engine::horizonSearch(int ply, SearchNode& leaf) {
         backUpHorizonScores(ply, hp, s);
         break;
       }
-      if (validHorizonPlies_ <= hp) {
-        SearchNode& next = horizonPositions_[hp + 1];
-        next = node;
-        if (moved) makeNodeMove(next, h.horizonMoves[hp][k]);
-        validHorizonPlies_ = hp + 1;
+      if (moved) {
+        makeNodeMove(node, h.horizonMoves[hp][k], undo);
+      } else {
+        undo.whole = true;
+        undo.before = node;
       }
+      current = hp + 1;
     }
     if (movedAtLimit) {
       h.horizonMoveIndex[horizonLimit] = 0;
@@ -103,7 +104,15 @@ std::int16_t Engine::horizonSearch(int ply, SearchNode& leaf) {
         changed = n - 1;
       }
     }
-    if (validHorizonPlies_ > changed) validHorizonPlies_ = changed;
+    // The moves of the plies from `changed` on are taken back.
+    while (current > changed) {
+      --current;
+      unmakeNodeMove(node, horizonUndo_[static_cast<unsigned>(current)]);
+    }
+  }
+  while (current > 1) {
+    --current;
+    unmakeNodeMove(node, horizonUndo_[static_cast<unsigned>(current)]);
   }
 
   const int best = h.horizonScore[1];
@@ -202,14 +211,14 @@ void Engine::buildHorizonList(int horizonPly, SearchNode& node, bool firstOnly) 
   h.horizonMoveCount[horizonPly] = static_cast<std::int16_t>(stored);
   if (stored == 0) return;
   h.horizonMoveIndex[horizonPly] = 1;
-  PlyList& list = h.horizonMoves[horizonPly];
+  HorizonList& list = h.horizonMoves[horizonPly];
   if (firstOnly) {
     // Only the first entry is ever played: the first of the highest key.
     int best = 0;
     for (int i = 1; i < stored; ++i) {
       if (kept[static_cast<unsigned>(i)].key > kept[static_cast<unsigned>(best)].key) best = i;
     }
-    list[1] = captures_.list[static_cast<unsigned>(kept[static_cast<unsigned>(best)].index)].move();
+    list[1] = captures_.list[static_cast<unsigned>(kept[static_cast<unsigned>(best)].index)];
     return;
   }
   // The exchange sort's order: highest key first, equal keys as stored.
@@ -223,8 +232,7 @@ void Engine::buildHorizonList(int horizonPly, SearchNode& node, bool firstOnly) 
     kept[static_cast<unsigned>(j)] = entry;
   }
   for (int i = 0; i < stored; ++i) {
-    list[i + 1] =
-        captures_.list[static_cast<unsigned>(kept[static_cast<unsigned>(i)].index)].move();
+    list[i + 1] = captures_.list[static_cast<unsigned>(kept[static_cast<unsigned>(i)].index)];
   }
 }
 

@@ -104,16 +104,17 @@ void Engine::searchSweep() {
     }
   }
   if (walk_.plyMoveIndex[depth] == 0) buildPlyList(depth);
-  const SearchNode& node = pathPositions_[depth];
+  // Each leaf move is made on a copy of the deepest node and taken back.
+  leaf_ = pathPositions_[depth];
   int k = 0;
   do {
     k = ++walk_.plyMoveIndex[depth];
     if (depth == 1) observer_->rootMoveStarted(1, k, walk_.plyMoveCount[1], walk_.plyMoves[1][k]);
-    leaf_ = node;
     int score = 0;
     if (k <= walk_.plyMoveCount[depth]) {
-      makeNodeMove(leaf_, walk_.plyMoves[depth][k]);
+      makeNodeMove(leaf_, walk_.plyMoves[depth][k], leafUndo_);
       score = horizonSearch(depth, leaf_);
+      unmakeNodeMove(leaf_, leafUndo_);
     } else {
       // No move at the deepest ply: its node, or one above it, has no legal
       // move, and the flag set for it in this sweep gives the mate or
