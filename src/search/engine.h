@@ -112,7 +112,10 @@ class Engine {
   void resetWalk();
   void searchSweep();
   void buildPlyList(int ply);
-  void testCutoffs(int ply, int score);
+  // The deep test's k0: the shallowest ply above the deepest with a
+  // finished move, 0 for none.
+  int firstFinishedPly() const;
+  void testCutoffs(int ply, int score, int k0);
   void backUpScores(int ply, int score);
   void recordBestLine(int row);
   void keepPreviousLine();

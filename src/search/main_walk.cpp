@@ -106,6 +106,8 @@ void Engine::searchSweep() {
   if (walk_.plyMoveIndex[depth] == 0) buildPlyList(depth);
   // Each leaf move is made on a copy of the deepest node and taken back.
   leaf_ = pathPositions_[depth];
+  // The plies above the deepest keep their moves through the sweep.
+  const int k0 = firstFinishedPly();
   int k = 0;
   do {
     k = ++walk_.plyMoveIndex[depth];
@@ -122,7 +124,7 @@ void Engine::searchSweep() {
       score = evaluatePosition(leaf_);
     }
     if (depth == 1) walk_.rootScores[k] = static_cast<std::int16_t>(score);
-    testCutoffs(depth, score);
+    testCutoffs(depth, score, k0);
     backUpScores(depth, score);
     // A mate limit takes a mate found in depth 1 at once.
     if (depth == 1 && state_.mateLimit > 0 && walk_.nodeScore[1] > kMateThreshold) throw Aborted{};
@@ -226,20 +228,21 @@ void Engine::buildPlyList(int ply) {
   }
 }
 
-void Engine::testCutoffs(int ply, int score) {
+int Engine::firstFinishedPly() const {
+  for (int p = 1; p <= state_.searchDepth - 1; ++p) {
+    if (walk_.plyMoveIndex[p] > 1) return p;
+  }
+  return 0;
+}
+
+void Engine::testCutoffs(int ply, int score, int k0) {
   if (ply == 1) return;
   const int depth = state_.searchDepth;
-  int k0 = 0;
-  for (int p = 1; p <= depth - 1; ++p) {
-    if (walk_.plyMoveIndex[p] > 1) {
-      k0 = p;
-      break;
-    }
-  }
   if (k0 != 0) {
+    // The plies of the other parity than k0's.
     const int best0 = walk_.nodeScore[k0];
-    for (int k = k0 + 1; k <= depth; ++k) {
-      if (isOdd(k - k0) && walk_.plyMoveIndex[k] > 1) {
+    for (int k = k0 + 1; k <= depth; k += 2) {
+      if (walk_.plyMoveIndex[k] > 1) {
         const int v = k < depth ? walk_.nodeScore[k] : score;
         if ((isOdd(k0) && best0 > v) || (!isOdd(k0) && best0 < v)) {
           for (int j = k; j <= depth; ++j) walk_.plyMoveCount[j] = walk_.plyMoveIndex[j];
@@ -269,13 +272,18 @@ void Engine::backUpScores(int ply, int score) {
     recordBestLine(p);
     if (p == 1) showBestLine();
   };
+  // Whether the node at the ply the walk up has reached was set by this
+  // back-up so far.
+  bool changed = false;
   if (walk_.plyMoveIndex[ply] == 1) {
     setNode(ply, score, 1);
     if (ply == 1) return;
+    changed = true;
   }
   if ((isOdd(ply) && walk_.nodeScore[ply] < score) ||
       (!isOdd(ply) && walk_.nodeScore[ply] > score)) {
     setNode(ply, score, walk_.plyMoveIndex[ply]);
+    changed = true;
   }
   if (ply == 1) return;
   // Up the line: a node on its first move takes the running score of the
@@ -283,17 +291,32 @@ void Engine::backUpScores(int ply, int score) {
   // that order, so that a node whose first move is also its last (a single
   // reply, a finished position, a cut after the first move) hands up its own
   // score and not one left at its ply by an earlier node.
+  //
+  // A node on its first move holds its child's score and line since the
+  // last back-up, so taking them again changes nothing unless this back-up
+  // set the child: once the child is unchanged and a node has moves left,
+  // nothing above changes, and the walk stops.
   bool complete = true;
+  bool childChanged = false;   // the node at k + 1, set by this back-up
+  bool parentChanged = false;  // the node at k - 1, set by the hand-up from k
   for (int k = ply; k >= 1; --k) {
     if (walk_.plyMoveIndex[k] < walk_.plyMoveCount[k]) complete = false;
-    if (k < ply && walk_.plyMoveIndex[k] == 1) setNode(k, walk_.nodeScore[k + 1], 1);
+    if (k < ply && childChanged && walk_.plyMoveIndex[k] == 1) {
+      setNode(k, walk_.nodeScore[k + 1], 1);
+      changed = true;
+    }
     if (complete && k >= 2) {
       const int child = walk_.nodeScore[k];
       const int parent = walk_.nodeScore[k - 1];
       if ((isOdd(k) && child < parent) || (!isOdd(k) && child > parent)) {
         setNode(k - 1, child, walk_.plyMoveIndex[k - 1]);
+        parentChanged = true;
       }
     }
+    if (!complete && !changed) return;
+    childChanged = changed;
+    changed = parentChanged;
+    parentChanged = false;
   }
 }
 
