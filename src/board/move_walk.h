@@ -98,16 +98,33 @@ template <class Emit>
 }
 
 // Brings the reach of the side's pieces of one type up to date (see
-// updateReach); returns those with a square of `targets` in reach.
+// updateReach); returns those with a square of `targets` in reach. Where the
+// type's pieces stand where they stood and no change of the board lies on
+// their reach, nothing is found anew; where no change of `targets` (the
+// squares of `targetsChanged`) lies on it either, the pieces that reach a
+// target are those found last time.
 template <int Side, int Type>
 [[gnu::always_inline]] inline std::uint64_t updateReachOf(PieceReach& reach, const PieceSets& sets,
                                                           std::uint64_t occupied,
                                                           std::uint64_t changed,
-                                                          std::uint64_t targets) {
-  const std::uint64_t kept = reach.pieces[Type - kKnight];
+                                                          std::uint64_t targets,
+                                                          std::uint64_t targetsChanged) {
+  constexpr unsigned kType = Type - kKnight;
+  const std::uint64_t kept = reach.pieces[kType];
   const std::uint64_t pieces = sets.of[Side][Type];
-  reach.pieces[Type - kKnight] = pieces;
   std::uint64_t* of = reach.of.data();
+  if (kept == pieces && (Type == kKnight || (reach.together[kType] & changed) == 0)) {
+    if ((reach.together[kType] & targetsChanged) == 0) return reach.reaching[kType];
+    std::uint64_t reaching = 0;
+    for (std::uint64_t p = pieces; p != 0; p &= p - 1) {
+      const int bit = std::countr_zero(p);
+      if ((of[bit] & targets) != 0) reaching |= square_bits::setOf(bit);
+    }
+    reach.reaching[kType] = reaching;
+    return reaching;
+  }
+  reach.pieces[kType] = pieces;
+  std::uint64_t together = 0;
   std::uint64_t reaching = 0;
   for (std::uint64_t p = pieces; p != 0; p &= p - 1) {
     const int bit = std::countr_zero(p);
@@ -116,8 +133,11 @@ template <int Side, int Type>
       to = reachOf(bit, Type, occupied);
       of[bit] = to;
     }
+    together |= to;
     if ((to & targets) != 0) reaching |= square_bits::setOf(bit);
   }
+  reach.together[kType] = together;
+  reach.reaching[kType] = reaching;
   return reaching;
 }
 
@@ -130,11 +150,13 @@ template <int Side>
                                                         std::uint64_t targets) {
   const std::uint64_t occupied = sets.occupied();
   const std::uint64_t changed = occupied ^ reach.occupied;
+  const std::uint64_t targetsChanged = targets ^ reach.targets;
   reach.occupied = occupied;
-  return updateReachOf<Side, kKnight>(reach, sets, occupied, changed, targets) |
-         updateReachOf<Side, kBishop>(reach, sets, occupied, changed, targets) |
-         updateReachOf<Side, kRook>(reach, sets, occupied, changed, targets) |
-         updateReachOf<Side, kQueen>(reach, sets, occupied, changed, targets);
+  reach.targets = targets;
+  return updateReachOf<Side, kKnight>(reach, sets, occupied, changed, targets, targetsChanged) |
+         updateReachOf<Side, kBishop>(reach, sets, occupied, changed, targets, targetsChanged) |
+         updateReachOf<Side, kRook>(reach, sets, occupied, changed, targets, targetsChanged) |
+         updateReachOf<Side, kQueen>(reach, sets, occupied, changed, targets, targetsChanged);
 }
 
 inline std::uint64_t piecesOf(const PieceReach& reach) {
