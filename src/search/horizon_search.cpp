@@ -128,13 +128,6 @@ std::int16_t Engine::horizonSearch(int ply, SearchNode& leaf) {
 
 namespace {
 
-// A kept capture: its index in the capture list and its sort key.
-struct KeptCapture {
-  int index;
-  int key;
-};
-using KeptCaptures = std::array<KeptCapture, kListSlots>;
-
 // A piece's value by its code + 6.
 constexpr std::array<int, 13> kValueOfCode = [] {
   std::array<int, 13> values{};
@@ -148,18 +141,17 @@ inline int valueOf(int code) {
   return kValueOfCode[static_cast<unsigned>(code + kKing)];
 }
 
-// The captures of `Side` that the horizon keeps, in their order, as
-// captures' indices with their sort keys: `kept` gets them and the count is
-// returned. A capture is kept when it is the only legal move or a queen
-// promotion; otherwise it is dropped, once two are kept, when its gain is
-// below the last kept one's; kept when it takes at least its own value or
-// lands where the enemy does not attack; near the leaf (horizon plies 1 and
-// 2) kept when another piece of its side covers the square; else dropped.
-// The key is the gain read on the board, where an en passant target is
-// empty.
+// The captures of `Side` that the horizon keeps, in their order, written
+// from entry 1 of `list` with their sort keys in `keys`; returns how many.
+// A capture is kept when it is the only legal move or a queen promotion;
+// otherwise it is dropped, once two are kept, when its gain is below the
+// last kept one's; kept when it takes at least its own value or lands where
+// the enemy does not attack; near the leaf (horizon plies 1 and 2) kept when
+// another piece of its side covers the square; else dropped. The key is the
+// gain read on the board, where an en passant target is empty.
 template <int Side>
 int keptCaptures(const CaptureList& captures, const PieceSets& sets, int horizonPly,
-                 KeptCaptures& kept) {
+                 HorizonList& list, std::array<int, kListSlots>& keys) {
   const bool onlyMove = captures.legalCount == 1;
   const std::uint64_t occupied = sets.occupied();
   int stored = 0;
@@ -186,8 +178,10 @@ int keptCaptures(const CaptureList& captures, const PieceSets& sets, int horizon
       keep = false;
     }
     if (keep) {
-      kept[static_cast<unsigned>(stored++)] = {
-          i, (c.specialCode == kEnPassant ? 0 : capturedValue) - moverValue};
+      ++stored;
+      list[static_cast<unsigned>(stored)] = c;
+      keys[static_cast<unsigned>(stored)] =
+          (c.specialCode == kEnPassant ? 0 : capturedValue) - moverValue;
       lastGain = gain;
     }
   }
@@ -205,34 +199,40 @@ void Engine::buildHorizonList(int horizonPly, SearchNode& node, bool firstOnly) 
         captures_.inCheck ? NoMovesFinding::kCheckmated : NoMovesFinding::kStalemated;
     (side == kBlack ? noMoves_.blackNoMoves : noMoves_.whiteNoMoves) = flag;
   }
-  KeptCaptures kept;  // left unset beyond the count
-  const int stored = side == kWhite ? keptCaptures<kWhite>(captures_, node.sets, horizonPly, kept)
-                                    : keptCaptures<kBlack>(captures_, node.sets, horizonPly, kept);
+  if (captures_.count == 0) {
+    h.horizonMoveCount[horizonPly] = 0;
+    return;
+  }
+  HorizonList& list = h.horizonMoves[horizonPly];
+  std::array<int, kListSlots> keys;  // left unset beyond the count
+  const int stored = side == kWhite
+                         ? keptCaptures<kWhite>(captures_, node.sets, horizonPly, list, keys)
+                         : keptCaptures<kBlack>(captures_, node.sets, horizonPly, list, keys);
   h.horizonMoveCount[horizonPly] = static_cast<std::int16_t>(stored);
   if (stored == 0) return;
   h.horizonMoveIndex[horizonPly] = 1;
-  HorizonList& list = h.horizonMoves[horizonPly];
+  if (stored == 1) return;
   if (firstOnly) {
     // Only the first entry is ever played: the first of the highest key.
-    int best = 0;
-    for (int i = 1; i < stored; ++i) {
-      if (kept[static_cast<unsigned>(i)].key > kept[static_cast<unsigned>(best)].key) best = i;
+    int best = 1;
+    for (int i = 2; i <= stored; ++i) {
+      if (keys[static_cast<unsigned>(i)] > keys[static_cast<unsigned>(best)]) best = i;
     }
-    list[1] = captures_.list[static_cast<unsigned>(kept[static_cast<unsigned>(best)].index)];
+    list[1] = list[static_cast<unsigned>(best)];
     return;
   }
   // The exchange sort's order: highest key first, equal keys as stored.
-  for (int i = 1; i < stored; ++i) {
-    const KeptCapture entry = kept[static_cast<unsigned>(i)];
+  for (int i = 2; i <= stored; ++i) {
+    const Capture entry = list[static_cast<unsigned>(i)];
+    const int key = keys[static_cast<unsigned>(i)];
     int j = i;
-    while (j > 0 && kept[static_cast<unsigned>(j - 1)].key < entry.key) {
-      kept[static_cast<unsigned>(j)] = kept[static_cast<unsigned>(j - 1)];
+    while (j > 1 && keys[static_cast<unsigned>(j - 1)] < key) {
+      list[static_cast<unsigned>(j)] = list[static_cast<unsigned>(j - 1)];
+      keys[static_cast<unsigned>(j)] = keys[static_cast<unsigned>(j - 1)];
       --j;
     }
-    kept[static_cast<unsigned>(j)] = entry;
-  }
-  for (int i = 0; i < stored; ++i) {
-    list[i + 1] = captures_.list[static_cast<unsigned>(kept[static_cast<unsigned>(i)].index)];
+    list[static_cast<unsigned>(j)] = entry;
+    keys[static_cast<unsigned>(j)] = key;
   }
 }
 
