@@ -266,22 +266,43 @@ void Engine::backUpHorizonScores(int ply, int n, int s) {
     return;
   }
   const auto takesHighest = [ply](int j) { return isOdd(ply + j); };
-  if (h.horizonMoveIndex[n] == 1) h.horizonScore[n] = static_cast<std::int16_t>(s);
+  // Whether the score of the node the walk up has reached was written by
+  // this back-up so far.
+  bool changed = false;
+  if (h.horizonMoveIndex[n] == 1) {
+    h.horizonScore[n] = static_cast<std::int16_t>(s);
+    changed = true;
+  }
   if ((takesHighest(n) && h.horizonScore[n] < s) || (!takesHighest(n) && h.horizonScore[n] > s)) {
     h.horizonScore[n] = static_cast<std::int16_t>(s);
+    changed = true;
   }
   if (n == 1) return;
+  // A node on its first move holds its child's score since the last
+  // back-up, so it takes it again only when this back-up wrote the child's;
+  // once the child is unchanged and a node has moves left, nothing above
+  // changes, and the walk stops.
   bool complete = true;
+  bool childChanged = false;
+  bool parentChanged = false;
   for (int k = n; k >= 1; --k) {
     if (h.horizonMoveIndex[k] < h.horizonMoveCount[k]) complete = false;
-    if (k < n && h.horizonMoveIndex[k] == 1) h.horizonScore[k] = h.horizonScore[k + 1];
+    if (k < n && childChanged && h.horizonMoveIndex[k] == 1) {
+      h.horizonScore[k] = h.horizonScore[k + 1];
+      changed = true;
+    }
     if (complete && k >= 2) {
       const int child = h.horizonScore[k];
       const int parent = h.horizonScore[k - 1];
       if ((takesHighest(k) && child < parent) || (!takesHighest(k) && child > parent)) {
         h.horizonScore[k - 1] = static_cast<std::int16_t>(child);
+        parentChanged = true;
       }
     }
+    if (!complete && !changed) return;
+    childChanged = changed;
+    changed = parentChanged;
+    parentChanged = false;
   }
 }
 
