@@ -63,4 +63,10 @@ void generateCaptures(Position& pos, int side, CaptureList& out);
 void generateCaptures(Position& pos, const PieceSets& sets, int side, CaptureList& out,
                       PieceReach& reach);
 
+// The same made from the whole legal list of `side` (moves onto a king in
+// check listed) filtered to the captures: what settles the boards the scan
+// of capture_scan.h leaves (king squares not naming the side's only king,
+// fewer than two legal moves, where the only move is kept whatever it is).
+void capturesFromTheWholeList(Position& pos, const PieceSets& sets, int side, CaptureList& out);
+
 }  // namespace qv

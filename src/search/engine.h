@@ -130,6 +130,13 @@ class Engine {
   // The filtered, ordered captures of the node at `horizonPly`; with
   // `firstOnly`, entry 1 alone is written (the count stays the number kept).
   void buildHorizonList(int horizonPly, SearchNode& node, bool firstOnly);
+  // The kept captures of `Side` at the node, written from entry 1 of `list`
+  // with their sort keys; their number. Leaves the side's check and its legal
+  // moves up to two in captures_, and its no-moves finding for the next
+  // evaluation.
+  template <int Side>
+  int keptHorizonCaptures(int horizonPly, SearchNode& node, HorizonList& list,
+                          std::array<int, kListSlots>& keys);
   void testHorizonCutoffs(int ply, int n, int s);
   void backUpHorizonScores(int ply, int n, int s);
 

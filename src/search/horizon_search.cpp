@@ -3,6 +3,7 @@
 #include <array>
 
 #include "board/attacks.h"
+#include "board/capture_scan.h"
 #include "board/geometry.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
@@ -190,24 +191,94 @@ int keptCaptures(const CaptureList& captures, const PieceSets& sets, int horizon
 
 }  // namespace
 
-void Engine::buildHorizonList(int horizonPly, SearchNode& node, bool firstOnly) {
-  HorizonTables& h = horizon_;
-  const int side = sideAtPly(state_.searchDepth + horizonPly);
-  generateCaptures(node.pos, node.sets, side, captures_, reach_[static_cast<unsigned>(side)]);
+namespace {
+
+// The scan's captures through the filter of keptCaptures, kept as they come
+// (the scan covers only sides with two legal moves or more, none of them the
+// only move).
+template <int Side>
+class HorizonFilter {
+ public:
+  HorizonFilter(const PieceSets& sets, int horizonPly, HorizonList& list,
+                std::array<int, kListSlots>& keys)
+      : sets_(sets),
+        occupied_(sets.occupied()),
+        nearTheLeaf_(horizonPly < 3),
+        list_(list),
+        keys_(keys) {}
+
+  void capture(int from, int to, int mover, int captured, int code) {
+    const int capturedValue = valueOf(captured);
+    const int moverValue = valueOf(mover);
+    const int gain = capturedValue - moverValue;
+    bool keep = true;
+    if (code == kPromoteQueen) {
+      keep = true;
+    } else if (stored_ > 1 && gain < lastGain_) {
+      keep = false;
+    } else if (capturedValue >= moverValue) {
+      keep = true;
+    } else if (!detail::attackedOn<Side>(sets_, occupied_, to)) {
+      keep = true;
+    } else if (nearTheLeaf_) {
+      const std::uint64_t moverSquare = square_bits::setOf(from);
+      keep = detail::attackedOn<1 - Side>(sets_, occupied_ & ~moverSquare, to, moverSquare);
+    } else {
+      keep = false;
+    }
+    if (keep) {
+      ++stored_;
+      list_[static_cast<unsigned>(stored_)] =
+          Capture{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to),
+                  static_cast<std::int8_t>(mover), static_cast<std::int8_t>(captured),
+                  static_cast<std::int8_t>(code)};
+      keys_[static_cast<unsigned>(stored_)] = (code == kEnPassant ? 0 : capturedValue) - moverValue;
+      lastGain_ = gain;
+    }
+  }
+
+  int stored() const { return stored_; }
+
+ private:
+  const PieceSets& sets_;
+  std::uint64_t occupied_;
+  bool nearTheLeaf_;
+  HorizonList& list_;
+  std::array<int, kListSlots>& keys_;
+  int stored_ = 0;
+  int lastGain_ = 0;
+};
+
+}  // namespace
+
+// The scan counts squares of sets.
+template <int Side>
+QV_WITH_POPCOUNT int Engine::keptHorizonCaptures(int horizonPly, SearchNode& node,
+                                                 HorizonList& list,
+                                                 std::array<int, kListSlots>& keys) {
+  HorizonFilter<Side> filter(node.sets, horizonPly, list, keys);
+  bool inCheck = false;
+  if (move_walk::scanCaptures<Side>(node.pos, node.sets, reach_[Side], filter, inCheck)) {
+    captures_.inCheck = inCheck;
+    captures_.legalCount = 2;
+    return filter.stored();
+  }
+  capturesFromTheWholeList(node.pos, node.sets, Side, captures_);
   if (captures_.legalCount == 0) {
     const NoMovesFinding flag =
         captures_.inCheck ? NoMovesFinding::kCheckmated : NoMovesFinding::kStalemated;
-    (side == kBlack ? noMoves_.blackNoMoves : noMoves_.whiteNoMoves) = flag;
+    (Side == kBlack ? noMoves_.blackNoMoves : noMoves_.whiteNoMoves) = flag;
   }
-  if (captures_.count == 0) {
-    h.horizonMoveCount[horizonPly] = 0;
-    return;
-  }
+  return keptCaptures<Side>(captures_, node.sets, horizonPly, list, keys);
+}
+
+void Engine::buildHorizonList(int horizonPly, SearchNode& node, bool firstOnly) {
+  HorizonTables& h = horizon_;
+  const int side = sideAtPly(state_.searchDepth + horizonPly);
   HorizonList& list = h.horizonMoves[horizonPly];
   std::array<int, kListSlots> keys;  // left unset beyond the count
-  const int stored = side == kWhite
-                         ? keptCaptures<kWhite>(captures_, node.sets, horizonPly, list, keys)
-                         : keptCaptures<kBlack>(captures_, node.sets, horizonPly, list, keys);
+  const int stored = side == kWhite ? keptHorizonCaptures<kWhite>(horizonPly, node, list, keys)
+                                    : keptHorizonCaptures<kBlack>(horizonPly, node, list, keys);
   h.horizonMoveCount[horizonPly] = static_cast<std::int16_t>(stored);
   if (stored == 0) return;
   h.horizonMoveIndex[horizonPly] = 1;
