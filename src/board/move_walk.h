@@ -184,6 +184,9 @@ class LookFromTheKing {
       : sets_(sets),
         occupied_(sets.occupied()),
         look_(detail::lookFrom<Side>(sets, king, sets.of[Side][0], occupied_)) {}
+  // With the look already taken on these sets.
+  LookFromTheKing(const PieceSets& sets, const detail::KingLook& look)
+      : sets_(sets), occupied_(sets.occupied()), look_(look) {}
 
   const detail::KingLook& look() const { return look_; }
   bool inCheck() const { return look_.inCheck; }

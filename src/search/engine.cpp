@@ -77,6 +77,12 @@ SearchResult Engine::think(const SearchRequest& request, SearchHost& host,
   state_.timeRule = TimeRuleState{};
   state_.stopPending = false;
 
+  // A square whose code is no piece's is left out of the piece sets, and its
+  // moves' gain has no rank: such boards have their lists made whole.
+  usualBoard_ = std::all_of(savedBoard_.cells.begin(), savedBoard_.cells.begin() + 90,
+                            [](std::int16_t code) { return code >= -kKing && code <= kKing; });
+  stagedDeepest_ = false;
+
   Position root;
   root.board = savedBoard_;
   findKings(root);

@@ -16,6 +16,7 @@
 #include "search/search_observer.h"
 #include "search/search_request.h"
 #include "search/search_tables.h"
+#include "search/staged_list.h"
 #include "search/time_control.h"
 
 namespace qv {
@@ -162,6 +163,12 @@ class Engine {
   NodeUndo leafUndo_;
   std::array<NodeUndo, kHorizonPlySlots + 1> horizonUndo_{};
   MoveList generated_;
+  // The deepest ply's list, written as the sweep reaches its entries, where
+  // stagedDeepest_ says so (from depth 4 on, on a board whose every square
+  // holds a piece's code or none).
+  StagedList staged_;
+  bool stagedDeepest_ = false;
+  bool usualBoard_ = false;
   CaptureList captures_;
   // Each side's reach as its last capture list found it.
   std::array<PieceReach, 2> reach_{};

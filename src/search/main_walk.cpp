@@ -8,66 +8,13 @@
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "eval/piece_values.h"
+#include "search/capture_order.h"
 #include "search/engine.h"
 #include "search/search_root.h"
 
 namespace qv {
 
 namespace {
-
-// The capture order's key, gain = pieceValue(target) - pieceValue(mover), as
-// a rank among all the gains there are (0 the highest), by target type 0..6
-// and mover type 0..6: equal gains share a rank.
-struct GainRanks {
-  static constexpr int kCount = 49;  // at most: 7 x 7 pairs
-  static_assert(kCount <= 64);
-  std::uint8_t rank[7][7] = {};
-};
-
-constexpr GainRanks makeGainRanks() {
-  // The distinct gains, highest first.
-  int gains[GainRanks::kCount] = {};
-  int distinct = 0;
-  for (int t = 0; t < 7; ++t) {
-    for (int m = 0; m < 7; ++m) {
-      const int gain = pieceValue[t] - pieceValue[m];
-      int j = 0;
-      while (j < distinct && gains[j] > gain) ++j;
-      if (j < distinct && gains[j] == gain) continue;
-      for (int k = distinct; k > j; --k) gains[k] = gains[k - 1];
-      gains[j] = gain;
-      ++distinct;
-    }
-  }
-  GainRanks r;
-  for (int t = 0; t < 7; ++t) {
-    for (int m = 0; m < 7; ++m) {
-      int j = 0;
-      while (gains[j] != pieceValue[t] - pieceValue[m]) ++j;
-      r.rank[t][m] = static_cast<std::uint8_t>(j);
-    }
-  }
-  return r;
-}
-
-constexpr GainRanks kGainRanks = makeGainRanks();
-
-// The same ranks by the codes of the target and the mover, each + 6.
-struct CodeRanks {
-  std::uint8_t rank[13][13] = {};
-};
-
-constexpr CodeRanks makeCodeRanks() {
-  CodeRanks r;
-  for (int t = -kKing; t <= kKing; ++t) {
-    for (int m = -kKing; m <= kKing; ++m) {
-      r.rank[t + kKing][m + kKing] = kGainRanks.rank[t < 0 ? -t : t][m < 0 ? -m : m];
-    }
-  }
-  return r;
-}
-
-constexpr CodeRanks kCodeRanks = makeCodeRanks();
 
 inline bool sameSquares(const Move& a, const Move& b) {
   return a.fromX == b.fromX && a.fromY == b.fromY && a.toX == b.toX && a.toY == b.toY;
@@ -114,6 +61,7 @@ void Engine::searchSweep() {
     if (depth == 1) observer_->rootMoveStarted(1, k, walk_.plyMoveCount[1], walk_.plyMoves[1][k]);
     int score = 0;
     if (k <= walk_.plyMoveCount[depth]) {
+      if (stagedDeepest_) staged_.fill(k);
       makeNodeMove(leaf_, walk_.plyMoves[depth][k], leafUndo_);
       score = horizonSearch(depth, leaf_);
       unmakeNodeMove(leaf_, leafUndo_);
@@ -125,6 +73,13 @@ void Engine::searchSweep() {
     }
     if (depth == 1) walk_.rootScores[k] = static_cast<std::int16_t>(score);
     testCutoffs(depth, score, k0);
+    if (stagedDeepest_ && walk_.plyMoveCount[depth] > k) {
+      // Not cut: whether there is a next entry is what the count has to say
+      // (to the back-up and to this loop), so the list is made up to it.
+      staged_.fill(k + 1);
+      walk_.plyMoveCount[depth] =
+          static_cast<std::int16_t>(staged_.complete() ? staged_.filled() : staged_.filled() + 1);
+    }
     backUpScores(depth, score);
     // A mate limit takes a mate found in depth 1 at once.
     if (depth == 1 && state_.mateLimit > 0 && walk_.nodeScore[1] > kMateThreshold) throw Aborted{};
@@ -148,6 +103,7 @@ void Engine::searchSweep() {
 
 void Engine::buildPlyList(int ply) {
   const int depth = state_.searchDepth;
+  if (ply == depth) stagedDeepest_ = false;
   if (ply > 1 && walk_.plyMoveCount[ply - 1] == 0) {
     // The node above has no legal move, so this node is the same finished
     // position: nothing is listed, and the no-moves flag set there stays for
@@ -158,6 +114,16 @@ void Engine::buildPlyList(int ply) {
     return;
   }
   const int side = sideAtPly(ply);
+  if (ply == depth && ply > 1 && depth > 3 && usualBoard_) {
+    if (staged_.start(pathPositions_[ply], side, reach_[static_cast<unsigned>(side)],
+                      walk_.plyMoves[ply])) {
+      // The side has two moves or more: the count stands for "more than the
+      // move being made" until the list has been made to its end.
+      walk_.plyMoveCount[ply] = 2;
+      stagedDeepest_ = true;
+      return;
+    }
+  }
   // The root list is the board's own list, the moves the game accepts; in
   // the tree the walk's generator lists what the board's would, and the
   // moves that take a king where the side not to move stands in check.
