@@ -10,18 +10,9 @@
 
 namespace qv {
 
-std::int16_t Engine::evaluatePosition(const SearchNode& node) {
-  const LazyBound lazy{walk_.plyMoveIndex[1], walk_.nodeScore[1]};
-  // A side without moves found by the last list build is this evaluation's.
-  const NoMoves noMoves = std::exchange(noMoves_, NoMoves{});
-  if (records_ != nullptr && !noMoves.any()) {
-    records_->push_back(EvaluationRecord{node.pos, node.sets, node.material, lazy, eval_.gamePhase,
-                                         state_.userSide});
-  }
-  const std::int16_t score =
-      evaluate(node.pos, node.sets, node.material, state_.userSide, eval_, lazy, noMoves);
-  evaluationCounted();
-  return score;
+void Engine::recordEvaluation(const SearchNode& node, LazyBound lazy) {
+  records_->push_back(
+      EvaluationRecord{node.pos, node.sets, node.material, lazy, eval_.gamePhase, state_.userSide});
 }
 
 void Engine::checkpoint() {

@@ -141,7 +141,19 @@ class Engine {
   void testHorizonCutoffs(int ply, int n, int s);
   void backUpHorizonScores(int ply, int n, int s);
 
-  std::int16_t evaluatePosition(const SearchNode& node);
+  // The evaluation of `node` with the root's lazy bound and the no-moves
+  // finding of the last list build, which it takes.
+  std::int16_t evaluatePosition(const SearchNode& node) {
+    const LazyBound lazy{walk_.plyMoveIndex[1], walk_.nodeScore[1]};
+    const NoMoves noMoves = noMoves_;
+    noMoves_ = NoMoves{};
+    if (records_ != nullptr && !noMoves.any()) recordEvaluation(node, lazy);
+    const std::int16_t score =
+        evaluate(node.pos, node.sets, node.material, state_.userSide, eval_, lazy, noMoves);
+    evaluationCounted();
+    return score;
+  }
+  void recordEvaluation(const SearchNode& node, LazyBound lazy);
   // Black moves at ply p when userSide + p is odd, so ply 1 is the engine's.
   int sideAtPly(int ply) const { return ((state_.userSide + ply) & 1) != 0 ? kBlack : kWhite; }
 

@@ -36,6 +36,7 @@ struct SearchNode {
     static_assert(sizeof(SearchNode) % sizeof(__m128i) == 0);
     auto* to = reinterpret_cast<__m128i*>(this);
     const auto* from = reinterpret_cast<const __m128i*>(&other);
+#pragma GCC unroll 32
     for (std::size_t i = 0; i < sizeof(SearchNode) / sizeof(__m128i); ++i) {
       _mm_storeu_si128(to + i, _mm_loadu_si128(from + i));
     }
