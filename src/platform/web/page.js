@@ -336,7 +336,10 @@
     try { s = JSON.parse(json); } catch (e) { console.warn("a status that is not JSON: " + json); return; }
     var movesBefore = status && status.moves ? status.moves.length : -1;
     status = s;
+    Module.qvLastStatus = json;  // for the page's tests
+    var height = $("status-box").offsetHeight;
     showStatus(s);
+    if ($("status-box").offsetHeight != height) QvLayout.fit();
     $("download-pgn").disabled = !readSaved("GAME.PGN");
     // A move made or taken back changes the game's title in the list.
     if ((s.moves || []).length != movesBefore) games.touch();
@@ -739,7 +742,10 @@
   var sizes = null;     // name: the size the build says it has
   var progress = {};    // name: [bytes so far, bytes in all]
 
+  var failed = false;   // the download failed: its message stays
+
   function showProgress() {
+    if (failed) return;
     var have = 0, total = 0, known = true;
     PROGRAM.forEach(function (name) {
       var p = progress[name] || [0, 0];
@@ -801,11 +807,13 @@
       }
       return next();
     }, function (error) {
-      throw new LoadError(name, error && error.message ? error.message : "the network failed");
+      // fetch says no more than "Failed to fetch" (a TypeError) for any failure of the network
+      throw new LoadError(name, "no answer from the server");
     });
   }
 
   function loadFailed(error) {
+    failed = true;
     $("loading-text").textContent = "The game could not be loaded: " +
       (error && error.message ? error.message : error) + ".";
     $("loading-bar").hidden = true;
@@ -814,6 +822,7 @@
   }
 
   function download() {
+    failed = false;
     $("retry").hidden = true;
     $("loading-bar").hidden = false;
     showProgress();
@@ -821,6 +830,11 @@
       return r.ok ? r.json() : null;
     }).then(function (build) { sizes = build && build.files; }, function () {});
     return sizesKnown.then(function () {
+      PROGRAM.forEach(function (name) {
+        var size = sizes && sizes[name] || 0;
+        progress[name] = loaded[name] ? [size, size] : [0, size];
+      });
+      showProgress();
       return Promise.all(PROGRAM.map(function (name) {
         if (loaded[name]) return loaded[name];
         return fetchFile(name).then(function (buffer) { loaded[name] = buffer; return buffer; });
