@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "page/page.h"
 #include "platform/exit_signals.h"
 #include "platform/files.h"
-#include "platform/page.h"
 
 namespace qv {
 

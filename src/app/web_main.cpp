@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/cli_support.h"
 #include "app/commands.h"
 #include "app/program_session.h"
 #include "board/fen.h"
+#include "common/cli_support.h"
 #include "game/fen_import.h"
 #include "platform/web_platform.h"
 
@@ -55,9 +55,7 @@ int main(int argc, char** argv) {
     return qv::runBenchCommand(qv::Args(args.begin() + 1, args.end()), std::cout, std::cerr);
   }
   qv::WebPlatform platform;
-  const int status = qv::runSession(platform, std::cerr, [&platform](const std::string& message) {
-    platform.showError(message);
-  });
+  const int status = qv::runSession(platform, std::cerr);
   platform.showEnded();
   return status;
 }

@@ -10,7 +10,7 @@
 #include <utility>
 #include <variant>
 
-#include "platform/platform.h"
+#include "page/page.h"
 
 namespace qv {
 

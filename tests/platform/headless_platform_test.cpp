@@ -3,10 +3,10 @@
 #include <set>
 #include <sstream>
 
+#include "common/service_error.h"
 #include "platform/headless_platform.h"
 #include "platform/input_queue.h"
 #include "platform/keys.h"
-#include "platform/service_error.h"
 
 namespace qv {
 namespace {

@@ -1,6 +1,8 @@
-#include "app/cli_support.h"
+#include "common/cli_support.h"
 
 #include <charconv>
+
+#include "common/shown_text.h"
 
 namespace qv {
 
@@ -24,10 +26,7 @@ std::string joinArgs(const std::vector<std::string>& args, std::size_t first) {
 }
 
 std::string shownArgument(std::string_view arg) {
-  constexpr std::size_t kLongest = 80;
-  constexpr std::size_t kShown = 60;
-  if (arg.size() <= kLongest) return std::string(arg);
-  return std::string(arg.substr(0, kShown)) + "... (" + std::to_string(arg.size()) + " bytes)";
+  return shownText(arg);
 }
 
 bool isHelpFlag(std::string_view arg) {
