@@ -24,8 +24,8 @@ var QvLayout = (function () {
   // The page is shown 4:3, its pixels taller than wide.
   var ASPECT = 480 / 350;
   // The panel view is made smaller before the page scrolls, down to text
-  // cells 12.5 CSS pixels high.
-  var PANEL_MIN_SCALE = 0.65;
+  // cells 6.4 by 15.4 CSS pixels.
+  var PANEL_MIN_SCALE = 0.8;
 
   var app, play, canvas, boardView, panelView, statusBox;
   var current = "";
@@ -58,7 +58,7 @@ var QvLayout = (function () {
     var free = height - boardHeight - statusBox.offsetHeight;
     var keys = document.querySelectorAll("#keypad button").length;
     var panelScale = PANEL_MIN_SCALE;
-    for (var s = Math.min(scale, 1.2); s >= PANEL_MIN_SCALE; s -= 0.01) {
+    for (var s = scale; s >= PANEL_MIN_SCALE; s -= 0.01) {
       var panelHeight = PANEL.height * s * ASPECT;
       if (Math.max(panelHeight, keysHeight(width - PANEL.width * s, keys)) <= free) {
         panelScale = s;

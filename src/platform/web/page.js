@@ -145,7 +145,11 @@
   window.addEventListener("keydown", function (event) {
     if (!event.isTrusted) return;  // the on-screen keys
     var active = document.activeElement;
-    if (event.key == "Tab") { event.stopPropagation(); return; }
+    if (event.key == "Tab") {
+      $("app").classList.add("tabbing");
+      event.stopPropagation();
+      return;
+    }
     if (!inGame(active)) {
       event.stopPropagation();
       if (event.key == "Escape" && active === fenBox) focusGame();
@@ -569,12 +573,11 @@
 
     function title(game) {
       if (game.result && game.result != "*") return game.resultText || game.result;
-      var moves = game.moves ? game.moves.length : -1;
-      var who = game.you == "white" || game.you == "black" ? "you play " + colour(game.you) :
-        game.you == "none" ? "the engine plays both colours" : "";
-      var text = game.startFen ? "From a position" : "A game";
-      if (!game.hasSave && moves < 0) return "CHESS.LOG of " + dateText(game.changed);
-      return text + (who ? ", " + who : "") + (moves >= 0 ? " \u2014 in progress" : "");
+      if (!game.hasSave && !game.moves) return "CHESS.LOG of " + dateText(game.changed);
+      var who = game.you == "white" || game.you == "black" ? "You play " + colour(game.you) :
+        game.you == "none" ? "The engine plays both colours" : "A game";
+      return (game.startFen ? "From a position: " + who.charAt(0).toLowerCase() + who.slice(1) :
+              who) + (game.ended ? ", left" : ", in progress");
     }
 
     function detail(game) {
@@ -626,7 +629,7 @@
           var moves = detail(game);
           if (moves) {
             var line = document.createElement("span");
-            line.className = "title moves-line";
+            line.className = "moves-line";
             line.textContent = moves;
             item.appendChild(line);
           }
