@@ -251,6 +251,21 @@ class Browser:
             fail(selector + " is not shown")
         self.click_at(box[0], box[1])
 
+    def open_tab(self, url):
+        """A second tab, which the calls then go to; the first tab's session."""
+        first = self.session
+        target = self.call("Target.createTarget", url="about:blank", session=False)["targetId"]
+        self.session = self.call("Target.attachToTarget", targetId=target, flatten=True,
+                                 session=False)["sessionId"]
+        self.call("Page.enable")
+        self.call("Runtime.enable")
+        self.call("Page.navigate", url=url)
+        return first, target
+
+    def close_tab(self, first, target):
+        self.call("Target.closeTarget", targetId=target, session=False)
+        self.session = first
+
     def close(self):
         try:
             self.call("Browser.close", session=False)
@@ -496,6 +511,7 @@ class Test:
         if self.program_side:
             self.moves_and_pgn(browser)
             self.reload(browser)
+            self.two_tabs(browser, url)
             self.escape_keeps_game(browser)
             self.fen_box(browser)
             self.drag(browser)
@@ -504,6 +520,7 @@ class Test:
             self.end(browser, "the key after the mate", [" "])
         else:
             self.reload(browser)
+            self.two_tabs(browser, url)
             self.fen_box(browser)
             self.status_rendering(browser)
             self.layouts(browser)
@@ -708,6 +725,33 @@ class Test:
             step("the game before the reload is in the list; its CHESS.LOG downloads as %s" % name)
             self.keys = ""
             self.flipped = False
+
+    def two_tabs(self, browser, url):
+        """A second tab plays a game of its own; neither writes the other's."""
+        records = ("new Promise(r => { const q = indexedDB.open('quorvantel'); q.onsuccess = () =>"
+                   " { const t = q.result.transaction('files'); const g = t.objectStore('files')"
+                   ".getAll(); g.onsuccess = () => { r(Object.fromEntries(g.result.map(f => [f.id,"
+                   " new TextDecoder().decode(f.files['CHESS.LOG'])]))); q.result.close(); }; }; })")
+        browser.wait_for("Module.qvStored > 0 && !Module.qvStoring", "the game stored")
+        mine = browser.evaluate("sessionStorage.getItem('qv-game')")
+        log = self.log_text(browser)
+        first, target = browser.open_tab(url)
+        browser.wait_for(IDLE, "the second tab's first frame", timeout=60)
+        browser.type("G2G3\r")
+        browser.wait_for(IDLE + " && Module.qvStored > 0 && !Module.qvStoring &&"
+                         " new TextDecoder().decode(Module.FS.readFile('/save/CHESS.LOG'))"
+                         ".includes('G2G3')", "the second tab's move stored")
+        browser.call("Page.reload")
+        browser.wait_for(IDLE, "the second tab's reload", timeout=60)
+        theirs = browser.evaluate("sessionStorage.getItem('qv-game')")
+        browser.close_tab(first, target)
+        stored = browser.evaluate(records)
+        if not mine or theirs == mine or stored.get(mine) != log:
+            fail("the second tab (%s) wrote the first tab's game (%s):\n%s"
+                 % (theirs, mine, stored.get(mine)))
+        if not any("G2G3" in text for text in stored.values()):
+            fail("the second tab's game is not stored")
+        step("a second tab played a game of its own; the first tab's game is as it was")
 
     def fen_box(self, browser):
         """The box refuses what is not a position, with a line saying why."""

@@ -465,10 +465,10 @@
     function started() {
       flush();
       var previous = gameId;
-      var empty = status && status.moves && status.moves.length == 0 && !status.startFen;
+      var unplayed = empty(status);
       status = null;
       own(QvStore.newId());
-      if (previous && empty && store) enqueue(function () { return store.remove([previous]); });
+      if (previous && unplayed && store) enqueue(function () { return store.remove([previous]); });
       showListSoon();
     }
 
@@ -602,8 +602,17 @@
       });
     }
 
+    // A game not yet begun: nothing in it to keep.
+    function empty(s) {
+      return !!(s && s.moves && s.moves.length == 0 && !s.startFen);
+    }
+
     function resume(id) {
       flush();
+      if (gameId && empty(status)) {
+        var unplayed = gameId;
+        enqueue(function () { return store.remove([unplayed]); });
+      }
       queue.then(function () {
         session(id);
         if (release) release();
@@ -619,6 +628,7 @@
         var held = found[1];
         list.textContent = "";
         found[0].forEach(function (game) {
+          if (game.id != gameId && empty(game)) return;  // another tab's, not begun
           var item = document.createElement("li");
           item.dataset.id = game.id;
           if (game.id == gameId) item.className = "current";
