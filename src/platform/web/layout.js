@@ -29,6 +29,7 @@ var QvLayout = (function () {
 
   var app, play, canvas, boardView, panelView, statusBox;
   var current = "";
+  var running = true;  // the program fits the canvas while it runs
   var pointer = null;  // function(kind, x, y): the program's qv_pointer
 
   function choose(width, height) {
@@ -99,7 +100,20 @@ var QvLayout = (function () {
     }
     if (layout == "phone") fitPhone(width, height);
     if (layout == "landscape") fitLandscape(width, height);
+    if (!running) fitCanvas();
     redraw();
+  }
+
+  // The canvas in its area in the 4:3 shape, as the program fits it while
+  // it runs (once it has ended, the page does).
+  function fitCanvas() {
+    var screen = document.getElementById("screen");
+    var width = screen.clientWidth, height = screen.clientHeight;
+    if (width <= 0 || height <= 0) return;
+    if (width * 3 > height * 4) width = Math.floor(height * 4 / 3);
+    else height = Math.floor(width * 3 / 4);
+    canvas.style.width = width + "px";
+    canvas.style.height = height + "px";
   }
 
   // Copies the program's canvas into the views.
@@ -180,6 +194,8 @@ var QvLayout = (function () {
     redraw: redraw,
     layout: function () { return current; },
     // The program's pointer entry, once it is running.
-    setPointer: function (fn) { pointer = fn; }
+    setPointer: function (fn) { pointer = fn; },
+    // The program has ended: the page fits the canvas from now on.
+    programEnded: function () { running = false; pointer = null; fit(); }
   };
 })();

@@ -913,7 +913,10 @@
       onProgramEnd: function () {
         Module.qvEnded = true;
         games.programEnded();
+        QvLayout.programEnded();
+        $("keypad").querySelectorAll("button").forEach(function (b) { b.disabled = true; });
         $("ended").hidden = false;
+        $("again").focus();
       }
     };
     var script = document.createElement("script");
