@@ -18,6 +18,7 @@ import http.server
 import os
 import sys
 import threading
+import urllib.parse
 
 COMPRESSED = {".html", ".js", ".css", ".json", ".wasm", ".data", ".webmanifest", ".txt", ".svg"}
 TYPES = {".wasm": "application/wasm", ".js": "text/javascript", ".json": "application/json",
@@ -37,7 +38,7 @@ class Site:
 
     def path_of(self, url_path):
         """The file for a URL path, or None outside the site."""
-        path = url_path.split("?", 1)[0].split("#", 1)[0]
+        path = urllib.parse.unquote(url_path.split("?", 1)[0].split("#", 1)[0])
         if path == "/favicon.ico":
             path = "/" + FAVICON
         if path.endswith("/"):
