@@ -1032,6 +1032,21 @@ class Test:
         step("with no IndexedDB the game plays and the page says: %r; the first tap starts"
              " the sound" % note)
         browser.call("Page.removeScriptToEvaluateOnNewDocument", identifier=script["identifier"])
+        # Storage that fails when the game is written (a full disk).
+        script = browser.call("Page.addScriptToEvaluateOnNewDocument", source=(
+            "IDBObjectStore.prototype.put = function () {"
+            " throw new DOMException('the disk is full', 'QuotaExceededError'); };"))
+        browser.call("Page.reload")
+        browser.wait_for(IDLE, "the first frame with storage that fails", timeout=60)
+        browser.type("G2G3\r")
+        browser.wait_for(IDLE + " && !document.getElementById('storage-note').hidden &&"
+                         " document.querySelectorAll('#games li').length > 0",
+                         "the page to say the game is not kept")
+        if "will not be kept" not in text_of(browser, "#storage-note"):
+            fail("with storage that fails the page says %r" % text_of(browser, "#storage-note"))
+        step("with storage that fails the game plays on and the page says: %r"
+             % text_of(browser, "#storage-note"))
+        browser.call("Page.removeScriptToEvaluateOnNewDocument", identifier=script["identifier"])
 
 
 def serve(site):
