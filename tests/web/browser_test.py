@@ -850,11 +850,12 @@ class Test:
         self.keys, self.flipped, self.fen_file = "", False, None
         self.compare(browser, "after Esc")
         first = "1. %s %s" % (moves[0], moves[1])
-        browser.wait_for("[...document.querySelectorAll('#games li:not(.current) .moves-line')]"
-                         ".some(e => e.textContent.startsWith(%s))" % json.dumps(first),
-                         "the game before Esc in the list")
-        name, kept = self.download(
-            browser, "#games li:not(.current) button[aria-label^='Download the CHESS.LOG']")
+        find = ("[...document.querySelectorAll('#games li:not(.current)')].filter(li =>"
+                " li.querySelector('.moves-line')?.textContent.startsWith(%s))"
+                ".map(li => li.dataset.id)[0]" % json.dumps(first))
+        browser.wait_for(find, "the game before Esc in the list")
+        item = "#games li[data-id='%s']" % browser.evaluate(find)
+        name, kept = self.download(browser, item + " button[aria-label^='Download the CHESS.LOG']")
         if kept != log:
             fail("the list's %s is not the CHESS.LOG of the game before Esc:\n%s" % (name, kept))
         step("after Esc the game before it is in the list, its CHESS.LOG as it was (%s)" % name)
