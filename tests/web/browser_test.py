@@ -517,14 +517,14 @@ class Test:
             self.drag(browser)
             self.layouts(browser)
             self.colour_switches(browser)
-            self.end(browser, "the key after the mate", [" "])
+            self.end(browser, "the key after the mate", lambda: browser.type(" "))
         else:
             self.reload(browser)
             self.two_tabs(browser, url)
             self.fen_box(browser)
             self.status_rendering(browser)
             self.layouts(browser)
-            self.end(browser, "QUIT", ["QUIT", "Enter"])
+            self.end(browser, "QUIT", lambda: self.press(browser, ["QUIT", "Enter"], ""))
         self.offline(browser)
 
     def load(self, browser, url):
@@ -949,8 +949,8 @@ class Test:
         if not same:
             fail("the phone's views are not the canvas's pixels")
 
-    def end(self, browser, what, labels):
-        self.press(browser, labels, "")
+    def end(self, browser, what, action):
+        action()
         browser.wait_for("Module.qvEnded === true && !document.getElementById('ended').hidden",
                          "the page to say the program has ended")
         covered = browser.evaluate(
