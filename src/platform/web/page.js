@@ -173,6 +173,15 @@
     }, { capture: true, passive: true });
   });
 
+  // A button or switch clicked or tapped gives the keys back to the game,
+  // so that the next key typed is the game's and does not press the button
+  // again; one pressed from the keyboard keeps the focus.
+  document.addEventListener("click", function (event) {
+    if (event.detail > 0 && event.target.closest("#side button, #side label, #side input")) {
+      if (!event.target.closest("textarea")) focusGame();
+    }
+  });
+
   document.querySelectorAll(".keys button").forEach(function (button) {
     // A click leaves the focus where it was (the game's keys stay the game's).
     button.addEventListener("mousedown", function (e) { e.preventDefault(); });
