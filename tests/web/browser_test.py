@@ -859,6 +859,15 @@ class Test:
         if kept != log:
             fail("the list's %s is not the CHESS.LOG of the game before Esc:\n%s" % (name, kept))
         step("after Esc the game before it is in the list, its CHESS.LOG as it was (%s)" % name)
+        # Resumed from the list, it is back; Esc again starts afresh.
+        browser.click_element(item + " button[aria-label^='Resume']")
+        browser.wait_for(IDLE + " && !!Module.qvLastStatus", "the resumed game", timeout=60)
+        self.status(browser, "the resumed game's moves", lambda s: s["moves"] == moves)
+        if not self.log_text(browser).startswith(log):
+            fail("the resumed game's CHESS.LOG does not go on from its own")
+        browser.click_element('.keys button[data-label="Esc"]')
+        self.status(browser, "a new game", lambda s: s["moves"] == [] and s["phase"] == "your-move")
+        step("Resume in the list brought the game back with its moves and CHESS.LOG")
 
     def drag(self, browser):
         """A mouse drag on the canvas makes a move: e5 takes d6 en passant."""
