@@ -116,10 +116,19 @@ void Game::finalWait() {
   }
 }
 
-int runGame(Platform& platform) {
+int runGame(Platform& platform, const GameWatch& watch) {
   for (;;) {
     const auto game = std::make_unique<Game>(platform);
-    if (game->run() != GameExit::Restart) return 0;
+    if (watch) watch(game.get());
+    GameExit exit = GameExit::Finished;
+    try {
+      exit = game->run();
+    } catch (...) {
+      if (watch) watch(nullptr);
+      throw;
+    }
+    if (watch) watch(nullptr);
+    if (exit != GameExit::Restart) return 0;
   }
 }
 

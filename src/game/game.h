@@ -95,9 +95,13 @@ class Game {
   GameLog log_;
 };
 
+// Told of each game of the program before it runs, and given nullptr once it
+// has ended (a test's platform looks at the game it plays).
+using GameWatch = std::function<void(const Game*)>;
+
 // The program: a game from start-up, and after Esc a fresh one with every
 // value cleared, until QUIT or the end of the final wait. Returns the exit
-// status, 0.
-int runGame(Platform& platform);
+// status, 0. Service errors and ProgramExit pass through.
+int runGame(Platform& platform, const GameWatch& watch = {});
 
 }  // namespace qv
