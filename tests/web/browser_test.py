@@ -1011,7 +1011,8 @@ class Test:
         # A blocked .wasm: the page says what failed and tries again.
         browser.call("Network.setBlockedURLs", urls=["*quorvantel.wasm"])
         browser.call("Page.reload")
-        browser.wait_for("!document.getElementById('retry').hidden", "the download's failure")
+        browser.wait_for("document.getElementById('retry')?.hidden === false",
+                         "the download's failure")
         said = text_of(browser, "#loading-text")
         if "quorvantel.wasm" not in said:
             fail("the failed download is not named: %r" % said)
