@@ -63,11 +63,13 @@
     setTimeout(function () { URL.revokeObjectURL(link.href); }, 10000);
   }
 
-  function readSaved(name) {
+  function saved(name) {
     var FS = window.Module && Module.FS;
-    var path = SAVE + "/" + name;
-    if (!FS || !FS.analyzePath(path).exists) return null;
-    return FS.readFile(path);
+    return !!FS && FS.analyzePath(SAVE + "/" + name).exists;
+  }
+
+  function readSaved(name) {
+    return saved(name) ? Module.FS.readFile(SAVE + "/" + name) : null;
   }
 
   function programHas(name) {
@@ -353,7 +355,7 @@
     var height = $("status-box").offsetHeight;
     showStatus(s);
     if ($("status-box").offsetHeight != height) QvLayout.fit();
-    $("download-pgn").disabled = !readSaved("GAME.PGN");
+    $("download-pgn").disabled = !saved("GAME.PGN");
     // A move made or taken back changes the game's title in the list.
     if ((s.moves || []).length != movesBefore) games.touch();
   }
