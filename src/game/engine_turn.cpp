@@ -44,7 +44,7 @@ void Game::engineTurn() {
   request.limits.timeBudget = control_.time.timePerMove;
   EngineDisplay display(page, control_.logEnabled ? &log_ : nullptr, control_.moveNumber,
                         control_.userSide);
-  GameSearchHost host(platform_);
+  GameSearchHost host(platform_, control_.autoPlay);
   const SearchResult result = engine_.think(request, host, display);
   if (host.windowClosed()) throw ProgramExit{};
   nodeCount_ = result.nodeCount;

@@ -4,6 +4,7 @@
 
 #include "board/make_move.h"
 #include "board/notation.h"
+#include "common/service_error.h"
 #include "game/game_end.h"
 #include "page/ega_palette.h"
 #include "page/page.h"
@@ -70,6 +71,10 @@ void Game::gameLoop() {
       readUserMove();
       // TEST can end the game with the benchmark's move.
       if (control_.gameOver) return finalWait();
+    } else if (platform_.inputEnded()) {
+      // The engine plays on without reading keys: the end of the input ends
+      // the program here, as it does at a key read.
+      throw ProgramExit{};
     }
     if (control_.inputLine == "FEN" || control_.inputLine == "BACK") control_.applyMove = false;
     if (control_.autoPlay) control_.userSide = otherSide(control_.userSide);

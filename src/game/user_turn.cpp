@@ -36,9 +36,9 @@ void Game::readUserMove() {
       }
       return name;
     });
-    if (noticeShown_) {
-      clearNotice(page);
-      noticeShown_ = false;
+    if (noticeRows_ > 0) {
+      clearNotice(page, noticeRows_);
+      noticeRows_ = 0;
     }
     control_.chosenMoveIndex = 0;
     const std::string text = control_.inputLine;
