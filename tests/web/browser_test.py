@@ -450,7 +450,7 @@ class Test:
         """The canvas against the headless page for the keys so far (and
         `pending`, typed by clicks): equal outside the marked squares (the
         last move's and `selected`), which must differ where `selected`
-        is given."""
+        is given; and equal everywhere with the classic switch on."""
         browser.wait_for(IDLE, "the page to wait for a key (" + moment + ")")
         canvas = self.canvas(browser)
         expected = self.headless_rgb(self.keys + pending)
@@ -462,8 +462,19 @@ class Test:
         for square in selected:
             if not self.differs_in(canvas, expected, square):
                 fail("%s: no mark on %s" % (moment, square))
+        if self.program_side:
+            self.classic(browser, True)
+            deadline = time.time() + 10
+            while self.canvas(browser) != expected:
+                if time.time() > deadline:
+                    fail("%s: with the classic switch on the canvas differs from the headless"
+                         " page in %d pixels" % (moment, len(differing(self.canvas(browser),
+                                                                       expected))))
+                time.sleep(0.05)
+            self.classic(browser, False)
         step(moment + ": the canvas equals the headless page" +
-             (" outside the marked squares" if skip else ""))
+             (" outside the marked squares, and everywhere on the classic page"
+              if self.program_side else ""))
 
     def differs_in(self, canvas, expected, square):
         x0, y0, x1, y1 = square_rect(square, self.flipped)
@@ -668,9 +679,6 @@ class Test:
         self.click_square(browser, "a2")
         if self.program_side:
             self.compare(browser, "a2 clicked", pending="A2", selected=("a2", "a3", "a4"))
-            self.classic(browser, True)
-            self.compare(browser, "a2 clicked, the classic page", pending="A2")
-            self.classic(browser, False)
         self.click_square(browser, "a3")
         time.sleep(1.5)
         if browser.evaluate(IDLE):
