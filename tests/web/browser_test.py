@@ -473,8 +473,8 @@ class Test:
                 time.sleep(0.05)
             self.classic(browser, False)
         step(moment + ": the canvas equals the headless page" +
-             (" outside the marked squares, and everywhere on the classic page"
-              if self.program_side else ""))
+             (" outside the marked squares" if skip else "") +
+             (", and everywhere with the classic switch on" if self.program_side else ""))
 
     def differs_in(self, canvas, expected, square):
         x0, y0, x1, y1 = square_rect(square, self.flipped)
@@ -710,9 +710,12 @@ class Test:
         self.game_log = log
 
     def classic(self, browser, on):
-        if browser.evaluate("document.getElementById('classic').checked") != on:
-            browser.click_element("#classic")
-        browser.evaluate("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
+        """The page's classic switch, set as a click would (without the click,
+        which would start the sound)."""
+        browser.evaluate("(() => { const box = document.getElementById('classic');"
+                         " if (box.checked != %s) { box.checked = %s;"
+                         " box.dispatchEvent(new Event('change')); } })()"
+                         % (json.dumps(on), json.dumps(on)))
 
     def moves_and_pgn(self, browser):
         """The move list and the PGN of the game so far."""
