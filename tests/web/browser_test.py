@@ -881,6 +881,11 @@ class Test:
         self.status_line(browser, "White wins by checkmate \u2014 the engine wins")
         if not browser.evaluate("document.getElementById('moves').textContent.startsWith('1.\u2026Kf8')"):
             fail("the move list of the FEN game is %r" % text_of(browser, "#moves"))
+        label = browser.evaluate("document.getElementById('canvas').getAttribute('aria-label')")
+        last = status["lastMove"]
+        if "White wins by checkmate" not in label or "Last move: White %s, %s to %s" % (
+                last["san"], last["from"], last["to"]) not in label:
+            fail("the board's text alternative is %r" % label)
         step("the mate is said: %r" % text_of(browser, "#status"))
         self.moves_and_pgn_from_fen(browser, status)
 
