@@ -4,35 +4,52 @@
 
 #include "board/make_move.h"
 #include "board/notation.h"
+#include "board/attacks.h"
 #include "game/game_end.h"
+#include "game/saved_game.h"
 #include "platform/ega_palette.h"
 #include "platform/page.h"
+#include "platform/service_error.h"
 #include "ui/board_drawing.h"
 #include "ui/piece_images.h"
 #include "ui/screen_layout.h"
 
 namespace qv {
 
-Game::Game(Platform& platform) : platform_(platform), log_(platform.files()) {}
+Game::Game(Platform& platform, GameOptions options)
+    : platform_(platform), options_(std::move(options)), log_(platform.files()) {}
 
 GameExit Game::run() {
   try {
-    startUp();
+    bool resumed = options_.keepGame && options_.resume && resumeGame();
+    if (!resumed) startUp();
     for (;;) {
       try {
-        newGame();
-        gameLoop();
+        bool engineMovesFirst = false;
+        if (resumed) {
+          engineMovesFirst = resumeEngineFirst_;
+          resumed = false;
+        } else {
+          newGame();
+        }
+        gameLoop(engineMovesFirst);
         return GameExit::Finished;
       } catch (const GameInterrupt& interrupt) {
+        leaveGame();
         if (interrupt.kind != GameInterrupt::Kind::NewGame) throw;
+        beginGame();
       }
     }
   } catch (const GameInterrupt& interrupt) {
     return interrupt.kind == GameInterrupt::Kind::Restart ? GameExit::Restart : GameExit::Quit;
+  } catch (const ProgramExit&) {
+    leaveGame();
+    throw;
   }
 }
 
 void Game::startUp() {
+  beginGame();
   log_.writeHeader(platform_.dateText(), platform_.timeText());
   control_.userSide = kWhite;
   control_.logEnabled = true;
@@ -41,6 +58,42 @@ void Game::startUp() {
   loadPieceImages(platform_.files(), ui_);
   control_.time.timePerMove = 10;
   control_.time.movesPerHour = 3600 / 10;
+}
+
+bool Game::resumeGame() {
+  FileService& files = platform_.files();
+  std::optional<SavedGame> saved;
+  try {
+    if (!files.exists(kSavedGameFile, FileKind::Working)) return false;
+    saved = readSavedGame(files.readTextLines(kSavedGameFile, FileKind::Working, kSavedGameLimit));
+  } catch (const ServiceError&) {
+    return false;
+  }
+  if (!saved) return false;
+  // startUp without the log's header: CHESS.LOG goes on where it stood.
+  control_.logEnabled = true;
+  platform_.page().clear();
+  loadPieceImages(files, ui_);
+  control_.boardFlipped = saved->boardFlipped;
+  control_.moveNumber = saved->moveNumber;
+  control_.time = saved->time;
+  history_ = saved->history;
+  savedBoard_ = saved->savedBoard;
+  restoreBoard();
+  findKings(board_);
+  startDate_ = saved->startDate;
+  startTime_ = saved->startTime;
+  // Auto-play stops: the player takes the colour to move.
+  control_.autoPlay = false;
+  control_.userSide = saved->autoPlay ? history_.sideToMove() : saved->userSide;
+  resumeEngineFirst_ = saved->engineToMove && !saved->autoPlay;
+  drawBoard();
+  if (saved->outline) {
+    platform_.page().setTextColor(color::kLightRed);
+    outlineSquare(platform_.page(), saved->outline->x, saved->outline->y, control_.boardFlipped);
+    outlined_ = saved->outline;
+  }
+  return true;
 }
 
 void Game::newGame() {
@@ -57,10 +110,19 @@ void Game::newGame() {
   drawBoard();
 }
 
-void Game::gameLoop() {
+void Game::gameLoop(bool engineMovesFirst) {
+  if (engineMovesFirst) {
+    // The user's move of this pass was made before the game was resumed.
+    restoreBoard();
+    testGameEnd();
+    if (control_.gameOver) return finalWait();
+    platform_.random().reseed();
+    engineTurn();
+  }
   for (;;) {
     platform_.tone(1500, 2);
     restoreBoard();
+    keepGame(false);
     testGameEnd();
     if (control_.gameOver) return finalWait();
     platform_.random().reseed();
@@ -88,6 +150,7 @@ void Game::gameLoop() {
     }
     saveBoard();
     drawBoard();
+    keepGame(true);
     testGameEnd();
     if (control_.gameOver) return finalWait();
     engineTurn();
@@ -102,6 +165,14 @@ void Game::applyListMove() {
 
 void Game::drawBoard() {
   qv::drawBoard(platform_.page(), ui_, savedBoard_, control_.boardFlipped);
+  outlined_.reset();
+  showAids();
+}
+
+void Game::outlineEngineMove() {
+  platform_.page().setTextColor(color::kLightRed);
+  outlineSquare(platform_.page(), currentMove_.toX, currentMove_.toY, control_.boardFlipped);
+  outlined_ = BoardSquare{currentMove_.toX, currentMove_.toY};
 }
 
 void Game::testGameEnd() {
@@ -111,15 +182,21 @@ void Game::testGameEnd() {
 }
 
 void Game::finalWait() {
+  leaveGame();
+  reportStatus(PlayerStatus::Phase::Over);
   // No prompt: the checkmate message stays on the screen until a key.
   while (platform_.readKey().empty()) {
   }
 }
 
-int runGame(Platform& platform) {
+int runGame(Platform& platform, const GameOptions& options) {
+  // Only the first game resumes; Esc starts afresh.
+  GameOptions gameOptions = options;
+  gameOptions.resume = options.keepGame;
   for (;;) {
-    const auto game = std::make_unique<Game>(platform);
+    const auto game = std::make_unique<Game>(platform, gameOptions);
     if (game->run() != GameExit::Restart) return 0;
+    gameOptions.resume = false;
   }
 }
 

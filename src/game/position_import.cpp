@@ -24,11 +24,14 @@ bool Game::importPosition() {
     noticeShown_ = true;
     return false;
   }
+  // The position replaces the game.
+  leaveGame();
+  beginGame();
   control_.userSide = importFenLine(longestLine(lines), board_.board);
   findKings(board_);
   saveBoard();
   drawBoard();
-  startHistory(history_, board_.board);
+  startHistory(history_, board_.board, control_.userSide);
   return true;
 }
 

@@ -38,6 +38,36 @@ struct PagePoint {
   bool operator==(const PagePoint&) const = default;
 };
 
+// A press on the page and its release: a click or tap where the pointer
+// stayed put, a drag where it moved away from where it was pressed.
+struct PointerGesture {
+  PagePoint pressedAt;
+  PagePoint releasedAt;
+  bool dragged = false;
+
+  bool operator==(const PointerGesture&) const = default;
+};
+
+// A click at a point: pressed and released there.
+inline constexpr PointerGesture clickAt(PagePoint point) {
+  return PointerGesture{point, point, false};
+}
+
+// A press on the page not yet released: where it was pressed, where the
+// pointer is now, and whether it has moved far enough to be a drag.
+struct PointerHold {
+  PagePoint pressedAt;
+  PagePoint at;
+  bool dragging = false;
+
+  bool operator==(const PointerHold&) const = default;
+};
+
+// What the back ends draw over the page (board_marks.h) and the player's
+// status beside it (player_status.h).
+struct BoardMarks;
+struct PlayerStatus;
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -53,10 +83,18 @@ class Platform {
   // The key read of the search's stop test. In the headless mode scripted
   // keys are never taken here, so a script can type ahead of the engine.
   virtual std::string readKeyDuringSearch() = 0;
-  // A click or tap on the page not yet taken, in page pixels; none when
-  // there is none. Never waits. Clicks that come while the engine thinks go
-  // the way of its keys: the window drops them in readKeyDuringSearch.
+  // A click, tap or drag on the page not yet taken, in page pixels; none
+  // when there is none. Never waits. Gestures that come while the engine
+  // thinks go the way of its keys: the window drops them in
+  // readKeyDuringSearch.
+  virtual std::optional<PointerGesture> readPointer() {
+    if (const std::optional<PagePoint> point = readClick()) return clickAt(*point);
+    return std::nullopt;
+  }
+  // A click or tap alone, for a back end that knows no drags.
   virtual std::optional<PagePoint> readClick() { return std::nullopt; }
+  // The press on the page being held now, if any.
+  virtual std::optional<PointerHold> pointerHold() { return std::nullopt; }
   // Lets the window handle its events and show the page without taking a key,
   // so it stays live through long work between key reads (the search calls it
   // while it thinks). Cheap enough to call often: the window does its work
@@ -80,6 +118,17 @@ class Platform {
 
   virtual RandomSource& random() = 0;
   virtual FileService& files() = 0;
+
+  // The marks to draw over the board from now on (none: the page alone).
+  // The page itself is not changed; a back end that shows no marks ignores
+  // them.
+  virtual void showMarks(const BoardMarks& marks) { static_cast<void>(marks); }
+  // The player's status as it now stands, for the window's title and the
+  // web page's status line.
+  virtual void showStatus(const PlayerStatus& status) { static_cast<void>(status); }
+  // A game that replaces the one in progress begins (called before its
+  // files are written), so that the web page keeps the previous game apart.
+  virtual void gameStarted() {}
 };
 
 }  // namespace qv

@@ -16,6 +16,8 @@ struct TimeAccount {
   std::int16_t movesPerHour = 360;
   float engineTimeUsed = 0.0f;       // seconds charged to the current hour
   std::int16_t engineMoveCount = 0;  // engine moves made in the current hour
+
+  bool operator==(const TimeAccount&) const = default;
 };
 
 // The budget of the next searched move, written back into timePerMove: a
