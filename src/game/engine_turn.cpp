@@ -39,9 +39,7 @@ class ReportingDisplay : public SearchObserver {
     onRootMove_(depth, move);
   }
   void searching(std::uint64_t nodeCount) override { display_.searching(nodeCount); }
-  void bestLineChanged(const BestLineReport& report) override {
-    display_.bestLineChanged(report);
-  }
+  void bestLineChanged(const BestLineReport& report) override { display_.bestLineChanged(report); }
   void iterationCompleted(const IterationReport& report) override {
     display_.iterationCompleted(report);
   }

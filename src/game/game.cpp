@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "board/attacks.h"
 #include "board/make_move.h"
 #include "board/notation.h"
-#include "board/attacks.h"
 #include "game/game_end.h"
 #include "game/saved_game.h"
 #include "platform/ega_palette.h"
