@@ -74,7 +74,8 @@ class Reader {
   const Words& values(const std::string& key, std::size_t count) const {
     const auto found = values_.find(key);
     if (found == values_.end()) throw fault("no '", key, "'");
-    if (count != kAnyCount && found->second.size() != count) throw fault("'", key, "' is not whole");
+    if (count != kAnyCount && found->second.size() != count)
+      throw fault("'", key, "' is not whole");
     return found->second;
   }
 

@@ -64,8 +64,8 @@ void addTargets(const AidsState& state, BoardSquare from, BoardMarks& marks) {
 // page shows through.
 MarkSprite pieceSprite(std::int16_t code, const UiState& ui) {
   const int type = std::abs(code);
-  const std::span<const std::int16_t> picture(
-      ui.pieceImages.data() + UiState::pictureBlock(type), UiState::kBlockWords);
+  const std::span<const std::int16_t> picture(ui.pieceImages.data() + UiState::pictureBlock(type),
+                                              UiState::kBlockWords);
   const std::span<const std::int16_t> mask(ui.pieceImages.data() + UiState::maskBlock(type),
                                            UiState::kBlockWords);
   MarkSprite sprite;
