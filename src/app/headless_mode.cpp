@@ -16,11 +16,12 @@ int runHeadless(const PlayOptions& options, std::istream& keys, std::ostream& er
       HeadlessOptions{.realClock = true, .recordTones = false, .exitSignals = exitSignals});
   platform.setKeyStream(keys);
   Page& page = platform.page();
-  const int status = runSession(platform, err, [&page](const std::string& message) {
-    page.setTextColor(color::kLightRed);
-    page.locate(TextScreen::kRows, 1);
-    page.print(message.substr(0, TextScreen::kColumns), false);
-  });
+  const int status =
+      runSession(platform, gameOptions(options), err, [&page](const std::string& message) {
+        page.setTextColor(color::kLightRed);
+        page.locate(TextScreen::kRows, 1);
+        page.print(message.substr(0, TextScreen::kColumns), false);
+      });
   return writePageFiles(page, options, err) ? status : std::max(status, 1);
 }
 

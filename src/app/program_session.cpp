@@ -7,10 +7,10 @@
 
 namespace qv {
 
-int runSession(Platform& platform, std::ostream& err,
+int runSession(Platform& platform, const GameOptions& options, std::ostream& err,
                const std::function<void(const std::string&)>& showError) {
   try {
-    return runProgram(platform);
+    return runProgram(platform, options);
   } catch (const ProgramExit&) {
     return 0;
   } catch (const ServiceError& error) {

@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "game/game.h"
 #include "platform/platform.h"
 
 namespace qv {
@@ -12,7 +13,7 @@ namespace qv {
 // Runs runProgram and returns the exit status: the program's own, 0 when the
 // window was closed or the scripted input ended (ProgramExit), and 1 after a
 // ServiceError, whose message goes to `err` and to `showError`.
-int runSession(Platform& platform, std::ostream& err,
+int runSession(Platform& platform, const GameOptions& options, std::ostream& err,
                const std::function<void(const std::string&)>& showError);
 
 }  // namespace qv

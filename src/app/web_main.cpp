@@ -14,9 +14,9 @@ int main(int argc, char** argv) {
     return qv::runBenchCommand(qv::Args(args.begin() + 1, args.end()), std::cout, std::cerr);
   }
   qv::WebPlatform platform;
-  const int status = qv::runSession(platform, std::cerr, [&platform](const std::string& message) {
-    platform.showError(message);
-  });
+  const int status =
+      qv::runSession(platform, qv::GameOptions{.keepGame = true}, std::cerr,
+                     [&platform](const std::string& message) { platform.showError(message); });
   platform.showEnded();
   return status;
 }

@@ -18,8 +18,9 @@ int runWindow(const PlayOptions& options, std::ostream& err, const ExitSignals* 
     err << "quorvantel: " << error.what() << "\n";
     return 1;
   }
-  const int status = runSession(
-      *platform, err, [&platform](const std::string& message) { platform->showError(message); });
+  const int status =
+      runSession(*platform, gameOptions(options), err,
+                 [&platform](const std::string& message) { platform->showError(message); });
   return writePageFiles(platform->page(), options, err) ? status : 1;
 }
 

@@ -42,6 +42,11 @@ void HeadlessPlatform::beep() {
   if (recordTones_) tones_.push_back({kBeepFrequency, kBeepTicks, true});
 }
 
+void HeadlessPlatform::showStatus(const PlayerStatus& status) {
+  if (!recordTones_) statuses_.clear();
+  statuses_.push_back(status);
+}
+
 void HeadlessPlatform::queueKeys(std::string_view text) {
   for (const char c : text) input_.pushKey(std::string(1, c));
 }

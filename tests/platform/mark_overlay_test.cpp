@@ -1,0 +1,91 @@
+// The marks drawn over the presented page: each changes only its square,
+// the dot and the corners lie where they should, and the dragged piece is
+// drawn in page colours with its clear pixels left alone.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/mark_overlay.h"
+#include "platform/page.h"
+
+namespace qv {
+namespace {
+
+constexpr Rgb kGrey = kEgaPalette[7];
+constexpr PageRect kSquare{103, 145, 44, 37};
+
+std::vector<Rgb> greyPage() {
+  return std::vector<Rgb>(static_cast<std::size_t>(Page::kWidth) * Page::kHeight, kGrey);
+}
+
+const Rgb& at(const std::vector<Rgb>& pixels, int x, int y) {
+  return pixels[static_cast<std::size_t>(y) * Page::kWidth + static_cast<std::size_t>(x)];
+}
+
+bool inside(const PageRect& r, int x, int y) {
+  return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+}
+
+TEST(MarkOverlay, EachMarkStaysInsideItsSquare) {
+  for (const MarkKind kind : {MarkKind::LastMove, MarkKind::Selected, MarkKind::Target,
+                              MarkKind::CaptureTarget, MarkKind::DragSource, MarkKind::DragOver}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    std::vector<Rgb> pixels = greyPage();
+    drawMarks(BoardMarks{{SquareMark{kSquare, kind, 2}}, std::nullopt}, pixels);
+    int changed = 0;
+    for (int y = 0; y < Page::kHeight; ++y) {
+      for (int x = 0; x < Page::kWidth; ++x) {
+        if (at(pixels, x, y) == kGrey) continue;
+        ASSERT_TRUE(inside(kSquare, x, y)) << x << "," << y;
+        ++changed;
+      }
+    }
+    EXPECT_GT(changed, 20);
+  }
+}
+
+TEST(MarkOverlay, ADotSitsInTheMiddleAndCornersInTheCorners) {
+  const int cx = kSquare.x + kSquare.width / 2;
+  const int cy = kSquare.y + kSquare.height / 2;
+  const int right = kSquare.x + kSquare.width - 1;
+  const int bottom = kSquare.y + kSquare.height - 1;
+  std::vector<Rgb> dot = greyPage();
+  drawMarks(BoardMarks{{SquareMark{kSquare, MarkKind::Target, 7}}, std::nullopt}, dot);
+  EXPECT_LT(at(dot, cx, cy).red, kGrey.red);
+  for (const auto& [x, y] : {std::pair{kSquare.x, kSquare.y}, std::pair{right, bottom}}) {
+    EXPECT_EQ(at(dot, x, y), kGrey);
+  }
+  std::vector<Rgb> corners = greyPage();
+  drawMarks(BoardMarks{{SquareMark{kSquare, MarkKind::CaptureTarget, 7}}, std::nullopt}, corners);
+  EXPECT_EQ(at(corners, cx, cy), kGrey);
+  for (const auto& [x, y] : {std::pair{kSquare.x, kSquare.y}, std::pair{right, kSquare.y},
+                             std::pair{kSquare.x, bottom}, std::pair{right, bottom}}) {
+    EXPECT_LT(at(corners, x, y).red, kGrey.red) << x << "," << y;
+  }
+}
+
+TEST(MarkOverlay, TheDraggedPieceIsDrawnInPageColoursAndClipped) {
+  MarkSprite sprite;
+  sprite.width = 2;
+  sprite.height = 2;
+  sprite.pixels = {15, MarkSprite::kClear, 0, 12};
+  for (const PagePoint at_ : {PagePoint{10, 20}, PagePoint{639, 349}, PagePoint{-1, -1}}) {
+    std::vector<Rgb> pixels = greyPage();
+    sprite.at = at_;
+    drawMarks(BoardMarks{{}, sprite}, pixels);
+    const auto expect = [&](int dx, int dy, const Rgb& colour) {
+      const int x = at_.x + dx;
+      const int y = at_.y + dy;
+      if (x >= 0 && y >= 0 && x < Page::kWidth && y < Page::kHeight) {
+        EXPECT_EQ(at(pixels, x, y), colour) << x << "," << y;
+      }
+    };
+    expect(0, 0, kEgaPalette[15]);
+    expect(1, 0, kGrey);
+    expect(0, 1, kEgaPalette[0]);
+    expect(1, 1, kEgaPalette[12]);
+  }
+}
+
+}  // namespace
+}  // namespace qv
