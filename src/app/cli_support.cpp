@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "board/shown_text.h"
+
 namespace qv {
 
 std::optional<int> parseInt(std::string_view text, int low, int high) {
@@ -24,10 +26,7 @@ std::string joinArgs(const std::vector<std::string>& args, std::size_t first) {
 }
 
 std::string shownArgument(std::string_view arg) {
-  constexpr std::size_t kLongest = 80;
-  constexpr std::size_t kShown = 60;
-  if (arg.size() <= kLongest) return std::string(arg);
-  return std::string(arg.substr(0, kShown)) + "... (" + std::to_string(arg.size()) + " bytes)";
+  return shownText(arg);
 }
 
 bool isHelpFlag(std::string_view arg) {

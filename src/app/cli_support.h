@@ -18,8 +18,7 @@ std::string joinArgs(const std::vector<std::string>& args, std::size_t first);
 bool isHelpFlag(std::string_view arg);
 
 // An argument as an error message shows it: cut after its first 60
-// characters when it is longer than 80, with its length, so that a huge
-// argument does not flood the terminal.
+// characters when it is longer than 80, with its length (shownText).
 std::string shownArgument(std::string_view arg);
 
 }  // namespace qv

@@ -45,6 +45,12 @@ TEST(LineSource, AFaultyLineIsReportedWithFileLineAndMoveAndKeepsNoEntry) {
       {"e2e4 e7e5 3. g1f3", "rep.txt:2: move number '3.' where move 2. was due"},
       {"e2e4 2... e7e5", "rep.txt:2: move number '2...' where move 1... was due"},
       {"e2e4 e7e5 e5e4z", "rep.txt:2: unreadable move 'e5e4z'"},
+      // A huge token is cut as the command line's arguments are.
+      {"e2e4 " + std::string(100'000, 'x'),
+       "rep.txt:2: unreadable move '" + std::string(60, 'x') + "... (100000 bytes)'"},
+      {"e2e4 2" + std::string(100'000, '.') + "e7e5",
+       "rep.txt:2: move number '2" + std::string(59, '.') +
+           "... (100005 bytes)' where move 1... was due"},
   };
   for (const auto& [line, error] : cases) {
     BookSourceResult result;

@@ -14,6 +14,7 @@
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/position_key.h"
+#include "board/san.h"
 #include "book/book_database.h"
 #include "book/book_layout.h"
 #include "book/book_numbers.h"
@@ -22,7 +23,6 @@
 #include "tools/book/book_check.h"
 #include "tools/book/book_sources.h"
 #include "tools/book/book_writer.h"
-#include "tools/book/san_move.h"
 
 namespace qv::fuzz {
 namespace {

@@ -27,12 +27,9 @@ struct BookSourceResult {
 void readLineSource(std::string_view fileName, const std::vector<std::string>& lines,
                     BookSourceResult& result);
 
-// A PGN source: games of tag pairs and movetext in standard algebraic
-// notation. Comments ({...} and ; to the end of the line), variations (...),
-// numeric annotation glyphs ($n), move numbers, annotations (! ?) and results
-// are skipped, as are lines starting with "%". A game starts from its FEN tag
-// when it has one, else from the start position. The first `plies` half-moves
-// of each game become entries.
+// A PGN source, read by PgnReader (board/pgn_reader.h): the first `plies`
+// half-moves of each game become entries, from its FEN tag's position when it
+// has one. Each fault is reported as "FILE:LINE: " and the reader's message.
 void readPgnSource(std::string_view fileName, const std::vector<std::string>& lines, int plies,
                    BookSourceResult& result);
 

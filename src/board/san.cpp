@@ -1,7 +1,10 @@
-#include "tools/book/san_move.h"
+#include "board/san.h"
 
 #include <cstdlib>
 
+#include "board/attacks.h"
+#include "board/make_move.h"
+#include "board/movegen.h"
 #include "board/notation.h"
 #include "board/piece_letters.h"
 
@@ -132,6 +135,38 @@ std::string sanText(const Board& board, const MoveList& moves, const MoveRecord&
   }
   if (capture) text += 'x';
   return text + to;
+}
+
+std::string_view checkSign(const Position& pos, int side, const MoveRecord& move) {
+  Position after = pos;
+  makeMove(after, move.move());
+  const int other = otherSide(side);
+  if (!kingAttacked(after, other)) return {};
+  return countLegalMoves(after, other) == 0 ? "#" : "+";
+}
+
+std::string sanTextWithSign(const Position& pos, int side, const MoveList& moves,
+                            const MoveRecord& move) {
+  return sanText(pos.board, moves, move) + std::string(checkSign(pos, side, move));
+}
+
+std::vector<std::string> sanLine(const FenPosition& start, const std::vector<Move>& moves) {
+  std::vector<std::string> texts;
+  Position pos = start.position;
+  int side = start.sideToMove;
+  MoveList legal;
+  for (const Move& move : moves) {
+    generateMoves(pos, side, legal);
+    const MoveRecord* record = nullptr;
+    for (int i = 1; i <= legal.count && !record; ++i) {
+      if (legal[i].move() == move) record = &legal[i];
+    }
+    if (!record) break;
+    texts.push_back(sanTextWithSign(pos, side, legal, *record));
+    makeMove(pos, move);
+    side = otherSide(side);
+  }
+  return texts;
 }
 
 }  // namespace qv
