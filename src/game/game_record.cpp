@@ -1,10 +1,11 @@
 #include "game/game_record.h"
 
-#include <cctype>
-
 #include "board/attacks.h"
 #include "board/movegen.h"
 #include "board/notation.h"
+#include "board/pgn_game.h"
+#include "board/pgn_writer.h"
+#include "board/san.h"
 
 namespace qv {
 
@@ -62,21 +63,39 @@ std::string startFen(const MoveHistory& history) {
 }
 
 std::vector<std::string> sanMoves(const MoveHistory& history) {
-  std::vector<std::string> moves;
-  for (const Move& move : history.moveHistory) {
-    std::string text = uciMoveText(move);
-    moves.push_back(text);
-  }
-  return moves;
+  return sanLine(historyStart(history), history.moveHistory);
 }
 
-std::string sanOf(const Board&, int, const MoveList&, const Move& move) {
+std::string sanOf(const Board& board, int side, const MoveList& moves, const Move& move) {
+  for (int k = 1; k <= moves.count; ++k) {
+    if (moves[k].move() != move) continue;
+    Position pos;
+    pos.board = board;
+    findKings(pos);
+    return sanTextWithSign(pos, side, moves, moves[k]);
+  }
   return uciMoveText(move);
 }
 
-std::string gamePgn(const MoveHistory&, GameResult, PgnPlayers, const std::string&,
-                    const std::string&) {
-  return "";
+std::string gamePgn(const MoveHistory& history, GameResult result, PgnPlayers players,
+                    const std::string& startDate, const std::string& startTime) {
+  PgnGame game;
+  // mm-dd-yyyy becomes yyyy.mm.dd.
+  const std::string date = startDate.size() == 10 ? startDate.substr(6, 4) + "." +
+                                                        startDate.substr(0, 2) + "." +
+                                                        startDate.substr(3, 2)
+                                                  : "????.??.??";
+  game.tags = {{"Event", "Casual game"},
+               {"Site", "Quorvantel"},
+               {"Date", date},
+               {"Round", "-"},
+               {"White", players.playerWhite ? "Player" : "Quorvantel"},
+               {"Black", players.playerBlack ? "Player" : "Quorvantel"}};
+  if (!startTime.empty()) game.tags.push_back({"Time", startTime});
+  game.start = historyStart(history);
+  game.moves = history.moveHistory;
+  game.result = pgnResult(result);
+  return pgnText(game);
 }
 
 }  // namespace qv

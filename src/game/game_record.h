@@ -30,7 +30,8 @@ FenPosition historyStart(const MoveHistory& history);
 std::string startFen(const MoveHistory& history);
 
 // The history's moves in standard algebraic notation, each with its check
-// or mate sign.
+// or mate sign, up to the first the notation does not find legal where it
+// stands (only a position without its kings, from FEN.IN, has one).
 std::vector<std::string> sanMoves(const MoveHistory& history);
 
 // The standard algebraic notation (with its sign) of one of the legal

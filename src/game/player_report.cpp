@@ -56,8 +56,13 @@ PlayerStatus PlayerReport::status(const ReportedGame& game) {
   lastYou_ = status.you;
   if (!history.moveHistory.empty()) {
     const Move& last = history.moveHistory.back();
+    // A position without its kings (FEN.IN may give one) can hold moves the
+    // notation does not follow; the last one is then named as the engine
+    // protocol does.
+    const std::string san =
+        san_.size() == history.moveHistory.size() ? san_.back() : uciMoveText(last);
     status.lastMove = PlayerStatus::LastMove{squareName(last.fromX, last.fromY),
-                                             squareName(last.toX, last.toY), san_.back()};
+                                             squareName(last.toX, last.toY), san};
   }
   status.moves = san_;
   status.startFen = startFen_;

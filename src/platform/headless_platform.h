@@ -110,6 +110,7 @@ class HeadlessPlatform : public Platform {
   const BoardMarks& marks() const { return marks_; }
   const std::vector<PlayerStatus>& statuses() const { return statuses_; }
   int gamesStarted() const { return gamesStarted_; }
+  void statusesClear() { statuses_.clear(); }
 
  private:
   Clock& activeClock() {

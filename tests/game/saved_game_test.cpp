@@ -8,6 +8,8 @@
 #include "board/attacks.h"
 #include "board/make_move.h"
 #include "game/saved_game.h"
+#include "platform/service_error.h"
+#include "support/board_fixtures.h"
 #include "game_fixture.h"
 
 namespace qv::test {
@@ -130,7 +132,7 @@ class KeptGameTest : public GameTest {
 TEST_F(KeptGameTest, AReloadResumesTheGameAsItWas) {
   files_->setBook({bookEntry({"e2e4"}, "e7e5")});
   options_.resume = true;
-  play("e2e4\rFLIP\rTIME\r5\r");
+  play("e2e4\rTIME\r5\r");
   options_.resume = false;
   EXPECT_EQ(platform_.gamesStarted(), 1);
   ASSERT_NE(files_->find("GAME.SAV"), nullptr);
@@ -144,18 +146,23 @@ TEST_F(KeptGameTest, AReloadResumesTheGameAsItWas) {
   EXPECT_TRUE(resumedWithoutNewGame_);
   EXPECT_EQ(savedBoard(), board);
   EXPECT_EQ(game().history(), history);
-  EXPECT_TRUE(game().control().boardFlipped);
   EXPECT_EQ(game().control().time, control.time);
+  EXPECT_EQ(game().control().time.timePerMove, 5);
   EXPECT_EQ(game().control().userSide, kWhite);
   EXPECT_EQ(game().control().moveNumber, 1);
   // CHESS.LOG goes on: no new header.
   EXPECT_EQ(log(), logBefore);
-  // The page shows the board turned round, the engine's move outlined and
-  // the prompt.
-  EXPECT_EQ(text(2, 4, 42), " h     g    f     e     d    c     b    a ");
+  // The page shows the board, the engine's move outlined (e5's top grid
+  // line light red) and the prompt.
+  EXPECT_EQ(platform_.page().pixel(13 + 45 * 4 + 22, 30 + 38 * 3), 12);
   EXPECT_EQ(text(23, 55, 17), "YOUR MOVE:[_    ]");
-  // e5 is shown at display column 4, row 5 turned round: its top line red.
-  EXPECT_EQ(platform_.page().pixel(13 + 45 * 3 + 22, 30 + 38 * 4), 12);
+
+  // FLIP is kept too; its redraw took the outline away.
+  reload("FLIP\r");
+  reload("");
+  EXPECT_TRUE(game().control().boardFlipped);
+  EXPECT_EQ(text(2, 4, 42), " h     g    f     e     d    c     b    a ");
+  EXPECT_EQ(platform_.page().pixel(13 + 45 * 3 + 22, 30 + 38 * 4), 15);
 
   // BACK goes on from the resumed history; the next move is logged after the
   // first ones.
@@ -184,7 +191,14 @@ TEST_F(KeptGameTest, AGameLeftWhileTheEngineThinksResumesWithItsMove) {
 }
 
 TEST_F(KeptGameTest, AutoPlayStopsAtAReload) {
-  play("AUTO\r");  // the keys run out while the engine plays on
+  // The window is closed after a few of the engine's moves.
+  int stopTests = 0;
+  platform_.whileSearching = [&stopTests] {
+    if (++stopTests > 20) throw ProgramExit{};
+  };
+  play("AUTO\r");
+  EXPECT_GT(game().history().historyCount(), 1);
+  platform_.whileSearching = nullptr;
   reload("");
   EXPECT_TRUE(resumedWithoutNewGame_);
   EXPECT_FALSE(game().control().autoPlay);
@@ -193,9 +207,7 @@ TEST_F(KeptGameTest, AutoPlayStopsAtAReload) {
 }
 
 TEST_F(KeptGameTest, NewEscAndAnUnreadableSaveStartAfresh) {
-  play("e2e4\r");
-  EXPECT_EQ(platform_.gamesStarted(), 1);
-  play("NEW\r");
+  play("e2e4\rNEW\r");
   EXPECT_EQ(platform_.gamesStarted(), 2);  // start-up and NEW
   EXPECT_EQ(game().history().historyCount(), 0);
   EXPECT_NE(files_->findText("GAME.SAV")->find("moves\n"), std::string::npos);
