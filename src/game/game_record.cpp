@@ -81,10 +81,10 @@ std::string gamePgn(const MoveHistory& history, GameResult result, PgnPlayers pl
                     const std::string& startDate, const std::string& startTime) {
   PgnGame game;
   // mm-dd-yyyy becomes yyyy.mm.dd.
-  const std::string date = startDate.size() == 10 ? startDate.substr(6, 4) + "." +
-                                                        startDate.substr(0, 2) + "." +
-                                                        startDate.substr(3, 2)
-                                                  : "????.??.??";
+  const std::string date =
+      startDate.size() == 10
+          ? startDate.substr(6, 4) + "." + startDate.substr(0, 2) + "." + startDate.substr(3, 2)
+          : "????.??.??";
   game.tags = {{"Event", "Casual game"},
                {"Site", "Quorvantel"},
                {"Date", date},

@@ -8,9 +8,9 @@
 #include "board/attacks.h"
 #include "board/make_move.h"
 #include "game/saved_game.h"
+#include "game_fixture.h"
 #include "platform/service_error.h"
 #include "support/board_fixtures.h"
-#include "game_fixture.h"
 
 namespace qv::test {
 namespace {
