@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ega_palette.h"
+#include "page/ega_palette.h"
 
 namespace qv::tools {
 namespace {

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "board/board.h"
+#include "common/service_error.h"
+#include "page/ega_palette.h"
 #include "platform/disk_files.h"
-#include "platform/ega_palette.h"
 #include "platform/page_export.h"
-#include "platform/service_error.h"
 #include "ui/board_drawing.h"
 #include "ui/piece_images.h"
 #include "ui/screen_layout.h"

@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
 
   std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
   out << "// Generated at build time from " << argv[1] << " by qv_make_font.\n"
-      << "#include \"platform/console_font.h\"\n\n"
+      << "#include \"page/console_font.h\"\n\n"
       << "namespace qv {\n\n"
       << "const std::array<Glyph, 256> kConsoleFont = {{\n";
   for (unsigned c = 0; c < 256; ++c) {

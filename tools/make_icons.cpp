@@ -11,9 +11,9 @@
 #include <string>
 
 #include "app_icon.h"
+#include "common/service_error.h"
 #include "piece_art.h"
 #include "platform/page_export.h"
-#include "platform/service_error.h"
 
 int main(int argc, char** argv) {
   if (argc < 5) {

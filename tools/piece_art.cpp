@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/image_block.h"
+#include "page/image_block.h"
 
 namespace qv::tools {
 namespace {

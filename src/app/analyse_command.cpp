@@ -1,11 +1,11 @@
 #include <memory>
 #include <ostream>
 
-#include "app/cli_support.h"
 #include "app/commands.h"
 #include "app/search_setup.h"
 #include "board/fen.h"
 #include "board/notation.h"
+#include "common/cli_support.h"
 
 namespace qv {
 

@@ -3,10 +3,10 @@
 #include <ostream>
 
 #include "app/bench_positions.h"
-#include "app/cli_support.h"
 #include "app/commands.h"
 #include "app/search_setup.h"
 #include "board/notation.h"
+#include "common/cli_support.h"
 
 namespace qv {
 

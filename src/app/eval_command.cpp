@@ -1,11 +1,11 @@
 #include <ostream>
 
-#include "app/cli_support.h"
 #include "app/commands.h"
 #include "app/search_setup.h"
 #include "board/attacks.h"
 #include "board/fen.h"
 #include "board/movegen.h"
+#include "common/cli_support.h"
 #include "eval/evaluation.h"
 #include "eval/game_phase.h"
 #include "eval/piece_values.h"

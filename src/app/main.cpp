@@ -2,8 +2,8 @@
 #include <iostream>
 #include <string_view>
 
-#include "app/cli_support.h"
 #include "app/commands.h"
+#include "common/cli_support.h"
 
 namespace {
 

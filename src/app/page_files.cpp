@@ -1,8 +1,8 @@
 #include <ostream>
 
 #include "app/play_modes.h"
+#include "common/service_error.h"
 #include "platform/page_export.h"
-#include "platform/service_error.h"
 
 namespace qv {
 

@@ -1,10 +1,10 @@
 #include <ostream>
 
-#include "app/cli_support.h"
 #include "app/commands.h"
 #include "board/fen.h"
 #include "board/notation.h"
 #include "board/perft.h"
+#include "common/cli_support.h"
 
 namespace qv {
 

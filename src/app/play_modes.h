@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "game/game.h"
+#include "page/page.h"
 #include "platform/exit_signals.h"
 #include "platform/files.h"
-#include "platform/page.h"
 
 namespace qv {
 

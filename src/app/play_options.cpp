@@ -1,7 +1,7 @@
 #include <ostream>
 
-#include "app/cli_support.h"
 #include "app/play_modes.h"
+#include "common/cli_support.h"
 
 namespace qv {
 

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "app/cli_support.h"
+#include "common/cli_support.h"
 
 #include "board/attacks.h"
 #include "board/fen.h"

@@ -1,8 +1,8 @@
 #include <istream>
 #include <ostream>
 
-#include "app/cli_support.h"
 #include "app/commands.h"
+#include "common/cli_support.h"
 #include "platform/clock.h"
 #include "platform/disk_files.h"
 #include "platform/random_source.h"

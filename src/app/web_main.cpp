@@ -3,9 +3,9 @@
 #include <iostream>
 #include <string>
 
-#include "app/cli_support.h"
 #include "app/commands.h"
 #include "app/program_session.h"
+#include "common/cli_support.h"
 #include "platform/web_platform.h"
 
 int main(int argc, char** argv) {
@@ -14,9 +14,7 @@ int main(int argc, char** argv) {
     return qv::runBenchCommand(qv::Args(args.begin() + 1, args.end()), std::cout, std::cerr);
   }
   qv::WebPlatform platform;
-  const int status =
-      qv::runSession(platform, qv::GameOptions{.keepGame = true}, std::cerr,
-                     [&platform](const std::string& message) { platform.showError(message); });
+  const int status = qv::runSession(platform, qv::GameOptions{.keepGame = true}, std::cerr);
   platform.showEnded();
   return status;
 }

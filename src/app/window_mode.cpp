@@ -3,7 +3,7 @@
 
 #include "app/play_modes.h"
 #include "app/program_session.h"
-#include "platform/service_error.h"
+#include "common/service_error.h"
 #include "platform/window_platform.h"
 
 namespace qv {
@@ -18,9 +18,7 @@ int runWindow(const PlayOptions& options, std::ostream& err, const ExitSignals* 
     err << "quorvantel: " << error.what() << "\n";
     return 1;
   }
-  const int status =
-      runSession(*platform, gameOptions(options), err,
-                 [&platform](const std::string& message) { platform->showError(message); });
+  const int status = runSession(*platform, gameOptions(options), err);
   return writePageFiles(platform->page(), options, err) ? status : 1;
 }
 

@@ -5,7 +5,7 @@
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/san.h"
-#include "board/shown_text.h"
+#include "common/shown_text.h"
 
 namespace qv {
 

@@ -5,7 +5,7 @@
 
 #include "book/book_layout.h"
 #include "book/book_numbers.h"
-#include "platform/service_error.h"
+#include "common/service_error.h"
 
 namespace qv {
 namespace {

@@ -7,7 +7,8 @@
 
 #include "board/board.h"
 #include "book/book_database.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/random_source.h"
 
 namespace qv {
 

@@ -6,9 +6,9 @@
 #include "board/movegen.h"
 #include "board/position_key.h"
 #include "game/game.h"
-#include "platform/ega_palette.h"
-#include "platform/number_text.h"
-#include "platform/page.h"
+#include "page/ega_palette.h"
+#include "page/number_text.h"
+#include "page/page.h"
 #include "ui/screen_layout.h"
 
 namespace qv {

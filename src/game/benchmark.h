@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/text_screen.h"
+#include "page/text_screen.h"
 
 namespace qv {
 

@@ -1,8 +1,8 @@
 #include "game/book_display.h"
 
 #include "board/notation.h"
-#include "platform/ega_palette.h"
-#include "platform/number_text.h"
+#include "page/ega_palette.h"
+#include "page/number_text.h"
 #include "ui/screen_layout.h"
 
 namespace qv {

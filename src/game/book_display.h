@@ -3,7 +3,7 @@
 #pragma once
 
 #include "book/book_move.h"
-#include "platform/text_screen.h"
+#include "page/text_screen.h"
 
 namespace qv {
 

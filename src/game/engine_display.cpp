@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "board/notation.h"
-#include "platform/ega_palette.h"
-#include "platform/number_text.h"
+#include "page/ega_palette.h"
+#include "page/number_text.h"
 #include "ui/screen_layout.h"
 
 namespace qv {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/game_log.h"
-#include "platform/text_screen.h"
+#include "page/text_screen.h"
 #include "search/search_observer.h"
 
 namespace qv {

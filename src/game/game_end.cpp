@@ -2,8 +2,8 @@
 
 #include "board/attacks.h"
 #include "board/movegen.h"
-#include "platform/ega_palette.h"
-#include "platform/page.h"
+#include "page/ega_palette.h"
+#include "page/page.h"
 #include "ui/screen_layout.h"
 
 namespace qv {

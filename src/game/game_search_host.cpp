@@ -1,7 +1,7 @@
 #include "game/game_search_host.h"
 
+#include "common/service_error.h"
 #include "platform/keys.h"
-#include "platform/service_error.h"
 
 namespace qv {
 

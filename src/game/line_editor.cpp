@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "game/game_flow.h"
-#include "platform/ega_palette.h"
+#include "page/ega_palette.h"
+#include "page/page.h"
 #include "platform/keys.h"
-#include "platform/page.h"
 #include "ui/screen_layout.h"
 
 namespace qv {

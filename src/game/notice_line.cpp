@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/ega_palette.h"
+#include "page/ega_palette.h"
 #include "ui/screen_layout.h"
 
 namespace qv {

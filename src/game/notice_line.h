@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/text_screen.h"
+#include "page/text_screen.h"
 
 namespace qv {
 

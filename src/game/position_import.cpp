@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "board/attacks.h"
+#include "common/service_error.h"
 #include "game/fen_import.h"
 #include "game/game.h"
 #include "game/notice_line.h"
-#include "platform/page.h"
-#include "platform/service_error.h"
+#include "page/page.h"
 
 namespace qv {
 

@@ -7,8 +7,8 @@
 #include "game/line_editor.h"
 #include "game/notice_line.h"
 #include "game/response_time.h"
-#include "platform/ega_palette.h"
-#include "platform/page.h"
+#include "page/ega_palette.h"
+#include "page/page.h"
 #include "ui/board_drawing.h"
 #include "ui/screen_layout.h"
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <system_error>
 
-#include "platform/service_error.h"
+#include "common/service_error.h"
 
 namespace qv {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ega_palette.h"
+#include "page/ega_palette.h"
 
 namespace qv {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "platform/page.h"
+#include "page/page.h"
 
 namespace qv {
 

@@ -1,7 +1,7 @@
 #include "platform/image_file.h"
 
-#include "platform/image_block.h"
-#include "platform/service_error.h"
+#include "common/service_error.h"
+#include "page/image_block.h"
 
 namespace qv {
 namespace {

@@ -1,5 +1,5 @@
-// Keys and clicks in the order they arrived, for the platforms that queue
-// their input.
+// Keys, clicks and drags in the order they arrived, for the platforms that
+// queue their input.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +10,8 @@
 #include <utility>
 #include <variant>
 
-#include "platform/platform.h"
+#include "page/page.h"
+#include "platform/pointer_tracker.h"
 
 namespace qv {
 
@@ -48,12 +49,6 @@ class InputQueue {
     const PointerGesture gesture = std::get<PointerGesture>(items_.front());
     items_.pop_front();
     return gesture;
-  }
-  // The same, as the point a click or drag began at.
-  std::optional<PagePoint> takeClick() {
-    const std::optional<PointerGesture> gesture = takePointer();
-    if (!gesture) return std::nullopt;
-    return gesture->pressedAt;
   }
 
   // Drops the clicks and drags that stand first.

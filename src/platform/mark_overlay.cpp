@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "platform/page.h"
+#include "page/page.h"
 
 namespace qv {
 namespace {
@@ -30,15 +30,23 @@ std::uint8_t mix(std::uint8_t under, std::uint8_t over, double strength) {
   return static_cast<std::uint8_t>(std::lround(under + (over - under) * strength));
 }
 
-void blend(Rgb& pixel, const Rgb& colour, double strength) {
-  pixel = {mix(pixel.red, colour.red, strength), mix(pixel.green, colour.green, strength),
-           mix(pixel.blue, colour.blue, strength)};
+// One pixel of the frame: red, green, blue (and alpha, left alone).
+using Pixel = std::uint8_t*;
+
+void blend(Pixel pixel, const Rgb& colour, double strength) {
+  pixel[0] = mix(pixel[0], colour.red, strength);
+  pixel[1] = mix(pixel[1], colour.green, strength);
+  pixel[2] = mix(pixel[2], colour.blue, strength);
+}
+
+Pixel pixelAt(std::span<std::uint8_t> rgba, int x, int y) {
+  return rgba.data() + 4 * (static_cast<std::size_t>(y) * Page::kWidth + static_cast<std::size_t>(x));
 }
 
 // Calls paint(pixel, u, v) for every pixel of the area on the page, with
 // (u, v) the pixel's centre relative to the area's centre.
 template <typename Paint>
-void forEachPixel(const PageRect& area, std::span<Rgb> pixels, Paint paint) {
+void forEachPixel(const PageRect& area, std::span<std::uint8_t> rgba, Paint paint) {
   const int left = std::max(area.x, 0);
   const int top = std::max(area.y, 0);
   const int right = std::min(area.x + area.width, Page::kWidth);
@@ -47,8 +55,7 @@ void forEachPixel(const PageRect& area, std::span<Rgb> pixels, Paint paint) {
   const double centreY = area.y + area.height / 2.0;
   for (int y = top; y < bottom; ++y) {
     for (int x = left; x < right; ++x) {
-      paint(pixels[static_cast<std::size_t>(y) * Page::kWidth + static_cast<std::size_t>(x)],
-            x + 0.5 - centreX, y + 0.5 - centreY);
+      paint(pixelAt(rgba, x, y), x + 0.5 - centreX, y + 0.5 - centreY);
     }
   }
 }
@@ -67,24 +74,24 @@ double coverage(double u, double v, Inside inside) {
   return static_cast<double>(hits) / (kSubsamples * kSubsamples);
 }
 
-void drawSquareMark(const SquareMark& mark, std::span<Rgb> pixels) {
+void drawSquareMark(const SquareMark& mark, std::span<std::uint8_t> pixels) {
   const double halfWidth = mark.area.width / 2.0;
   const double halfHeight = mark.area.height / 2.0;
   switch (mark.kind) {
     case MarkKind::LastMove:
       forEachPixel(mark.area, pixels,
-                   [](Rgb& p, double, double) { blend(p, kTint, kLastMoveStrength); });
+                   [](Pixel p, double, double) { blend(p, kTint, kLastMoveStrength); });
       break;
     case MarkKind::Selected:
       forEachPixel(mark.area, pixels,
-                   [](Rgb& p, double, double) { blend(p, kTint, kSelectedStrength); });
+                   [](Pixel p, double, double) { blend(p, kTint, kSelectedStrength); });
       break;
     case MarkKind::Target: {
       const auto inDot = [](double su, double sv) {
         const double dy = sv / kPixelAspect;
         return su * su + dy * dy <= kDotRadius * kDotRadius;
       };
-      forEachPixel(mark.area, pixels, [&](Rgb& p, double u, double v) {
+      forEachPixel(mark.area, pixels, [&](Pixel p, double u, double v) {
         if (const double share = coverage(u, v, inDot); share > 0) {
           blend(p, kShade, kTargetStrength * share);
         }
@@ -97,7 +104,7 @@ void drawSquareMark(const SquareMark& mark, std::span<Rgb> pixels) {
         const double fromTop = 1 - std::abs(sv) / halfHeight;
         return fromSide + fromTop < 2 * kCornerSize;
       };
-      forEachPixel(mark.area, pixels, [&](Rgb& p, double u, double v) {
+      forEachPixel(mark.area, pixels, [&](Pixel p, double u, double v) {
         if (const double share = coverage(u, v, inCorner); share > 0) {
           blend(p, kShade, kTargetStrength * share);
         }
@@ -106,7 +113,7 @@ void drawSquareMark(const SquareMark& mark, std::span<Rgb> pixels) {
     }
     case MarkKind::DragSource: {
       const Rgb square = kEgaPalette[mark.squareColor & 15];
-      forEachPixel(mark.area, pixels, [&](Rgb& p, double, double) {
+      forEachPixel(mark.area, pixels, [&](Pixel p, double, double) {
         blend(p, square, kLiftedFade);
         blend(p, kTint, kSelectedStrength);
       });
@@ -115,7 +122,7 @@ void drawSquareMark(const SquareMark& mark, std::span<Rgb> pixels) {
     case MarkKind::DragOver: {
       // Three pixels wide at the sides, two high at top and bottom: about
       // as thick on the 4:3 screen.
-      forEachPixel(mark.area, pixels, [&](Rgb& p, double u, double v) {
+      forEachPixel(mark.area, pixels, [&](Pixel p, double u, double v) {
         if (std::abs(u) > halfWidth - 3 || std::abs(v) > halfHeight - 2) {
           blend(p, kFrame, kFrameStrength);
         }
@@ -125,7 +132,7 @@ void drawSquareMark(const SquareMark& mark, std::span<Rgb> pixels) {
   }
 }
 
-void drawSprite(const MarkSprite& sprite, std::span<Rgb> pixels) {
+void drawSprite(const MarkSprite& sprite, std::span<std::uint8_t> pixels) {
   for (int y = 0; y < sprite.height; ++y) {
     for (int x = 0; x < sprite.width; ++x) {
       const std::int8_t colour =
@@ -137,16 +144,19 @@ void drawSprite(const MarkSprite& sprite, std::span<Rgb> pixels) {
           py >= Page::kHeight) {
         continue;
       }
-      pixels[static_cast<std::size_t>(py) * Page::kWidth + static_cast<std::size_t>(px)] =
-          kEgaPalette[static_cast<std::size_t>(colour & 15)];
+      const Rgb& shown = kEgaPalette[static_cast<std::size_t>(colour & 15)];
+      const Pixel pixel = pixelAt(pixels, px, py);
+      pixel[0] = shown.red;
+      pixel[1] = shown.green;
+      pixel[2] = shown.blue;
     }
   }
 }
 
 }  // namespace
 
-void drawMarks(const BoardMarks& marks, std::span<Rgb> pixels) {
-  if (pixels.size() < static_cast<std::size_t>(Page::kWidth) * Page::kHeight) return;
+void drawMarks(const BoardMarks& marks, std::span<std::uint8_t> pixels) {
+  if (pixels.size() < 4 * static_cast<std::size_t>(Page::kWidth) * Page::kHeight) return;
   for (const SquareMark& mark : marks.squares) drawSquareMark(mark, pixels);
   if (marks.draggedPiece) drawSprite(*marks.draggedPiece, pixels);
 }

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ega_palette.h"
-#include "platform/service_error.h"
+#include "common/service_error.h"
+#include "page/ega_palette.h"
 
 namespace qv {
 namespace {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <span>
 
-#include "platform/page.h"
+#include "page/page.h"
 
 namespace qv {
 

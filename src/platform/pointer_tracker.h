@@ -5,9 +5,34 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/platform.h"
+#include "page/page.h"
 
 namespace qv {
+
+// A press on the page and its release: a click or tap where the pointer
+// stayed put, a drag where it moved away from where it was pressed.
+struct PointerGesture {
+  PagePoint pressedAt;
+  PagePoint releasedAt;
+  bool dragged = false;
+
+  bool operator==(const PointerGesture&) const = default;
+};
+
+// A click at a point: pressed and released there.
+inline constexpr PointerGesture clickAt(PagePoint point) {
+  return PointerGesture{point, point, false};
+}
+
+// A press on the page not yet released: where it was pressed, where the
+// pointer is now, and whether it has moved far enough to be a drag.
+struct PointerHold {
+  PagePoint pressedAt;
+  PagePoint at;
+  bool dragging = false;
+
+  bool operator==(const PointerHold&) const = default;
+};
 
 class PointerTracker {
  public:

@@ -1,4 +1,5 @@
-// The random generator of the platform: reseeded from the time of day.
+// Random numbers: the interface the book's choice draws from, and the
+// platform's generator, reseeded from the time of day.
 #pragma once
 
 #include <cstdint>
@@ -7,9 +8,17 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/platform.h"
 
 namespace qv {
+
+// A uniform random generator reseeded from the time of day.
+class RandomSource {
+ public:
+  virtual ~RandomSource() = default;
+  virtual void reseed() = 0;
+  // Uniform in [0, 1).
+  virtual double next() = 0;
+};
 
 class ClockSeededRandom : public RandomSource {
  public:

@@ -4,9 +4,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/platform.h"
-
 namespace qv {
+
+// Tones are as long as a number of clock ticks, 18.2 to the second; the
+// standard beep is 800 Hz for a quarter of a second.
+inline constexpr double kTicksPerSecond = 18.2;
+inline constexpr int kBeepFrequency = 800;
+inline constexpr double kBeepTicks = kTicksPerSecond / 4;
 
 // Signed 16-bit mono samples of a square wave of `frequency` Hz lasting
 // `ticks` clock ticks, at `sampleRate` samples a second. A frequency that

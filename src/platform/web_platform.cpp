@@ -10,9 +10,6 @@
 #include <vector>
 
 #include "platform/disk_files.h"
-#include "platform/ega_palette.h"
-#include "platform/input_queue.h"
-#include "platform/tone_wave.h"
 #include "platform/web_keys.h"
 #include "platform/window_layout.h"
 
@@ -136,9 +133,6 @@ namespace fs = std::filesystem;
 constexpr double kFrameMs = 16;
 constexpr double kSearchYieldMs = 25;
 constexpr int kKeyWaitMs = 16;
-constexpr std::size_t kInputBufferSize = 64;  // keys and clicks
-constexpr double kMaxQueuedSeconds = 2.0;
-constexpr std::int16_t kToneAmplitude = 5000;
 
 constexpr const char* kFenFile = "FEN.IN";
 
@@ -201,16 +195,16 @@ class WebFileService : public FileService {
 }  // namespace
 
 struct WebPlatform::Events {
-  InputQueue input{kInputBufferSize};
-  std::vector<std::uint8_t> rgba =
-      std::vector<std::uint8_t>(static_cast<std::size_t>(Page::kWidth) * Page::kHeight * 4);
-  std::uint64_t shownVersion = ~std::uint64_t{0};
+  // Where the events go (the base's input queue).
+  WebPlatform& platform;
   double lastYield = 0;
   int areaWidth = -1;
   int areaHeight = -1;
 
+  explicit Events(WebPlatform& owner) : platform(owner) {}
+
   void pushKey(std::string key) {
-    input.pushKey(std::move(key));
+    platform.postKey(std::move(key));
     qv_wake();
   }
 
@@ -222,7 +216,7 @@ struct WebPlatform::Events {
     const PixelRect canvas{0, 0, static_cast<int>(std::lround(width)),
                            static_cast<int>(std::lround(height))};
     if (const std::optional<PagePoint> point = pagePointAt(canvas, x, y)) {
-      input.pushClick(*point);
+      platform.postClick(*point);
       qv_wake();
     }
   }
@@ -236,21 +230,6 @@ struct WebPlatform::Events {
     areaHeight = height;
     const PixelRect rect = letterbox(width, height, displayShape(false));
     emscripten_set_element_css_size("#canvas", rect.width, rect.height);
-  }
-
-  void present(const Page& page) {
-    layout();
-    if (page.version() == shownVersion) return;
-    const std::vector<std::uint8_t>& pixels = page.pixels();
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-      const Rgb& c = kEgaPalette[pixels[i] & 15];
-      rgba[4 * i] = c.red;
-      rgba[4 * i + 1] = c.green;
-      rgba[4 * i + 2] = c.blue;
-      rgba[4 * i + 3] = 255;
-    }
-    qv_draw_page(rgba.data(), Page::kWidth, Page::kHeight);
-    shownVersion = page.version();
   }
 
   static EM_BOOL onKey(int, const EmscriptenKeyboardEvent* event, void* data) {
@@ -282,7 +261,8 @@ struct WebPlatform::Events {
 };
 
 WebPlatform::WebPlatform()
-    : files_(std::make_unique<WebFileService>()), events_(std::make_unique<Events>()) {
+    : Platform(std::make_unique<WebFileService>(), std::make_unique<SystemClock>()),
+      events_(std::make_unique<Events>(*this)) {
   std::error_code ec;
   const fs::path working(kWebWorkingDir);
   fs::create_directories(working, ec);
@@ -297,7 +277,7 @@ WebPlatform::WebPlatform()
   emscripten_set_touchstart_callback("#canvas", events, EM_FALSE, &Events::onTouchStart);
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, events, EM_FALSE,
                                  &Events::onResize);
-  events_->present(page_);
+  present();
 }
 
 WebPlatform::~WebPlatform() {
@@ -308,61 +288,49 @@ WebPlatform::~WebPlatform() {
 }
 
 void WebPlatform::yieldToBrowser(int waitMs) {
-  events_->present(page_);
+  present();
   qv_wait(waitMs);
   events_->lastYield = emscripten_get_now();
 }
 
-std::string WebPlatform::readKey() {
-  Events& e = *events_;
-  // Clicks the caller left before this read are not wanted; those arriving
-  // now wait for the next readClick.
-  e.input.dropClicksAhead();
-  if (e.input.empty()) {
-    qv_idle();
-    yieldToBrowser(kKeyWaitMs);
-  } else if (emscripten_get_now() - e.lastYield >= kFrameMs) {
-    yieldToBrowser(0);
+void WebPlatform::pumpEvents(PumpFor moment) {
+  const double sinceYield = emscripten_get_now() - events_->lastYield;
+  switch (moment) {
+    case PumpFor::KeyRead:
+      if (!inputPending()) {
+        qv_idle();
+        yieldToBrowser(kKeyWaitMs);
+      } else if (sinceYield >= kFrameMs) {
+        yieldToBrowser(0);
+      }
+      break;
+    case PumpFor::KeepAlive:
+      if (sinceYield >= kSearchYieldMs) yieldToBrowser(0);
+      break;
+    case PumpFor::ClickRead:
+      // The page's events come in by themselves; a click read takes what
+      // is there.
+      break;
   }
-  return e.input.takeKey().value_or("");
 }
 
-std::string WebPlatform::readKeyDuringSearch() {
-  keepAlive();
-  Events& e = *events_;
-  // Clicks while the engine thinks go the way of its keys: dropped.
-  e.input.dropClicksAhead();
-  return e.input.takeKey().value_or("");
+void WebPlatform::showFrame(std::span<const std::uint8_t> rgba, bool changed) {
+  events_->layout();
+  if (changed) qv_draw_page(rgba.data(), Page::kWidth, Page::kHeight);
 }
 
-std::optional<PagePoint> WebPlatform::readClick() {
-  return events_->input.takeClick();
-}
-
-void WebPlatform::keepAlive() {
-  if (emscripten_get_now() - events_->lastYield >= kSearchYieldMs) yieldToBrowser(0);
-}
-
-void WebPlatform::tone(int frequency, double ticks) {
+Platform::AudioOutput WebPlatform::audioOutput() {
   const int rate = qv_audio_rate();
-  if (rate <= 0 || qv_audio_queued() > kMaxQueuedSeconds) return;
-  const std::vector<std::int16_t> samples = squareWave(frequency, ticks, rate, kToneAmplitude);
-  if (samples.empty()) return;
+  if (rate <= 0) return {};
+  return {rate, qv_audio_queued()};
+}
+
+void WebPlatform::queueSamples(std::span<const std::int16_t> samples) {
   qv_audio_play(samples.data(), static_cast<int>(samples.size()));
 }
 
-void WebPlatform::beep() {
-  tone(kBeepFrequency, kBeepTicks);
-}
-
-void WebPlatform::present() {
-  events_->present(page_);
-}
-
 void WebPlatform::showError(const std::string& message) {
-  page_.setTextColor(color::kLightRed);
-  page_.locate(TextScreen::kRows, 1);
-  page_.print(message.substr(0, TextScreen::kColumns), false);
+  Platform::showError(message);
   present();
   qv_show_message(message.c_str());
 }

@@ -7,14 +7,12 @@
 // ASYNCIFY, and every wait for a key hands the browser its turn.
 #pragma once
 
+#include <cstdint>
 #include <memory>
-#include <optional>
+#include <span>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/page.h"
 #include "platform/platform.h"
-#include "platform/random_source.h"
 
 namespace qv {
 
@@ -30,54 +28,36 @@ inline constexpr const char* kWebLastLog = "LASTVISIT.LOG";
 class WebPlatform : public Platform {
  public:
   // Takes over the page's canvas, keyboard and pointer events.
+  //
+  // Key reads and keep-alives show the page when it changed and give the
+  // browser its turn (so that it handles events and paints) at least once a
+  // frame; a key read waits up to a frame for a key when none is pending, so
+  // that a polling loop does not keep a core busy. No read ever throws
+  // ProgramExit: a page is closed with its tab. Tones are queued after each
+  // other through Web Audio, silent until the first key or click on the page
+  // (browsers start sound only then). The clock is the browser's: the local
+  // date and time, and performance.now() for elapsed time.
   WebPlatform();
   ~WebPlatform() override;
 
-  Page& page() override { return page_; }
-
-  // Both reads show the page when it changed and give the browser its turn
-  // (so that it handles events and paints) at least once a frame; readKey
-  // waits up to a frame for a key when none is pending, so that a polling
-  // loop does not keep a core busy. Neither ever throws ProgramExit: a page
-  // is closed with its tab.
-  std::string readKey() override;
-  std::string readKeyDuringSearch() override;
-  std::optional<PagePoint> readClick() override;
-  void keepAlive() override;
-
-  // Queued after each other through Web Audio; silent until the first key or
-  // click on the page (browsers start sound only then).
-  void tone(int frequency, double ticks) override;
-  void beep() override;
-
-  // The browser's clock: the local date and time, and performance.now() for
-  // elapsed time.
-  double secondsSinceMidnight() override { return clock_.secondsSinceMidnight(); }
-  double monotonicSeconds() override { return clock_.monotonicSeconds(); }
-  std::string dateText() override { return clock_.dateText(); }
-  std::string timeText() override { return clock_.timeText(); }
-
-  RandomSource& random() override { return random_; }
-  FileService& files() override { return *files_; }
-
-  // Shows the page now.
-  void present();
   // Shows an error on row 25 of the page and in the page's message line.
-  void showError(const std::string& message);
+  void showError(const std::string& message) override;
   // Tells the page that the program has ended (it offers to start again).
   void showEnded();
 
+ protected:
+  void pumpEvents(PumpFor moment) override;
+  void showFrame(std::span<const std::uint8_t> rgba, bool changed) override;
+  AudioOutput audioOutput() override;
+  void queueSamples(std::span<const std::int16_t> samples) override;
+
  private:
-  // The page's events as they come (keys, clicks, resizes) and what the
-  // canvas shows.
+  // The page's events as they come (keys, clicks, resizes) and the canvas's
+  // size.
   struct Events;
 
   void yieldToBrowser(int waitMs);
 
-  Page page_;
-  SystemClock clock_;
-  ClockSeededRandom random_{clock_};
-  std::unique_ptr<FileService> files_;
   std::unique_ptr<Events> events_;
 };
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/page.h"
+#include "page/page.h"
 
 namespace qv {
 

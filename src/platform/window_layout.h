@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "platform/platform.h"
+#include "page/page.h"
 
 namespace qv {
 

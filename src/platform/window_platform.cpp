@@ -2,18 +2,15 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <optional>
-#include <vector>
+#include <span>
 
+#include "common/service_error.h"
 #include "platform/desktop_devices.h"
-#include "platform/disk_files.h"
-#include "platform/ega_palette.h"
 #include "platform/error_box.h"
-#include "platform/input_queue.h"
-#include "platform/service_error.h"
-#include "platform/tone_wave.h"
 #include "platform/window_keys.h"
 #include "platform/window_layout.h"
 
@@ -24,10 +21,7 @@ constexpr Uint64 kPresentIntervalMs = 16;
 constexpr Uint64 kSearchPumpIntervalMs = 10;
 constexpr int kKeyWaitMs = 4;
 constexpr int kErrorBoxWaitMs = 50;
-constexpr std::size_t kInputBufferSize = 64;  // keys and clicks
 constexpr int kSampleRate = 44100;
-constexpr double kMaxQueuedSeconds = 2.0;
-constexpr std::int16_t kToneAmplitude = 5000;
 
 const char* environment(const char* name) {
   return std::getenv(name);
@@ -69,21 +63,21 @@ void appendTypedText(const char* text, std::deque<std::string>& keys) {
 }  // namespace
 
 struct WindowPlatform::Devices {
+  // Where the events go (the base's input queue).
+  WindowPlatform& platform;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   SDL_AudioDeviceID audio = 0;
   int audioRate = kSampleRate;
   DisplayShape shape{640, 480};
-  std::vector<Uint32> argb =
-      std::vector<Uint32>(static_cast<std::size_t>(Page::kWidth) * Page::kHeight);
-  std::uint64_t shownVersion = ~std::uint64_t{0};
   bool needsPresent = true;
   bool closed = false;
   Uint64 lastPresent = 0;
   Uint64 lastPump = 0;
-  InputQueue input{kInputBufferSize};
   const ExitSignals* exitSignals = nullptr;
+
+  explicit Devices(WindowPlatform& owner) : platform(owner) {}
 
   ~Devices() {
     if (audio != 0) SDL_CloseAudioDevice(audio);
@@ -114,12 +108,10 @@ struct WindowPlatform::Devices {
     needsPresent = true;
   }
 
-  void pushKey(std::string key) { input.pushKey(std::move(key)); }
-
   // A press at a point of the window (in window coordinates, which differ
   // from the renderer's pixels on a high-density display) as a click on the
   // page; dropped on the black bars.
-  void pushClickAt(double windowX, double windowY) {
+  void postClickAt(double windowX, double windowY) {
     int windowWidth = 0;
     int windowHeight = 0;
     int width = 0;
@@ -130,7 +122,7 @@ struct WindowPlatform::Devices {
     if (const std::optional<PagePoint> point =
             pagePointAt(letterbox(width, height, shape), windowX * width / windowWidth,
                         windowY * height / windowHeight)) {
-      input.pushClick(*point);
+      platform.postClick(*point);
     }
   }
 
@@ -152,27 +144,27 @@ struct WindowPlatform::Devices {
           break;
         }
         if (std::string text = keyPressText(code, (mod & KMOD_NUM) != 0); !text.empty()) {
-          pushKey(std::move(text));
+          platform.postKey(std::move(text));
         }
         break;
       }
       case SDL_MOUSEBUTTONDOWN:
         // A touch comes as a finger event; SDL's mouse copy of it is left out.
         if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
-          pushClickAt(event.button.x, event.button.y);
+          postClickAt(event.button.x, event.button.y);
         }
         break;
       case SDL_FINGERDOWN: {
         int windowWidth = 0;
         int windowHeight = 0;
         SDL_GetWindowSize(window, &windowWidth, &windowHeight);
-        pushClickAt(double{event.tfinger.x} * windowWidth, double{event.tfinger.y} * windowHeight);
+        postClickAt(double{event.tfinger.x} * windowWidth, double{event.tfinger.y} * windowHeight);
         break;
       }
       case SDL_TEXTINPUT: {
         std::deque<std::string> typed;
         appendTypedText(event.text.text, typed);
-        for (std::string& key : typed) pushKey(std::move(key));
+        for (std::string& key : typed) platform.postKey(std::move(key));
         break;
       }
       default:
@@ -187,16 +179,10 @@ struct WindowPlatform::Devices {
     lastPump = SDL_GetTicks64();
   }
 
-  void present(const Page& page) {
-    if (page.version() != shownVersion) {
-      const std::vector<std::uint8_t>& pixels = page.pixels();
-      for (std::size_t i = 0; i < pixels.size(); ++i) {
-        const Rgb& c = kEgaPalette[pixels[i] & 15];
-        argb[i] = 0xFF000000u | (Uint32{c.red} << 16) | (Uint32{c.green} << 8) | c.blue;
-      }
-      SDL_UpdateTexture(texture, nullptr, argb.data(), Page::kWidth * 4);
-      shownVersion = page.version();
-    }
+  // The page on the screen: the texture takes the frame when it changed,
+  // and the renderer shows it between black bars.
+  void show(std::span<const std::uint8_t> rgba, bool changed) {
+    if (changed) SDL_UpdateTexture(texture, nullptr, rgba.data(), Page::kWidth * 4);
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(renderer, &width, &height);
@@ -209,16 +195,10 @@ struct WindowPlatform::Devices {
     needsPresent = false;
     lastPresent = SDL_GetTicks64();
   }
-
-  void presentIfDue(const Page& page) {
-    if (!needsPresent && page.version() == shownVersion) return;
-    if (SDL_GetTicks64() - lastPresent < kPresentIntervalMs) return;
-    present(page);
-  }
 };
 
 WindowPlatform::WindowPlatform(WindowOptions options, std::unique_ptr<FileService> files)
-    : files_(files ? std::move(files) : makeDiskFileService(defaultFileLocations())) {
+    : Platform(std::move(files), std::make_unique<SystemClock>()) {
   if (const std::optional<std::string> reason = missingDisplayReason(environment)) {
     noWindowHere(*reason);
   }
@@ -239,7 +219,7 @@ WindowPlatform::WindowPlatform(WindowOptions options, std::unique_ptr<FileServic
     SDL_Quit();
     noWindowHere("no desktop display, only SDL's " + name + " video driver");
   }
-  devices_ = std::make_unique<Devices>();
+  devices_ = std::make_unique<Devices>(*this);
   Devices& d = *devices_;
   d.exitSignals = options.exitSignals;
   d.shape = displayShape(options.squarePixels);
@@ -255,85 +235,56 @@ WindowPlatform::WindowPlatform(WindowOptions options, std::unique_ptr<FileServic
   d.renderer = SDL_CreateRenderer(d.window, -1, 0);
   if (!d.renderer) d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
   if (!d.renderer) sdlFailure("no renderer");
-  d.texture = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+  d.texture = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
                                 Page::kWidth, Page::kHeight);
   if (!d.texture) sdlFailure("no texture");
   SDL_StartTextInput();
   d.openAudio();
-  d.present(page_);
+  present();
 }
 
 WindowPlatform::~WindowPlatform() = default;
 
-std::string WindowPlatform::readKey() {
+void WindowPlatform::pumpEvents(PumpFor moment) {
   Devices& d = *devices_;
-  // Clicks the caller left before this read are not wanted; those arriving
-  // now wait for the next readClick.
-  d.input.dropClicksAhead();
+  if (moment == PumpFor::KeepAlive && SDL_GetTicks64() - d.lastPump < kSearchPumpIntervalMs) {
+    return;
+  }
   d.pump();
-  if (d.input.empty() && !d.closed) {
+  if (moment == PumpFor::KeyRead && !inputPending() && !d.closed) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, kKeyWaitMs)) {
       d.handle(event);
       d.pump();
     }
   }
-  d.presentIfDue(page_);
-  if (d.closed) throw ProgramExit{};
-  return d.input.takeKey().value_or("");
-}
-
-std::string WindowPlatform::readKeyDuringSearch() {
-  Devices& d = *devices_;
-  if (d.input.empty() && SDL_GetTicks64() - d.lastPump < kSearchPumpIntervalMs) return "";
-  keepAlive();
-  // Clicks while the engine thinks go the way of its keys: dropped.
-  d.input.dropClicksAhead();
-  return d.input.takeKey().value_or("");
-}
-
-std::optional<PagePoint> WindowPlatform::readClick() {
-  Devices& d = *devices_;
-  d.pump();
-  d.presentIfDue(page_);
-  if (d.closed) throw ProgramExit{};
-  return d.input.takeClick();
-}
-
-void WindowPlatform::keepAlive() {
-  Devices& d = *devices_;
-  if (SDL_GetTicks64() - d.lastPump < kSearchPumpIntervalMs) return;
-  d.pump();
-  d.presentIfDue(page_);
+  if ((d.needsPresent || pageChanged()) && SDL_GetTicks64() - d.lastPresent >= kPresentIntervalMs) {
+    present();
+  }
   if (d.closed) throw ProgramExit{};
 }
 
-void WindowPlatform::tone(int frequency, double ticks) {
-  Devices& d = *devices_;
-  if (d.audio == 0) return;
-  const double queuedSeconds = SDL_GetQueuedAudioSize(d.audio) / 2.0 / d.audioRate;
-  if (queuedSeconds > kMaxQueuedSeconds) return;
-  const std::vector<std::int16_t> samples =
-      squareWave(frequency, ticks, d.audioRate, kToneAmplitude);
-  if (samples.empty()) return;
-  SDL_QueueAudio(d.audio, samples.data(), static_cast<Uint32>(samples.size() * 2));
+void WindowPlatform::showFrame(std::span<const std::uint8_t> rgba, bool changed) {
+  devices_->show(rgba, changed);
 }
 
-void WindowPlatform::beep() {
-  tone(kBeepFrequency, kBeepTicks);
+Platform::AudioOutput WindowPlatform::audioOutput() {
+  const Devices& d = *devices_;
+  if (d.audio == 0) return {};
+  return {d.audioRate, SDL_GetQueuedAudioSize(d.audio) / 2.0 / d.audioRate};
 }
 
-void WindowPlatform::present() {
-  devices_->present(page_);
+void WindowPlatform::queueSamples(std::span<const std::int16_t> samples) {
+  SDL_QueueAudio(devices_->audio, samples.data(), static_cast<Uint32>(samples.size() * 2));
 }
 
 void WindowPlatform::showError(const std::string& message) {
   Devices& d = *devices_;
   // The box goes on a copy: the page itself (and a screenshot of it) stays
   // as the program left it.
-  Page shown = page_;
+  Page shown = page();
   drawErrorBox(shown, message);
-  d.present(shown);
+  presentPage(shown);
   // Keys and clicks made before the box was there do not close it.
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
@@ -352,7 +303,7 @@ void WindowPlatform::showError(const std::string& message) {
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) d.closed = true;
-        d.present(shown);
+        presentPage(shown);
         break;
       default:
         break;

@@ -3,14 +3,13 @@
 // touch screen, tones on the default audio device.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
-#include "platform/clock.h"
 #include "platform/exit_signals.h"
-#include "platform/page.h"
 #include "platform/platform.h"
-#include "platform/random_source.h"
 
 namespace qv {
 
@@ -33,52 +32,31 @@ class WindowPlatform : public Platform {
   // one, tones are dropped, and audio is not even tried where the machine has
   // no sound device). Files through `files`, the disk with the default data
   // folders when null.
+  //
+  // Every read handles the window's events and shows the page when it
+  // changed (at most about 60 times a second), and throws ProgramExit once
+  // the window has been closed. A key read waits a few milliseconds for an
+  // event when no key is pending; the others never wait. A click is a
+  // left-button press or a touch on the page (not on the black bars).
   explicit WindowPlatform(WindowOptions options, std::unique_ptr<FileService> files = nullptr);
   ~WindowPlatform() override;
 
-  Page& page() override { return page_; }
-
-  // Both reads handle the window's events and show the page when it changed
-  // (at most about 60 times a second). They throw ProgramExit once the window
-  // has been closed. readKey waits a few milliseconds for an event when no key
-  // is pending, so that a polling loop does not keep a core busy;
-  // readKeyDuringSearch never waits. Keys and clicks come in the order they
-  // arrived; a key read drops the clicks left before it (InputQueue), so
-  // clicks while the engine thinks are dropped like its keys.
-  std::string readKey() override;
-  std::string readKeyDuringSearch() override;
-  // A left-button press or a touch on the page (not on the black bars), in
-  // page pixels, when it is the next input. Handles the window's events
-  // without waiting; throws ProgramExit like the key reads.
-  std::optional<PagePoint> readClick() override;
-  void keepAlive() override;
-
-  void tone(int frequency, double ticks) override;
-  void beep() override;
-
-  double secondsSinceMidnight() override { return clock_.secondsSinceMidnight(); }
-  double monotonicSeconds() override { return clock_.monotonicSeconds(); }
-  std::string dateText() override { return clock_.dateText(); }
-  std::string timeText() override { return clock_.timeText(); }
-
-  RandomSource& random() override { return random_; }
-  FileService& files() override { return *files_; }
-
-  // Shows the page now.
-  void present();
   // Shows an error in a box over the page and waits until a key or a click
   // closes it, the window is closed or an exit signal arrives.
-  void showError(const std::string& message);
+  void showError(const std::string& message) override;
   // Whether tones reach an audio device.
   bool hasAudio() const;
 
+ protected:
+  void pumpEvents(PumpFor moment) override;
+  void showFrame(std::span<const std::uint8_t> rgba, bool changed) override;
+  AudioOutput audioOutput() override;
+  void queueSamples(std::span<const std::int16_t> samples) override;
+
  private:
+  // The window, its renderer and audio device, and the state of its events.
   struct Devices;
 
-  Page page_;
-  std::unique_ptr<FileService> files_;
-  SystemClock clock_;
-  ClockSeededRandom random_{clock_};
   std::unique_ptr<Devices> devices_;
 };
 

@@ -2,7 +2,7 @@
 
 #include "board/movegen.h"
 #include "book/book_move.h"
-#include "platform/service_error.h"
+#include "common/service_error.h"
 
 namespace qv::uci {
 

@@ -8,7 +8,7 @@
 #include "board/board.h"
 #include "book/book_database.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/random_source.h"
 
 namespace qv::uci {
 

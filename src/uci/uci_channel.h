@@ -10,7 +10,7 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "platform/platform.h"
+#include "platform/random_source.h"
 
 namespace qv::uci {
 

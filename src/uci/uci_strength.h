@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "board/board.h"
-#include "platform/platform.h"
+#include "platform/random_source.h"
 #include "search/engine.h"
 #include "search/search_host.h"
 #include "search/search_request.h"

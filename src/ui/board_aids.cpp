@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <span>
 
-#include "platform/ega_palette.h"
-#include "platform/image_block.h"
+#include "page/ega_palette.h"
+#include "page/image_block.h"
 
 namespace qv {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/ega_palette.h"
+#include "page/ega_palette.h"
 #include "ui/screen_layout.h"
 
 namespace qv {

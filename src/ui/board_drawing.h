@@ -7,8 +7,7 @@
 #include <string_view>
 
 #include "board/board.h"
-#include "platform/page.h"
-#include "platform/platform.h"
+#include "page/page.h"
 #include "ui/ui_state.h"
 
 namespace qv {

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "board/board.h"
-#include "platform/image_block.h"
+#include "common/service_error.h"
+#include "page/image_block.h"
 #include "platform/image_file.h"
-#include "platform/service_error.h"
 
 namespace qv {
 namespace {

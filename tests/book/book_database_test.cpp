@@ -9,7 +9,7 @@
 #include "book/book_fixture.h"
 #include "book/book_layout.h"
 #include "book/book_numbers.h"
-#include "platform/service_error.h"
+#include "common/service_error.h"
 #include "support/service_error_text.h"
 
 namespace qv {

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "board/board.h"
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/random_source.h"
 #include "tools/book/book_writer.h"
 
 namespace qv::test {

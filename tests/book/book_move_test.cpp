@@ -5,7 +5,7 @@
 #include "board/fen.h"
 #include "board/notation.h"
 #include "book/book_fixture.h"
-#include "platform/service_error.h"
+#include "common/service_error.h"
 #include "support/board_fixtures.h"
 
 namespace qv {

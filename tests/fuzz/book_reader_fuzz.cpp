@@ -19,8 +19,8 @@
 #include "book/book_layout.h"
 #include "book/book_move.h"
 #include "book/book_numbers.h"
+#include "common/service_error.h"
 #include "fuzz_support.h"
-#include "platform/service_error.h"
 #include "support/memory_files.h"
 #include "tools/book/book_check.h"
 

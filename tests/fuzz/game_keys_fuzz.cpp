@@ -25,12 +25,12 @@
 #include <vector>
 
 #include "board/board.h"
+#include "common/service_error.h"
 #include "fuzz_support.h"
 #include "game/game.h"
+#include "page/page.h"
 #include "platform/headless_platform.h"
 #include "platform/keys.h"
-#include "platform/page.h"
-#include "platform/service_error.h"
 #include "support/game_checks.h"
 #include "support/memory_files.h"
 
@@ -55,7 +55,36 @@ class KeysPlatform : public HeadlessPlatform {
   KeysPlatform(std::unique_ptr<FileService> files, std::string_view keys, int stopTests)
       : HeadlessPlatform(std::move(files)), keys_(keys), stopTests_(stopTests) {}
 
-  std::string readKey() override {
+  const Game* game = nullptr;
+
+ protected:
+  // A key read gets the next key of the input.
+  void pumpEvents(PumpFor moment) override {
+    if (moment == PumpFor::KeyRead) postKey(nextKey());
+  }
+
+  // The space that stops the search: at its first stop test (honoured once
+  // depth 1 is complete) or after a few dozen.
+  std::string takeKeyDuringSearch() override {
+    searchedSincePass_ = true;
+    return ++searchReads_ >= stopTests_ ? std::string(key::kSpace) : std::string();
+  }
+
+  void toneAsked(const ToneRecord& tone) override {
+    if (tone.beep) return;
+    // 1500 Hz for 2 ticks starts every pass of the game loop.
+    if (tone.frequency == 1500 && tone.ticks == 2) {
+      checkGame(false);
+      if (++passesWithoutKey_ > kPassesWithoutKey) throw ProgramExit{};
+      if (searchedSincePass_ && game) evaluations_ += game->lastNodeCount();
+      searchedSincePass_ = false;
+      if (evaluations_ > kEvaluationBudget) throw SessionOver{};
+    }
+    searchReads_ = 0;
+  }
+
+ private:
+  std::string nextKey() {
     checkGame(true);
     passesWithoutKey_ = 0;
     if (next_ >= keys_.size()) throw ProgramExit{};
@@ -75,28 +104,6 @@ class KeysPlatform : public HeadlessPlatform {
     }
   }
 
-  // The space that stops the search: at its first stop test (honoured once
-  // depth 1 is complete) or after a few dozen.
-  std::string readKeyDuringSearch() override {
-    searchedSincePass_ = true;
-    return ++searchReads_ >= stopTests_ ? std::string(key::kSpace) : std::string();
-  }
-
-  void tone(int frequency, double ticks) override {
-    // 1500 Hz for 2 ticks starts every pass of the game loop.
-    if (frequency == 1500 && ticks == 2) {
-      checkGame(false);
-      if (++passesWithoutKey_ > kPassesWithoutKey) throw ProgramExit{};
-      if (searchedSincePass_ && game) evaluations_ += game->lastNodeCount();
-      searchedSincePass_ = false;
-      if (evaluations_ > kEvaluationBudget) throw SessionOver{};
-    }
-    searchReads_ = 0;
-  }
-
-  const Game* game = nullptr;
-
- private:
   void checkGame(bool atKeyRead) {
     if (!game) return;
     if (tooMuchMaterialToSearch(game->savedBoard())) throw SessionOver{};

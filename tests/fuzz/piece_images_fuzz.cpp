@@ -5,9 +5,9 @@
 #include <string>
 
 #include "board/board.h"
+#include "common/service_error.h"
 #include "fuzz_support.h"
-#include "platform/page.h"
-#include "platform/service_error.h"
+#include "page/page.h"
 #include "support/memory_files.h"
 #include "ui/board_drawing.h"
 #include "ui/piece_images.h"

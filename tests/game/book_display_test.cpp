@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/page.h"
+#include "page/page.h"
 
 namespace qv {
 namespace {

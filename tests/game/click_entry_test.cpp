@@ -256,16 +256,26 @@ TEST_F(ClickTest, TheLastMoveIsMarkedOnBothSquares) {
 TEST_F(ClickTest, APressHeldAndMovedShowsTheDrag) {
   const PagePoint e2 = centre("e2");
   const PagePoint e4 = centre("e4");
-  platform_.holdPointer(PointerHold{e2, e4, true});
+  platform_.pressAt(e2);
+  platform_.moveTo(e4);
   play("");
   EXPECT_EQ(marks(), (Marks{{"e2", MarkKind::DragSource},
                             {"e3", MarkKind::Target},
                             {"e4", MarkKind::Target},
                             {"e4", MarkKind::DragOver}}));
   ASSERT_TRUE(platform_.marks().draggedPiece);
-  platform_.holdPointer(std::nullopt);
+  // Released there, it makes the move.
+  platform_.releaseAt(e4);
+  play("");
+  ASSERT_GE(game().history().historyCount(), 1);
+  EXPECT_EQ(game().history().moveHistory[0], kE2E4);
+  // A press dropped (a touch cancelled) leaves nothing.
+  platform_.pressAt(e2);
+  platform_.moveTo(e4);
+  platform_.dropPress();
   play("");
   EXPECT_EQ(marks(), Marks{});
+  EXPECT_EQ(game().history().historyCount(), 0);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "board/notation.h"
 #include "game/engine_display.h"
 #include "game_fixture.h"
-#include "platform/page.h"
+#include "page/page.h"
 
 namespace qv::test {
 namespace {

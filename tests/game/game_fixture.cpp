@@ -9,7 +9,7 @@
 #include "board/movegen.h"
 #include "board/notation.h"
 #include "book/book_layout.h"
-#include "platform/service_error.h"
+#include "common/service_error.h"
 #include "support/board_fixtures.h"
 
 namespace qv::test {
@@ -49,16 +49,19 @@ void GameFiles::addPieceImages() {
   put("PIECES.EGA", pieceImageFile());
 }
 
-std::string TestPlatform::readKeyDuringSearch() {
-  if (whileSearching) whileSearching();
-  std::string key = HeadlessPlatform::readKeyDuringSearch();
-  if (key.empty() && stopEverySearch) return " ";
-  return key;
+void TestPlatform::pumpEvents(PumpFor moment) {
+  if (moment != PumpFor::ClickRead) {
+    ++keepAliveCalls;
+    if (closeAtKeepAlive != 0 && keepAliveCalls >= closeAtKeepAlive) throw ProgramExit{};
+  }
+  HeadlessPlatform::pumpEvents(moment);
 }
 
-void TestPlatform::keepAlive() {
-  ++keepAliveCalls;
-  if (closeAtKeepAlive != 0 && keepAliveCalls >= closeAtKeepAlive) throw ProgramExit{};
+std::string TestPlatform::takeKeyDuringSearch() {
+  if (whileSearching) whileSearching();
+  std::string key = HeadlessPlatform::takeKeyDuringSearch();
+  if (key.empty() && stopEverySearch) return " ";
+  return key;
 }
 
 BookEntry bookEntry(const std::vector<std::string>& movesBefore, std::string_view move) {

@@ -39,13 +39,16 @@ class GameFiles : public MemoryFiles {
 class TestPlatform : public HeadlessPlatform {
  public:
   explicit TestPlatform(std::unique_ptr<FileService> files) : HeadlessPlatform(std::move(files)) {}
-  std::string readKeyDuringSearch() override;
-  // Throws ProgramExit from the call numbered closeAtKeepAlive on (0 = never).
-  void keepAlive() override;
   bool stopEverySearch = true;
   std::function<void()> whileSearching;
+  // Throws ProgramExit from the keep-alive numbered closeAtKeepAlive on
+  // (0 = never); the key reads, the search's included, keep alive first.
   int closeAtKeepAlive = 0;
   int keepAliveCalls = 0;
+
+ protected:
+  void pumpEvents(PumpFor moment) override;
+  std::string takeKeyDuringSearch() override;
 };
 
 // A book entry: the position after the moves (engine notation, from the

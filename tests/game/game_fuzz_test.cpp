@@ -9,9 +9,9 @@
 #include "board/make_move.h"
 #include "board/notation.h"
 #include "board/position_key.h"
+#include "common/service_error.h"
 #include "game_fixture.h"
 #include "platform/keys.h"
-#include "platform/service_error.h"
 
 namespace qv::test {
 namespace {
@@ -41,7 +41,12 @@ class FuzzPlatform : public HeadlessPlatform {
   FuzzPlatform(std::unique_ptr<FileService> files, unsigned seed)
       : HeadlessPlatform(std::move(files)), rng_(seed) {}
 
-  std::string readKey() override {
+  const Game* game = nullptr;
+
+ protected:
+  // A key read gets the next key of the actions.
+  void pumpEvents(PumpFor moment) override {
+    if (moment != PumpFor::KeyRead) return;
     if (game) checkPosition(*game);
     if (::testing::Test::HasFatalFailure()) throw ProgramExit{};
     searchReads_ = 0;
@@ -49,16 +54,14 @@ class FuzzPlatform : public HeadlessPlatform {
     while (pending_.empty()) nextAction();
     std::string key = pending_.front();
     pending_.erase(pending_.begin());
-    return key;
+    postKey(std::move(key));
   }
   // Every search stops after depth 1; a game the engine plays alone (AUTO)
   // is cut short.
-  std::string readKeyDuringSearch() override {
+  std::string takeKeyDuringSearch() override {
     if (++searchReads_ > 40) throw ProgramExit{};
     return " ";
   }
-
-  const Game* game = nullptr;
 
  private:
   int pick(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "game_fixture.h"
-#include "platform/service_error.h"
+#include "common/service_error.h"
 
 namespace qv::test {
 namespace {
@@ -81,7 +81,7 @@ TEST_F(StatusTest, AColourSwitchIsSaidOnce) {
            Case{"FLIP\rNEW\r", {}},
        }) {
     SCOPED_TRACE(c.keys);
-    platform_.statusesClear();
+    platform_.clearStatuses();
     // AUTO plays on without the keys: a few engine moves are enough.
     int stopTests = 0;
     platform_.whileSearching = [&stopTests] {

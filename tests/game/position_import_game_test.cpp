@@ -9,8 +9,8 @@
 #include "board/movegen.h"
 #include "board/notation.h"
 #include "board/position_key.h"
+#include "common/service_error.h"
 #include "game_fixture.h"
-#include "platform/service_error.h"
 #include "support/board_text.h"
 
 namespace qv::test {

@@ -9,7 +9,7 @@
 #include "board/make_move.h"
 #include "game/saved_game.h"
 #include "game_fixture.h"
-#include "platform/service_error.h"
+#include "common/service_error.h"
 #include "support/board_fixtures.h"
 
 namespace qv::test {

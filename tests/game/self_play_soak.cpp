@@ -32,13 +32,13 @@
 #include "board/attacks.h"
 #include "board/fen.h"
 #include "board/notation.h"
+#include "common/service_error.h"
 #include "game/game.h"
 #include "game/game_log.h"
 #include "game/history.h"
+#include "page/page.h"
 #include "platform/headless_platform.h"
 #include "platform/keys.h"
-#include "platform/page.h"
-#include "platform/service_error.h"
 #include "support/game_checks.h"
 #include "support/log_replay.h"
 #include "support/memory_files.h"
@@ -102,9 +102,32 @@ class SoakPlatform : public HeadlessPlatform {
   int halfMoves = 0;
   int takeBacks = 0;
 
-  std::string readKey() override {
+ protected:
+  // A key read when the queued keys are used up decides how the game goes on.
+  void pumpEvents(PumpFor moment) override {
+    if (moment == PumpFor::KeyRead) nextKeys();
+    HeadlessPlatform::pumpEvents(moment);
+  }
+
+  std::string takeKeyDuringSearch() override {
+    return ++stopTests_ >= stopAfter_ ? std::string(key::kSpace) : std::string();
+  }
+
+  void toneAsked(const ToneRecord& tone) override {
+    if (tone.beep) return;
+    stopTests_ = 0;
+    if (tone.frequency == 1500 && tone.ticks == 2) {
+      check(false);
+      if (!goMode_ && game && game->history().historyCount() >= maxPlies_) {
+        throw GameEnd{Ending::MoveCap};
+      }
+    }
+  }
+
+ private:
+  void nextKeys() {
     check(true);
-    if (pendingKeys() > 0) return HeadlessPlatform::readKey();
+    if (pendingKeys() > 0) return;
     const GameControl& control = game->control();
     if (control.gameOver) throw GameEnd{Ending::Checkmate};
     if (page().rowText(7).find("STALEMATE!") != std::string::npos) {
@@ -124,24 +147,8 @@ class SoakPlatform : public HeadlessPlatform {
     } else {
       queueKeys("GO\r");
     }
-    return HeadlessPlatform::readKey();
   }
 
-  std::string readKeyDuringSearch() override {
-    return ++stopTests_ >= stopAfter_ ? std::string(key::kSpace) : std::string();
-  }
-
-  void tone(int frequency, double ticks) override {
-    stopTests_ = 0;
-    if (frequency == 1500 && ticks == 2) {
-      check(false);
-      if (!goMode_ && game && game->history().historyCount() >= maxPlies_) {
-        throw GameEnd{Ending::MoveCap};
-      }
-    }
-  }
-
- private:
   void check(bool atKeyRead) {
     if (!game) return;
     std::string problem = lastMoveProblem(*game);

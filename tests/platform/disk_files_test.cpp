@@ -7,8 +7,8 @@
 #include <fstream>
 #include <functional>
 
+#include "common/service_error.h"
 #include "platform/disk_files.h"
-#include "platform/service_error.h"
 #include "support/service_error_text.h"
 
 namespace qv {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/ega_palette.h"
+#include "page/ega_palette.h"
 
 namespace qv {
 namespace {

@@ -9,9 +9,9 @@
 #include <sstream>
 #include <thread>
 
+#include "common/service_error.h"
 #include "platform/headless_platform.h"
 #include "platform/interruptible_input.h"
-#include "platform/service_error.h"
 
 namespace qv {
 namespace {

@@ -3,10 +3,10 @@
 #include <set>
 #include <sstream>
 
+#include "common/service_error.h"
 #include "platform/headless_platform.h"
 #include "platform/input_queue.h"
 #include "platform/keys.h"
-#include "platform/service_error.h"
 
 namespace qv {
 namespace {
@@ -59,10 +59,10 @@ TEST(InputQueue, ABoundedQueueDropsWhatArrivesWhenFull) {
   queue.pushKey("b");
   queue.pushClick({3, 4});
   EXPECT_EQ(queue.size(), 2u);
-  EXPECT_EQ(queue.takeClick(), std::nullopt);
+  EXPECT_EQ(queue.takePointer(), std::nullopt);
   EXPECT_EQ(queue.takeKey(), "a");
   EXPECT_EQ(queue.takeKey(), std::nullopt);  // a click stands first and stays
-  EXPECT_EQ(queue.takeClick(), (PagePoint{1, 2}));
+  EXPECT_EQ(queue.takePointer(), clickAt({1, 2}));
   EXPECT_TRUE(queue.empty());
 }
 

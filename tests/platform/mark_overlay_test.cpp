@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "page/page.h"
 #include "platform/mark_overlay.h"
-#include "platform/page.h"
 
 namespace qv {
 namespace {
@@ -14,12 +14,19 @@ namespace {
 constexpr Rgb kGrey = kEgaPalette[7];
 constexpr PageRect kSquare{103, 145, 44, 37};
 
-std::vector<Rgb> greyPage() {
-  return std::vector<Rgb>(static_cast<std::size_t>(Page::kWidth) * Page::kHeight, kGrey);
+// A frame of light grey pixels.
+std::vector<std::uint8_t> greyPage() {
+  std::vector<std::uint8_t> rgba;
+  for (int i = 0; i < Page::kWidth * Page::kHeight; ++i) {
+    rgba.insert(rgba.end(), {kGrey.red, kGrey.green, kGrey.blue, 255});
+  }
+  return rgba;
 }
 
-const Rgb& at(const std::vector<Rgb>& pixels, int x, int y) {
-  return pixels[static_cast<std::size_t>(y) * Page::kWidth + static_cast<std::size_t>(x)];
+Rgb at(const std::vector<std::uint8_t>& rgba, int x, int y) {
+  const std::size_t i = 4 * (static_cast<std::size_t>(y) * Page::kWidth + static_cast<std::size_t>(x));
+  EXPECT_EQ(rgba[i + 3], 255);
+  return Rgb{rgba[i], rgba[i + 1], rgba[i + 2]};
 }
 
 bool inside(const PageRect& r, int x, int y) {
@@ -30,7 +37,7 @@ TEST(MarkOverlay, EachMarkStaysInsideItsSquare) {
   for (const MarkKind kind : {MarkKind::LastMove, MarkKind::Selected, MarkKind::Target,
                               MarkKind::CaptureTarget, MarkKind::DragSource, MarkKind::DragOver}) {
     SCOPED_TRACE(static_cast<int>(kind));
-    std::vector<Rgb> pixels = greyPage();
+    std::vector<std::uint8_t> pixels = greyPage();
     drawMarks(BoardMarks{{SquareMark{kSquare, kind, 2}}, std::nullopt}, pixels);
     int changed = 0;
     for (int y = 0; y < Page::kHeight; ++y) {
@@ -49,13 +56,13 @@ TEST(MarkOverlay, ADotSitsInTheMiddleAndCornersInTheCorners) {
   const int cy = kSquare.y + kSquare.height / 2;
   const int right = kSquare.x + kSquare.width - 1;
   const int bottom = kSquare.y + kSquare.height - 1;
-  std::vector<Rgb> dot = greyPage();
+  std::vector<std::uint8_t> dot = greyPage();
   drawMarks(BoardMarks{{SquareMark{kSquare, MarkKind::Target, 7}}, std::nullopt}, dot);
   EXPECT_LT(at(dot, cx, cy).red, kGrey.red);
   for (const auto& [x, y] : {std::pair{kSquare.x, kSquare.y}, std::pair{right, bottom}}) {
     EXPECT_EQ(at(dot, x, y), kGrey);
   }
-  std::vector<Rgb> corners = greyPage();
+  std::vector<std::uint8_t> corners = greyPage();
   drawMarks(BoardMarks{{SquareMark{kSquare, MarkKind::CaptureTarget, 7}}, std::nullopt}, corners);
   EXPECT_EQ(at(corners, cx, cy), kGrey);
   for (const auto& [x, y] : {std::pair{kSquare.x, kSquare.y}, std::pair{right, kSquare.y},
@@ -70,7 +77,7 @@ TEST(MarkOverlay, TheDraggedPieceIsDrawnInPageColoursAndClipped) {
   sprite.height = 2;
   sprite.pixels = {15, MarkSprite::kClear, 0, 12};
   for (const PagePoint at_ : {PagePoint{10, 20}, PagePoint{639, 349}, PagePoint{-1, -1}}) {
-    std::vector<Rgb> pixels = greyPage();
+    std::vector<std::uint8_t> pixels = greyPage();
     sprite.at = at_;
     drawMarks(BoardMarks{{}, sprite}, pixels);
     const auto expect = [&](int dx, int dy, const Rgb& colour) {

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/ega_palette.h"
+#include "common/service_error.h"
+#include "page/ega_palette.h"
 #include "platform/page_export.h"
-#include "platform/service_error.h"
 
 namespace qv {
 namespace {

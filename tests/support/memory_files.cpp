@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/service_error.h"
+#include "common/service_error.h"
 
 namespace qv::test {
 namespace {

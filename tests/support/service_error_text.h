@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/service_error.h"
+#include "common/service_error.h"
 
 namespace qv::test {
 

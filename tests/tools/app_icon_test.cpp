@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app_icon.h"
-#include "platform/ega_palette.h"
+#include "page/ega_palette.h"
 
 namespace qv::tools {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <span>
 
+#include "page/image_block.h"
 #include "piece_art.h"
-#include "platform/image_block.h"
 
 namespace qv::tools {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "board/movegen.h"
 #include "platform/disk_files.h"
-#include "platform/ega_palette.h"
+#include "page/ega_palette.h"
 #include "support/board_fixtures.h"
 #include "ui/board_aids.h"
 #include "ui/piece_images.h"

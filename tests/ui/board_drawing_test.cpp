@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <optional>
 
+#include "page/image_block.h"
+#include "page/page.h"
 #include "platform/disk_files.h"
-#include "platform/image_block.h"
-#include "platform/page.h"
 #include "support/board_fixtures.h"
 #include "ui/board_drawing.h"
 #include "ui/piece_images.h"

@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "board/board.h"
+#include "common/service_error.h"
+#include "page/image_block.h"
 #include "platform/disk_files.h"
-#include "platform/image_block.h"
-#include "platform/service_error.h"
 #include "ui/piece_images.h"
 
 namespace qv {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/page.h"
+#include "page/page.h"
 #include "ui/screen_layout.h"
 
 namespace qv {

@@ -9,8 +9,8 @@
 #include "board/movegen.h"
 #include "board/notation.h"
 #include "board/pgn_reader.h"
-#include "board/shown_text.h"
 #include "book/book_layout.h"
+#include "common/shown_text.h"
 
 namespace qv {
 namespace {

@@ -4,11 +4,11 @@
 #include <ostream>
 #include <tuple>
 
-#include "app/cli_support.h"
 #include "book/book_database.h"
 #include "book/book_layout.h"
+#include "common/cli_support.h"
+#include "common/service_error.h"
 #include "platform/disk_files.h"
-#include "platform/service_error.h"
 #include "tools/book/book_check.h"
 #include "tools/book/book_sources.h"
 

@@ -1,4 +1,4 @@
-#include "platform/image_block.h"
+#include "page/image_block.h"
 
 namespace qv {
 namespace {

@@ -1,6 +1,7 @@
 // The 640x350 page of 16 colours and the 80x25 grid of 8x14 text cells over
-// it. The window shows it and the headless mode keeps it in memory; drawing
-// and text output are the same in both.
+// it: the screen as a model in memory, which knows nothing of how it is
+// shown. The platform's back ends show it (the headless mode only keeps it);
+// drawing and text output are the same in all of them.
 #pragma once
 
 #include <array>
@@ -10,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/text_screen.h"
+#include "page/text_screen.h"
 
 namespace qv {
 
@@ -21,6 +22,14 @@ enum class PutAction {
   Preset,  // the inverted image, 15 - P
   Pset,    // the image, P
   Xor,     // S ^ P
+};
+
+// A point on the page in its own pixels: x 0..639, y 0..349.
+struct PagePoint {
+  int x = 0;
+  int y = 0;
+
+  bool operator==(const PagePoint&) const = default;
 };
 
 // What was last written into a text cell, and in which colour. A cleared cell

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/console_font.h"
-#include "platform/image_block.h"
-#include "platform/page.h"
-#include "platform/service_error.h"
+#include "common/service_error.h"
+#include "page/console_font.h"
+#include "page/image_block.h"
+#include "page/page.h"
 #include "support/service_error_text.h"
 
 namespace qv {

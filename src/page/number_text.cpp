@@ -1,4 +1,4 @@
-#include "platform/number_text.h"
+#include "page/number_text.h"
 
 #include <cmath>
 #include <cstdio>

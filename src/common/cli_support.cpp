@@ -1,8 +1,8 @@
-#include "app/cli_support.h"
+#include "common/cli_support.h"
 
 #include <charconv>
 
-#include "board/shown_text.h"
+#include "common/shown_text.h"
 
 namespace qv {
 

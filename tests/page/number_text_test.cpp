@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/number_text.h"
+#include "page/number_text.h"
 
 namespace qv {
 namespace {

@@ -1,11 +1,11 @@
-#include "platform/page.h"
+#include "page/page.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/console_font.h"
-#include "platform/image_block.h"
-#include "platform/service_error.h"
+#include "common/service_error.h"
+#include "page/console_font.h"
+#include "page/image_block.h"
 
 namespace qv {
 namespace {
