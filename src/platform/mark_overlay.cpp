@@ -40,7 +40,8 @@ void blend(Pixel pixel, const Rgb& colour, double strength) {
 }
 
 Pixel pixelAt(std::span<std::uint8_t> rgba, int x, int y) {
-  return rgba.data() + 4 * (static_cast<std::size_t>(y) * Page::kWidth + static_cast<std::size_t>(x));
+  return rgba.data() +
+         4 * (static_cast<std::size_t>(y) * Page::kWidth + static_cast<std::size_t>(x));
 }
 
 // Calls paint(pixel, u, v) for every pixel of the area on the page, with

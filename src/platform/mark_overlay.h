@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/board_marks.h"
 #include "page/ega_palette.h"
+#include "platform/board_marks.h"
 
 namespace qv {
 

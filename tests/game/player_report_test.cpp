@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "game_fixture.h"
 #include "common/service_error.h"
+#include "game_fixture.h"
 
 namespace qv::test {
 namespace {

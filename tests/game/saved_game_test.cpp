@@ -7,9 +7,9 @@
 
 #include "board/attacks.h"
 #include "board/make_move.h"
+#include "common/service_error.h"
 #include "game/saved_game.h"
 #include "game_fixture.h"
-#include "common/service_error.h"
 #include "support/board_fixtures.h"
 
 namespace qv::test {

@@ -24,7 +24,8 @@ std::vector<std::uint8_t> greyPage() {
 }
 
 Rgb at(const std::vector<std::uint8_t>& rgba, int x, int y) {
-  const std::size_t i = 4 * (static_cast<std::size_t>(y) * Page::kWidth + static_cast<std::size_t>(x));
+  const std::size_t i =
+      4 * (static_cast<std::size_t>(y) * Page::kWidth + static_cast<std::size_t>(x));
   EXPECT_EQ(rgba[i + 3], 255);
   return Rgb{rgba[i], rgba[i + 1], rgba[i + 2]};
 }

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "board/movegen.h"
-#include "platform/disk_files.h"
 #include "page/ega_palette.h"
+#include "platform/disk_files.h"
 #include "support/board_fixtures.h"
 #include "ui/board_aids.h"
 #include "ui/piece_images.h"
