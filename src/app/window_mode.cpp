@@ -13,6 +13,7 @@ int runWindow(const PlayOptions& options, std::ostream& err, const ExitSignals* 
   try {
     platform = std::make_unique<WindowPlatform>(WindowOptions{.squarePixels = options.squarePixels,
                                                               .fullScreen = options.fullScreen,
+                                                              .classic = options.classic,
                                                               .exitSignals = exitSignals});
   } catch (const ServiceError& error) {
     err << "quorvantel: " << error.what() << "\n";

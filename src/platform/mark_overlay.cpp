@@ -75,17 +75,28 @@ double coverage(double u, double v, Inside inside) {
   return static_cast<double>(hits) / (kSubsamples * kSubsamples);
 }
 
+// Whether the pixel shows the colour.
+bool shows(const Pixel pixel, const Rgb& colour) {
+  return pixel[0] == colour.red && pixel[1] == colour.green && pixel[2] == colour.blue;
+}
+
 void drawSquareMark(const SquareMark& mark, std::span<std::uint8_t> pixels) {
   const double halfWidth = mark.area.width / 2.0;
   const double halfHeight = mark.area.height / 2.0;
+  const Rgb square = kEgaPalette[mark.squareColor & 15];
+  // The square tinted where it shows its own colour, so that a piece on it
+  // keeps its colours.
+  const auto tintSquare = [&](double strength) {
+    forEachPixel(mark.area, pixels, [&](Pixel p, double, double) {
+      if (shows(p, square)) blend(p, kTint, strength);
+    });
+  };
   switch (mark.kind) {
     case MarkKind::LastMove:
-      forEachPixel(mark.area, pixels,
-                   [](Pixel p, double, double) { blend(p, kTint, kLastMoveStrength); });
+      tintSquare(kLastMoveStrength);
       break;
     case MarkKind::Selected:
-      forEachPixel(mark.area, pixels,
-                   [](Pixel p, double, double) { blend(p, kTint, kSelectedStrength); });
+      tintSquare(kSelectedStrength);
       break;
     case MarkKind::Target: {
       const auto inDot = [](double su, double sv) {
@@ -113,7 +124,6 @@ void drawSquareMark(const SquareMark& mark, std::span<std::uint8_t> pixels) {
       break;
     }
     case MarkKind::DragSource: {
-      const Rgb square = kEgaPalette[mark.squareColor & 15];
       forEachPixel(mark.area, pixels, [&](Pixel p, double, double) {
         blend(p, square, kLiftedFade);
         blend(p, kTint, kSelectedStrength);

@@ -63,8 +63,8 @@ void Platform::pointerReleased(PagePoint point, std::int64_t source) {
   }
 }
 
-void Platform::pointerCancelled(std::int64_t source) {
-  pointer_.cancel(source);
+void Platform::pointerCancelled() {
+  pointer_.cancel();
 }
 
 void Platform::showMarks(const BoardMarks& marks) {

@@ -168,11 +168,11 @@ class Platform {
   void postClick(PagePoint point) { input_.pushClick(point); }
   void postPointer(const PointerGesture& gesture) { input_.pushPointer(gesture); }
   // A button or finger (`source`) pressed, moved and released on the page,
-  // or the press dropped: the release posts the click or drag.
+  // or the press held dropped: the release posts the click or drag.
   void pointerPressed(PagePoint point, std::int64_t source = 0);
   void pointerMoved(PagePoint point, std::int64_t source = 0);
   void pointerReleased(PagePoint point, std::int64_t source = 0);
-  void pointerCancelled(std::int64_t source = 0);
+  void pointerCancelled();
   bool inputPending() const { return !input_.empty(); }
   std::size_t inputSize() const { return input_.size(); }
 

@@ -27,8 +27,4 @@ std::optional<PointerGesture> PointerTracker::release(PagePoint point, std::int6
   return gesture;
 }
 
-void PointerTracker::cancel(std::int64_t source) {
-  if (follows(source)) hold_.reset();
-}
-
 }  // namespace qv

@@ -47,8 +47,8 @@ class PointerTracker {
   void move(PagePoint point, std::int64_t source = 0);
   // The click or drag that ends here; none when nothing was held.
   std::optional<PointerGesture> release(PagePoint point, std::int64_t source = 0);
-  // The press is dropped without a gesture.
-  void cancel(std::int64_t source = 0);
+  // The press held is dropped without a gesture.
+  void cancel() { hold_.reset(); }
 
   std::optional<PointerHold> hold() const { return hold_; }
 

@@ -39,7 +39,7 @@ TEST(MarkOverlay, EachMarkStaysInsideItsSquare) {
                               MarkKind::CaptureTarget, MarkKind::DragSource, MarkKind::DragOver}) {
     SCOPED_TRACE(static_cast<int>(kind));
     std::vector<std::uint8_t> pixels = greyPage();
-    drawMarks(BoardMarks{{SquareMark{kSquare, kind, 2}}, std::nullopt}, pixels);
+    drawMarks(BoardMarks{{SquareMark{kSquare, kind, 7}}, std::nullopt}, pixels);
     int changed = 0;
     for (int y = 0; y < Page::kHeight; ++y) {
       for (int x = 0; x < Page::kWidth; ++x) {
@@ -49,6 +49,21 @@ TEST(MarkOverlay, EachMarkStaysInsideItsSquare) {
       }
     }
     EXPECT_GT(changed, 20);
+  }
+}
+
+TEST(MarkOverlay, ATintLeavesAPieceOnTheSquareAlone) {
+  std::vector<std::uint8_t> pixels = greyPage();
+  // A white pixel of a piece in the square's middle.
+  const int cx = kSquare.x + kSquare.width / 2;
+  const int cy = kSquare.y + kSquare.height / 2;
+  const std::size_t i = 4 * (static_cast<std::size_t>(cy) * Page::kWidth + cx);
+  pixels[i] = pixels[i + 1] = pixels[i + 2] = 0xFF;
+  for (const MarkKind kind : {MarkKind::LastMove, MarkKind::Selected}) {
+    std::vector<std::uint8_t> tinted = pixels;
+    drawMarks(BoardMarks{{SquareMark{kSquare, kind, 7}}, std::nullopt}, tinted);
+    EXPECT_EQ(at(tinted, cx, cy), kEgaPalette[15]);
+    EXPECT_NE(at(tinted, cx + 1, cy), kGrey);
   }
 }
 

@@ -44,9 +44,7 @@ TEST(PointerTracker, FollowsOnePointerAndForgetsACancelledPress) {
   tracker.move({300, 300}, 2);
   EXPECT_FALSE(tracker.release({300, 300}, 2));
   EXPECT_EQ(tracker.hold(), (PointerHold{{10, 10}, {10, 10}, false}));
-  tracker.cancel(2);
-  EXPECT_TRUE(tracker.hold());
-  tracker.cancel(1);
+  tracker.cancel();
   EXPECT_FALSE(tracker.hold());
   EXPECT_FALSE(tracker.release({10, 10}, 1));
 }
