@@ -1,5 +1,7 @@
-// quorvantel in a web page: the game; with the page's "?bench" the engine's
-// benchmark instead, its lines on the page.
+// quorvantel in a web page: the game, kept in GAME.SAV and resumed from it
+// (with --classic, the page alone, without the marks over the board); with
+// the page's "?bench" the engine's benchmark instead, its lines on the page.
+#include <algorithm>
 #include <iostream>
 #include <string>
 
@@ -14,6 +16,8 @@ int main(int argc, char** argv) {
     return qv::runBenchCommand(qv::Args(args.begin() + 1, args.end()), std::cout, std::cerr);
   }
   qv::WebPlatform platform;
+  // The page's "classic" switch, remembered from the last visit.
+  platform.setClassic(std::find(args.begin(), args.end(), "--classic") != args.end());
   const int status = qv::runSession(platform, qv::GameOptions{.keepGame = true}, std::cerr);
   platform.showEnded();
   return status;
