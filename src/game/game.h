@@ -116,6 +116,7 @@ class Game : private FieldBoard {
   void beginGame();
   // FieldBoard: the move field's clicks and what it holds.
   std::optional<std::string> squareName(PagePoint point) override;
+  bool holdsUserPiece(const std::string& square) override;
   void fieldShows(const std::string& text) override;
 
   // The engine's turn (engine_turn.cpp).

@@ -52,6 +52,13 @@ std::optional<std::string> Game::squareName(PagePoint point) {
          std::string(rankDigit[static_cast<std::size_t>(square->y)]);
 }
 
+bool Game::holdsUserPiece(const std::string& square) {
+  const std::optional<BoardSquare> named = selectedSquare(square);
+  if (!named || square.size() != 2) return false;
+  const std::int16_t code = savedBoard_(named->x, named->y);
+  return control_.userSide == kWhite ? code > 0 : code < 0;
+}
+
 void Game::fieldShows(const std::string& text) {
   const std::optional<PointerHold> hold = platform_.pointerHold();
   if (aidsField_ == text && aidsHold_ == hold) return;

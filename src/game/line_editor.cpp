@@ -102,7 +102,9 @@ std::string editLine(Platform& platform, InputField field, FieldBoard* board) {
         clearText();
         continue;
       }
-      const bool secondSquare = isSquareName(before);
+      // A second square completes the move, unless it holds another of the
+      // user's pieces (no move takes one): that piece is picked instead.
+      const bool secondSquare = isSquareName(before) && !board->holdsUserPiece(*from);
       if (!secondSquare) clearText();
       typeSquare(*from);
       if (secondSquare) return finish();

@@ -27,6 +27,9 @@ class FieldBoard {
   // The name of the board square under a page point ("E2"), nothing off the
   // board.
   virtual std::optional<std::string> squareName(PagePoint point) = 0;
+  // Whether the square named ("E2") holds one of the pieces of the colour
+  // that moves.
+  virtual bool holdsUserPiece(const std::string& square) = 0;
   // The field's text as it stands, each time the field looks for input.
   virtual void fieldShows(const std::string& text) = 0;
 };
@@ -42,8 +45,10 @@ class FieldBoard {
 // drop them, and so does a click off the board. A click on a square types
 // the square's name as its two keys would. When the field holds one square's
 // name, a click on another square types that one and Enter, so two clicks
-// make a move; a click on the same square again empties the field. When the
-// field holds any other text, a click replaces it with the square's name.
+// make a move, unless that square holds another of the user's pieces, whose
+// name then replaces the first; a click on the same square again empties the
+// field. When the field holds any other text, a click replaces it with the
+// square's name.
 // A drag from one square to another makes the move the two squares name
 // whatever the field held (the field shows the two names, and Enter); a drag
 // that ends on the square it began on is a click there, and one that begins

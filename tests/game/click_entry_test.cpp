@@ -77,7 +77,9 @@ TEST_F(ClickTest, WhatAClickDoesToTheMoveField) {
            Case{"", {"e2", "e2"}, "[_    ]"},        // the same square again clears
            Case{"E2", {"e2"}, "[_    ]"},            // also when the name was typed
            Case{"", {"e2", "e2", "g1"}, "[G1_  ]"},  // and starts afresh
-           Case{"QU", {"e2"}, "[E2_  ]"},            // other text gives way
+           Case{"", {"e2", "g1"}, "[G1_  ]"},        // another own piece is picked
+           Case{"E2", {"d1"}, "[D1_  ]"},
+           Case{"QU", {"e2"}, "[E2_  ]"},  // other text gives way
            Case{"E2E", {"d2"}, "[D2_  ]"},
            Case{"E", {"a8"}, "[A8_  ]"},
        }) {
