@@ -28,7 +28,7 @@ Platform::~Platform() = default;
 
 std::string Platform::readKey() {
   // Clicks the caller left before this read are not wanted; those arriving
-  // now wait for the next readClick.
+  // now wait for the next readPointer.
   input_.dropClicksAhead();
   pumpEvents(PumpFor::KeyRead);
   return input_.takeKey().value_or("");
