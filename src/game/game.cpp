@@ -189,14 +189,23 @@ void Game::finalWait() {
   }
 }
 
-int runGame(Platform& platform, const GameOptions& options) {
+int runGame(Platform& platform, const GameOptions& options, const GameWatch& watch) {
   // Only the first game resumes; Esc starts afresh.
   GameOptions gameOptions = options;
   gameOptions.resume = options.keepGame;
   for (;;) {
     const auto game = std::make_unique<Game>(platform, gameOptions);
-    if (game->run() != GameExit::Restart) return 0;
     gameOptions.resume = false;
+    if (watch) watch(game.get());
+    GameExit exit = GameExit::Finished;
+    try {
+      exit = game->run();
+    } catch (...) {
+      if (watch) watch(nullptr);
+      throw;
+    }
+    if (watch) watch(nullptr);
+    if (exit != GameExit::Restart) return 0;
   }
 }
 

@@ -166,10 +166,14 @@ class Game : private FieldBoard {
   bool gameLeft_ = false;
 };
 
+// Told of each game of the program before it runs, and given nullptr once it
+// has ended (a test's platform looks at the game it plays).
+using GameWatch = std::function<void(const Game*)>;
+
 // The program: a game from start-up, and after Esc a fresh one with every
 // value cleared, until QUIT or the end of the final wait. The first game
 // resumes GAME.SAV when the options keep the game. Returns the exit status,
-// 0.
-int runGame(Platform& platform, const GameOptions& options = {});
+// 0. Service errors and ProgramExit pass through.
+int runGame(Platform& platform, const GameOptions& options = {}, const GameWatch& watch = {});
 
 }  // namespace qv

@@ -22,10 +22,24 @@ void Engine::showBestLine() {
       std::span<const Move>(walk_.bestLines[1].data() + 1, static_cast<std::size_t>(depth));
   report.elapsedSeconds =
       static_cast<long long>(std::floor(host_->clock() - state_.searchStartTime));
+  report.bound = rootScoreBound();
   observer_->bestLineChanged(report);
   shown_.lastShownScore = score;
   shown_.lastShownBestIndex = best;
   shown_.lastShownDepth = depth;
+}
+
+ScoreBound Engine::rootScoreBound() const {
+  const int depth = state_.searchDepth;
+  if (depth == 1 || walk_.plyMoveIndex[1] > 1) return ScoreBound::kExact;
+  // On the first root move the root's score is copied from the first node
+  // down the line of first moves that has a finished move (the leaf's node
+  // at the deepest ply): the reply node's lowest so far is a bound of the
+  // root move; an engine node's highest so far, or a node further down, is
+  // none.
+  int p = 2;
+  while (p < depth && walk_.plyMoveIndex[p] <= 1) ++p;
+  return p == 2 ? ScoreBound::kUpper : ScoreBound::kRunning;
 }
 
 }  // namespace qv

@@ -106,7 +106,14 @@ SearchResult Engine::think(const SearchRequest& request, SearchHost& host,
   } catch (const Aborted&) {
     // Ended at once: the tables hold what was searched up to here.
   }
-  reorderRootMoves();
+  // The move to play goes to the front of the root list. After an end during
+  // depth 2 that is the best depth-1 move, unless depth 2 has found a mate:
+  // that root move is played, as after any other depth.
+  if (state_.searchDepth == 2 && mateFound()) {
+    moveBestRootMoveFirst();
+  } else {
+    reorderRootMoves();
+  }
 
   host_ = nullptr;
   observer_ = nullptr;
@@ -124,7 +131,7 @@ bool Engine::stopRuleFires() {
     // The hard limit caps whatever extension the time rule has granted.
     if (state_.hardTimeLimit > 0.0 && elapsed > state_.hardTimeLimit) return true;
   }
-  if (walk_.plyMoveIndex[1] > 1 && walk_.nodeScore[1] > kMateThreshold) return true;
+  if (mateFound()) return true;
   // A space counts once depth 1 is complete, however early it was pressed.
   if (host_->stopRequested()) state_.stopPending = true;
   return state_.stopPending && state_.searchDepth > 1;

@@ -10,6 +10,7 @@
 #include "board/board.h"
 #include "board/horizon_candidates.h"
 #include "eval/evaluation.h"
+#include "eval/piece_values.h"
 #include "search/search_host.h"
 #include "search/search_node.h"
 #include "search/search_observer.h"
@@ -61,8 +62,10 @@ class Engine {
   // is 1), then searches depth 1, 2, ... under the stop rules (the depth
   // limit; the time budget with its extensions; a mate found; the stop key,
   // honoured once depth 1 is complete), reporting to `observer`, and reorders
-  // the root list a last time. Returns root entry 1, or no move when the
-  // engine's side has no legal move.
+  // the root list a last time: the best root move of the deepest iteration
+  // searched goes to the front, except after an end during depth 2 without a
+  // mate found there, where the best depth-1 move leads. Returns root entry
+  // 1, or no move when the engine's side has no legal move.
   //
   // Every kAbortPollInterval evaluations, at any depth and inside a capture
   // search too, it reports `searching` and ends the search at once when the
@@ -89,6 +92,11 @@ class Engine {
 
  private:
   bool stopRuleFires();
+  // A root move of this iteration is finished and the root's score is a
+  // mate for the engine.
+  bool mateFound() const {
+    return walk_.plyMoveIndex[1] > 1 && walk_.nodeScore[1] > kMateThreshold;
+  }
   void nextIteration();
   // Thrown by the checks that end a search at once; caught by think.
   struct Aborted {};
@@ -109,8 +117,10 @@ class Engine {
   void recordBestLine(int row);
   void keepPreviousLine();
   void reorderRootMoves();
+  void moveBestRootMoveFirst();  // and nodeBestIndex(1) = 1
   void sortRootMovesByScore();
   void showBestLine();
+  ScoreBound rootScoreBound() const;
 
   // Horizon search of the position `leaf` reached by the leaf move at `ply`.
   std::int16_t horizonSearch(int ply, SearchNode& leaf);

@@ -278,9 +278,15 @@ void Engine::backUpScores(int ply, int score) {
     setNode(ply, score, walk_.plyMoveIndex[ply]);
   }
   if (ply == 1) return;
+  // Up the line: a node on its first move takes the running score of the
+  // node below, and then, when it has no moves left, hands its score up. In
+  // that order, so that a node whose first move is also its last (a single
+  // reply, a finished position, a cut after the first move) hands up its own
+  // score and not one left at its ply by an earlier node.
   bool complete = true;
   for (int k = ply; k >= 1; --k) {
     if (walk_.plyMoveIndex[k] < walk_.plyMoveCount[k]) complete = false;
+    if (k < ply && walk_.plyMoveIndex[k] == 1) setNode(k, walk_.nodeScore[k + 1], 1);
     if (complete && k >= 2) {
       const int child = walk_.nodeScore[k];
       const int parent = walk_.nodeScore[k - 1];
@@ -288,7 +294,6 @@ void Engine::backUpScores(int ply, int score) {
         setNode(k - 1, child, walk_.plyMoveIndex[k - 1]);
       }
     }
-    if (k < ply && walk_.plyMoveIndex[k] == 1) setNode(k, walk_.nodeScore[k + 1], 1);
   }
 }
 

@@ -22,19 +22,24 @@ void Engine::sortRootMovesByScore() {
   }
 }
 
+void Engine::moveBestRootMoveFirst() {
+  PlyList& root = walk_.plyMoves[1];
+  const int best = walk_.nodeBestIndex[1];
+  if (best >= 1) {
+    const Move kept = root[best];
+    for (int j = best; j >= 2; --j) root[j] = root[j - 1];
+    root[1] = kept;
+  }
+  walk_.nodeBestIndex[1] = 1;
+}
+
 void Engine::reorderRootMoves() {
   if (state_.searchDepth == 2) {
     sortRootMovesByScore();
+    walk_.nodeBestIndex[1] = 1;
   } else {
-    PlyList& root = walk_.plyMoves[1];
-    const int best = walk_.nodeBestIndex[1];
-    if (best >= 1) {
-      const Move kept = root[best];
-      for (int j = best; j >= 2; --j) root[j] = root[j - 1];
-      root[1] = kept;
-    }
+    moveBestRootMoveFirst();
   }
-  walk_.nodeBestIndex[1] = 1;
 }
 
 }  // namespace qv

@@ -10,6 +10,19 @@
 
 namespace qv {
 
+// What a reported root score says of its line's first move.
+enum class ScoreBound {
+  // The move is finished (and every root move of depth 1 is): its score.
+  kExact,
+  // During the first root move of a deeper iteration, once its reply node
+  // has a finished reply: the lowest of the finished replies, which the
+  // replies still to come can only lower.
+  kUpper,
+  // Earlier during the first root move: the running score of a node further
+  // down the line, no bound of the move's score.
+  kRunning,
+};
+
 // showBestLine's inputs, given only when one of score, best entry and depth
 // differs from the last display (of this engine, over all its searches).
 struct BestLineReport {
@@ -18,6 +31,7 @@ struct BestLineReport {
   int depth = 0;                 // searchDepth
   std::span<const Move> line;    // row 1 of bestLines, plies 1..depth
   long long elapsedSeconds = 0;  // floor(clock - searchStartTime)
+  ScoreBound bound = ScoreBound::kExact;
 };
 
 struct IterationReport {

@@ -70,9 +70,10 @@ std::string infoLine(const SearchFigures& figures) {
   std::ostringstream text;
   text << "info depth " << figures.depth;
   if (figures.multiPv > 0) text << " multipv " << figures.multiPv;
-  text << " score " << scoreText(figures.score, figures.depth, figures.matePlies) << " nodes "
-       << figures.nodes << " nps " << nodesPerSecond(figures.nodes, figures.seconds) << " time "
-       << millisecondsOf(figures.seconds);
+  text << " score " << scoreText(figures.score, figures.depth, figures.matePlies);
+  if (figures.upperBound) text << " upperbound";
+  text << " nodes " << figures.nodes << " nps " << nodesPerSecond(figures.nodes, figures.seconds)
+       << " time " << millisecondsOf(figures.seconds);
   if (!figures.pv.empty()) {
     text << " pv";
     for (const Move& move : figures.pv) text << ' ' << uciMoveText(move);

@@ -34,13 +34,14 @@ struct SearchFigures {
   std::uint64_t nodes = 0;
   double seconds = 0.0;  // since the go
   std::vector<Move> pv;
-  int matePlies = 0;  // pliesToMate of pv
-  int multiPv = 0;    // the line's rank with MultiPV above 1; 0 = no multipv word
+  int matePlies = 0;        // pliesToMate of pv
+  int multiPv = 0;          // the line's rank with MultiPV above 1; 0 = no multipv word
+  bool upperBound = false;  // the score is only an upper bound of pv's first move
 };
 
-// "info depth D [multipv K] score ... nodes N nps R time T pv M1 M2 ..."
-// (time in milliseconds, nps 0 before any time has passed; no pv word for an
-// empty line).
+// "info depth D [multipv K] score ... [upperbound] nodes N nps R time T pv M1
+// M2 ..." (time in milliseconds, nps 0 before any time has passed; no pv word
+// for an empty line).
 std::string infoLine(const SearchFigures& figures);
 
 // "info depth D currmove M currmovenumber K": root move K starts.

@@ -1,16 +1,19 @@
 #include "uci/uci_position.h"
 
+#include <cstdlib>
+
 #include "board/fen.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/notation.h"
+#include "uci/uci_repetition.h"
 #include "uci/uci_tokens.h"
 
 namespace qv::uci {
 
 UciPosition startPosition() {
   const auto setup = positionFromFen(kStartFen);
-  return UciPosition{setup->position, setup->sideToMove};
+  return UciPosition{setup->position, setup->sideToMove, {}};
 }
 
 std::optional<UciPosition> readPositionCommand(std::span<const std::string_view> words,
@@ -33,7 +36,7 @@ std::optional<UciPosition> readPositionCommand(std::span<const std::string_view>
       messages.push_back("position refused (" + error + "): the position stays as it was");
       return std::nullopt;
     }
-    result = UciPosition{setup->position, setup->sideToMove};
+    result = UciPosition{setup->position, setup->sideToMove, {}};
   } else {
     messages.push_back("position needs startpos or fen: the position stays as it was");
     return std::nullopt;
@@ -52,6 +55,12 @@ std::optional<UciPosition> readPositionCommand(std::span<const std::string_view>
       messages.push_back("illegal or unknown move '" + std::string(words[i]) + "' (move " +
                          std::to_string(i - next) + "): the position is the one before it");
       break;
+    }
+    const bool pawnMove = std::abs(result.position.board(move->fromX, move->fromY)) == kPawn;
+    if (pawnMove || move->captured != 0) {
+      result.earlier.clear();
+    } else {
+      result.earlier.push_back(repetitionKey(result.position, result.sideToMove));
     }
     makeMove(result.position, move->move());
     result.sideToMove = otherSide(result.sideToMove);

@@ -10,7 +10,9 @@
 #include "eval/piece_values.h"
 #include "uci/uci_book.h"
 #include "uci/uci_info.h"
+#include "uci/uci_repetition.h"
 #include "uci/uci_strength.h"
+#include "uci/uci_time_budget.h"
 
 namespace qv::uci {
 
@@ -51,6 +53,25 @@ std::vector<Move> legalMoves(const Position& position, int side) {
   return moves;
 }
 
+// A root move's score as a search left it, with the figures of its line
+// when the score is its own.
+struct KnownMove {
+  RootMoveScore score;
+  SearchFigures figures;
+};
+
+// The root moves' scores of the iteration a search's move comes from.
+struct RootKnowledge {
+  int depth = 0;
+  std::vector<KnownMove> moves;  // those searched in that iteration
+};
+
+std::vector<RootMoveScore> scoresOf(const RootKnowledge& known) {
+  std::vector<RootMoveScore> scores;
+  for (const KnownMove& k : known.moves) scores.push_back(k.score);
+  return scores;
+}
+
 // Sends the progress lines (the root move being searched, the figures while
 // a long iteration runs) and, unless told otherwise, an info line for each
 // best-line change and completed iteration; keeps the last ones for the
@@ -72,6 +93,25 @@ class InfoObserver : public SearchObserver {
     earlierNodes_ = earlierNodes;
     last_.reset();
     completed_.reset();
+    depthOne_.moves.clear();
+    iteration_.moves.clear();
+    completedIteration_.moves.clear();
+  }
+
+  // Depth 1 is complete (every root move has its own score, in the order
+  // of the list now sorted by them), or a deeper iteration starts.
+  void depthStarted(int depth, int rootMoveCount, const Move& /*firstRootMove*/) override {
+    const WalkTables& walk = engine_.walk();
+    if (depth == 2) {
+      depthOne_ = RootKnowledge{1, {}};
+      for (int k = 1; k <= rootMoveCount; ++k) {
+        const Move& move = walk.plyMoves[1][k];
+        SearchFigures line{1, walk.rootScores[k], 0, 0.0, {move}};
+        line.matePlies = pliesToMate(root_.position, root_.sideToMove, line.pv);
+        depthOne_.moves.push_back(KnownMove{{move, walk.rootScores[k], true}, line});
+      }
+    }
+    iteration_ = RootKnowledge{depth, {}};
   }
 
   void rootMoveStarted(int depth, int index, int /*rootMoveCount*/, const Move& move) override {
@@ -83,12 +123,47 @@ class InfoObserver : public SearchObserver {
     send(progressLine(earlierNodes_ + nodeCount, elapsed()));
   }
 
+  // The lines of a finished root move, and of every root move at depth 1,
+  // are sent as they come. During the first root move of a deeper iteration
+  // the root's score runs with its subtree: it is sent as an upper bound
+  // while it is one and no mate, else not at all, and the move's line once
+  // it is finished.
   void bestLineChanged(const BestLineReport& report) override {
     if (!showLines_) return;
-    last_ = show(report.depth, report.score, report.line, engine_.evalState().nodeCount);
+    if (report.bound == ScoreBound::kExact) {
+      last_ = show(report.depth, report.score, report.line, engine_.evalState().nodeCount);
+    } else if (report.bound == ScoreBound::kUpper && std::abs(report.score) <= kMateThreshold) {
+      SearchFigures shown =
+          figures(report.depth, report.score, report.line, engine_.evalState().nodeCount);
+      shown.upperBound = true;
+      send(infoLine(shown));
+    }
+  }
+
+  // A root move of depth 2 or more is finished: it has its own score when
+  // it is the best so far (the first one always), else it scores at most
+  // the best one's.
+  void rootMoveFinished(int nextIndex, int /*rootMoveCount*/, const Move& /*nextMove*/) override {
+    const WalkTables& walk = engine_.walk();
+    const int depth = engine_.state().searchDepth;
+    const int finished = nextIndex - 1;
+    const std::span<const Move> line(walk.bestLines[1].data() + 1, static_cast<std::size_t>(depth));
+    const std::uint64_t nodes = engine_.evalState().nodeCount;
+    KnownMove known{{walk.plyMoves[1][finished], walk.nodeScore[1], false}, {}};
+    if (walk.nodeBestIndex[1] == finished) {
+      known.score.exact = true;
+      known.figures = figures(depth, walk.nodeScore[1], line, nodes);
+    }
+    iteration_.moves.push_back(known);
+    // The first root move's score, which its lines ran towards, is now its own.
+    if (showLines_ && finished == 1) {
+      last_ = known.figures;
+      send(infoLine(known.figures));
+    }
   }
 
   void iterationCompleted(const IterationReport& report) override {
+    if (report.depth >= 2) completedIteration_ = iteration_;
     completed_ = figures(report.depth, report.score, report.line, report.nodeCount);
     if (!showLines_) return;
     send(infoLine(*completed_));
@@ -113,6 +188,20 @@ class InfoObserver : public SearchObserver {
     final.nodes = earlierNodes_ + result.nodeCount;
     final.seconds = elapsed();
     return final;
+  }
+
+  // The root moves' scores where the move `result` plays comes from: depth
+  // 1's after an end during depth 2 without a mate found there (or after
+  // depth 1 alone), else the deepest iteration with a finished root move.
+  // None when depth 1 was not complete.
+  std::optional<RootKnowledge> knowledgeFor(const SearchResult& result) const {
+    if (depthOne_.moves.empty()) return std::nullopt;
+    const bool mateInDepthTwo = std::any_of(
+        iteration_.moves.begin(), iteration_.moves.end(),
+        [](const KnownMove& k) { return k.score.exact && k.score.score > kMateThreshold; });
+    if (result.searchDepth <= 2 && !mateInDepthTwo) return depthOne_;
+    if (!iteration_.moves.empty() && iteration_.depth == result.searchDepth) return iteration_;
+    return completedIteration_;
   }
 
   double elapsed() { return clock_.monotonicSeconds() - startTime_; }
@@ -147,6 +236,9 @@ class InfoObserver : public SearchObserver {
   std::uint64_t earlierNodes_ = 0;
   std::optional<SearchFigures> last_;
   std::optional<SearchFigures> completed_;
+  RootKnowledge depthOne_;            // every root move's depth-1 score
+  RootKnowledge iteration_;           // the iteration being searched
+  RootKnowledge completedIteration_;  // the last one completed from depth 2 on
 };
 
 }  // namespace
@@ -154,6 +246,8 @@ class InfoObserver : public SearchObserver {
 struct UciSearcher::Answer {
   std::optional<Move> move;
   SearchFigures figures;  // of the final info line
+  // What the search knows of the other root moves, for another choice.
+  std::optional<RootKnowledge> known;
 };
 
 UciSearcher::UciSearcher(UciServices& services) : services_(services) {
@@ -214,9 +308,10 @@ std::string UciSearcher::search(const SearchJob& job, SearchChannel& channel) {
     request.limits.timeBudget = account_.timePerMove;
   }
   const bool limited = job.options.limitStrength && job.options.elo < kFullStrengthElo;
-  const Answer answer = limited              ? searchAtLevel(job, request, host)
-                        : job.plan.lines > 1 ? searchLines(job, request, host, channel)
-                                             : searchOneLine(job, request, host, channel);
+  Answer answer = limited              ? searchAtLevel(job, request, host, channel)
+                  : job.plan.lines > 1 ? searchLines(job, request, host, channel)
+                                       : searchOneLine(job, request, host, channel);
+  if (!limited && answer.move) avoidRepetition(job, request, host, channel, answer);
   if (job.plan.ponder) channel.waitForPonderEnd();
   if (job.plan.useTimeAccount) chargeSearchedMove(account_, host.clock() - job.startTime);
   if (job.plan.infinite) channel.waitForStop();
@@ -237,6 +332,7 @@ UciSearcher::Answer UciSearcher::searchOneLine(const SearchJob& job, const Searc
   Answer answer;
   answer.move = result.move;
   if (result.move) answer.figures = observer.finalFigures(result);
+  answer.known = observer.knowledgeFor(result);
   return answer;
 }
 
@@ -295,25 +391,124 @@ UciSearcher::Answer UciSearcher::searchLines(const SearchJob& job, const SearchR
   if (!shown.empty()) {
     answer.move = shown.front().pv.front();
     answer.figures = shown.front();
+    // Each line's score is its move's own; a move in none of them scores at
+    // most the last line's.
+    RootKnowledge known{shown.front().depth, {}};
+    for (const SearchFigures& line : shown) {
+      known.moves.push_back(KnownMove{{line.pv.front(), line.score, true}, line});
+    }
+    for (const Move& move : candidates) {
+      const auto inLine = std::find_if(shown.begin(), shown.end(), [&](const SearchFigures& line) {
+        return line.pv.front() == move;
+      });
+      if (inLine == shown.end())
+        known.moves.push_back(KnownMove{{move, shown.back().score, false}, {}});
+    }
+    answer.known = known;
   }
   answer.figures.nodes = nodes;
   answer.figures.seconds = observer.elapsed();
   return answer;
 }
 
+// The root moves a search of `request` chooses from: its root moves, or
+// every legal one.
+std::vector<Move> rootMovesOf(const SearchRequest& request, const UciPosition& root) {
+  return request.limits.rootMoves.empty() ? legalMoves(root.position, root.sideToMove)
+                                          : request.limits.rootMoves;
+}
+
+// A move that would make a position of the game stand for the third time is
+// a draw the GUI gives at once. Above kAvoidRepetitionAbove it is left out
+// for the best of the other moves, as far as that one beats the draw. The
+// best other move comes from what the search knows when that tells it: a
+// move with its own score that no other move's score or bound exceeds (a
+// move refuted by the cut-offs is known only to score at most the best move
+// found before it). Otherwise the other moves are searched once more, to
+// the same depth, in what is left of the time.
+void UciSearcher::avoidRepetition(const SearchJob& job, const SearchRequest& request,
+                                  SearchHost& host, SearchChannel& channel, Answer& answer) {
+  if (answer.figures.score <= kAvoidRepetitionAbove) return;
+  const UciPosition& root = job.position;
+  const std::vector<Move> searched = rootMovesOf(request, root);
+  const std::vector<Move> repeating = movesRepeatingAThirdTime(root, searched);
+  if (std::find(repeating.begin(), repeating.end(), *answer.move) == repeating.end()) return;
+  const std::string move = uciMoveText(*answer.move);
+  std::vector<Move> others;
+  for (const Move& m : searched) {
+    if (std::find(repeating.begin(), repeating.end(), m) == repeating.end()) others.push_back(m);
+  }
+  const auto keep = [&] {
+    channel.send("info string " + move +
+                 " repeats a position a third time; no other move does better than a draw");
+  };
+  if (others.empty()) {
+    channel.send("info string every move repeats a position a third time");
+    return;
+  }
+
+  const NextBest next =
+      answer.known ? nextBestWithout(others, scoresOf(*answer.known)) : NextBest{};
+  if (next.kind == NextBest::kKeep) return keep();
+  std::optional<SearchFigures> instead;
+  if (next.kind == NextBest::kPlay) {
+    const auto& moves = answer.known->moves;
+    instead = std::find_if(moves.begin(), moves.end(), [&](const KnownMove& k) {
+                return k.score.move == next.move;
+              })->figures;
+  } else {
+    SearchRequest again = request;
+    again.limits.rootMoves = others;
+    again.limits.maxDepth = std::max(1, answer.known ? answer.known->depth : answer.figures.depth);
+    // The same budget again, within the hard limit and the node limit of
+    // the go.
+    again.searchStartTime = host.clock();
+    const double spent = again.searchStartTime - job.startTime;
+    if (request.limits.hardTimeLimit > 0.0) {
+      again.limits.hardTimeLimit = std::max(kLeastMoveTime, request.limits.hardTimeLimit - spent);
+      if (request.limits.timeBudget > 0.0) {
+        again.limits.timeBudget = std::min(request.limits.timeBudget, again.limits.hardTimeLimit);
+      }
+    }
+    if (request.limits.nodeLimit != 0) {
+      const std::uint64_t used = answer.figures.nodes;
+      again.limits.nodeLimit =
+          request.limits.nodeLimit > used ? request.limits.nodeLimit - used : 1;
+    }
+    InfoObserver observer(channel, *engine_, services_.clock, root, job.startTime, false);
+    observer.startAnother(answer.figures.nodes);
+    const SearchResult result = engine_->think(again, host, observer);
+    if (!result.move) return keep();  // not reached: the other moves are legal
+    instead = observer.finalFigures(result);
+    answer.figures.nodes = instead->nodes;
+  }
+  if (instead->score <= 0) return keep();
+  channel.send("info string " + move + " would repeat a position a third time; " +
+               uciMoveText(instead->pv.front()) + " instead");
+  instead->nodes = answer.figures.nodes;
+  instead->seconds = services_.clock.monotonicSeconds() - job.startTime;
+  answer.move = instead->pv.front();
+  answer.figures = *instead;
+}
+
 // A limited strength: every root move searched to the level's depth, one of
 // the near-equal best played; the figures of the move played.
 UciSearcher::Answer UciSearcher::searchAtLevel(const SearchJob& job, const SearchRequest& request,
-                                               SearchHost& host) {
+                                               SearchHost& host, SearchChannel& channel) {
   const UciPosition& root = job.position;
   // Reseeded from the clock for every move, as the book's pick is.
   services_.random.reseed();
   // A depth the go asks for caps the level's.
   StrengthLevel level = strengthLevel(job.options.elo);
   level.depth = std::min(level.depth, std::max(2, request.limits.maxDepth));
+  const std::vector<Move> repeating = movesRepeatingAThirdTime(root, rootMovesOf(request, root));
   const StrengthAnswer found =
       searchAtStrength(*engine_, root.position, root.sideToMove, level, request.limits,
-                       job.startTime, host, services_.random);
+                       job.startTime, host, services_.random, repeating);
+  for (const Move& move : found.leftOut) {
+    channel.send("info string " + uciMoveText(move) +
+                 " would repeat a position a third time; left out");
+  }
   Answer answer;
   answer.move = found.move;
   answer.figures.depth = level.depth;

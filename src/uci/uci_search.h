@@ -54,7 +54,10 @@ class UciSearcher {
                        SearchChannel& channel);
   Answer searchLines(const SearchJob& job, const SearchRequest& request, SearchHost& host,
                      SearchChannel& channel);
-  Answer searchAtLevel(const SearchJob& job, const SearchRequest& request, SearchHost& host);
+  Answer searchAtLevel(const SearchJob& job, const SearchRequest& request, SearchHost& host,
+                       SearchChannel& channel);
+  void avoidRepetition(const SearchJob& job, const SearchRequest& request, SearchHost& host,
+                       SearchChannel& channel, Answer& answer);
 
   UciServices& services_;
   std::unique_ptr<Engine> engine_;

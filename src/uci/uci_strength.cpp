@@ -7,6 +7,7 @@
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "eval/piece_values.h"
+#include "uci/uci_repetition.h"
 
 namespace qv::uci {
 
@@ -44,6 +45,36 @@ constexpr std::array kBands = {
 };
 
 class SilentObserver : public SearchObserver {};
+
+// While the best of `scores` is above kAvoidRepetitionAbove and a move not
+// in `repeating` scores above a draw, the moves in `repeating` are taken out
+// of `scores` and `lines` (whose first moves they are); those that were
+// within `margin` of the best go to `leftOut`.
+void leaveOutRepetitions(std::span<const Move> repeating, int margin, std::vector<int>& scores,
+                         std::vector<std::vector<Move>>& lines, std::vector<Move>& leftOut) {
+  const auto repeats = [&](std::size_t i) {
+    return std::find(repeating.begin(), repeating.end(), lines[i].front()) != repeating.end();
+  };
+  if (repeating.empty() || scores.empty()) return;
+  const int best = *std::max_element(scores.begin(), scores.end());
+  bool otherWins = false;
+  for (std::size_t i = 0; i < scores.size(); ++i) otherWins |= !repeats(i) && scores[i] > 0;
+  if (best <= kAvoidRepetitionAbove || !otherWins) return;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < scores.size(); ++i) {
+    if (repeats(i)) {
+      if (scores[i] >= best - std::max(margin, 0)) leftOut.push_back(lines[i].front());
+      continue;
+    }
+    if (kept != i) {
+      scores[kept] = scores[i];
+      lines[kept] = std::move(lines[i]);
+    }
+    ++kept;
+  }
+  scores.resize(kept);
+  lines.resize(kept);
+}
 
 }  // namespace
 
@@ -84,7 +115,8 @@ std::size_t chooseNearEqual(std::span<const int> scores, int margin, int bestSha
 
 StrengthAnswer searchAtStrength(Engine& engine, const Position& position, int sideToMove,
                                 const StrengthLevel& level, const SearchLimits& limits,
-                                double startTime, SearchHost& host, RandomSource& random) {
+                                double startTime, SearchHost& host, RandomSource& random,
+                                std::span<const Move> repeating) {
   SilentObserver silent;
   StrengthAnswer answer;
   Position root = position;
@@ -130,6 +162,7 @@ StrengthAnswer searchAtStrength(Engine& engine, const Position& position, int si
     }
     lines.push_back(std::move(line));
   }
+  leaveOutRepetitions(repeating, level.margin, scores, lines, answer.leftOut);
   const std::size_t bestIndex =
       static_cast<std::size_t>(std::max_element(scores.begin(), scores.end()) - scores.begin());
   if (scores[bestIndex] > kMateThreshold) {
@@ -146,6 +179,10 @@ StrengthAnswer searchAtStrength(Engine& engine, const Position& position, int si
     SearchRequest request = searchRequestForSideToMove(position, sideToMove, level.depth);
     request.limits = limits;
     request.limits.maxDepth = level.depth;
+    if (!answer.leftOut.empty()) {
+      request.limits.rootMoves.clear();
+      for (const auto& line : lines) request.limits.rootMoves.push_back(line.front());
+    }
     request.searchStartTime = startTime;
     const SearchResult result = engine.think(request, host, silent);
     answer.nodeCount += result.nodeCount;

@@ -50,6 +50,9 @@ struct StrengthAnswer {
   int score = 0;           // the chosen move's
   std::vector<Move> line;  // the chosen move and the reply line searched after it
   std::uint64_t nodeCount = 0;
+  // Moves of `repeating` that were left out though they could have been
+  // chosen.
+  std::vector<Move> leftOut;
 };
 
 // Plays `level` in `position` (`sideToMove` to move, at least one legal
@@ -59,9 +62,12 @@ struct StrengthAnswer {
 // by all; then one is chosen by chooseNearEqual with the next value of
 // `random`. A stop (the host's abort) leaves the moves not yet searched out.
 // A mate seen for the side to move is played as the engine's own search at
-// the level's depth finds it, so that the mate comes.
+// the level's depth finds it, so that the mate comes. The moves of
+// `repeating` (each a draw by repetition) are left out while the best score
+// is above kAvoidRepetitionAbove and another move beats the draw.
 StrengthAnswer searchAtStrength(Engine& engine, const Position& position, int sideToMove,
                                 const StrengthLevel& level, const SearchLimits& limits,
-                                double startTime, SearchHost& host, RandomSource& random);
+                                double startTime, SearchHost& host, RandomSource& random,
+                                std::span<const Move> repeating = {});
 
 }  // namespace qv::uci

@@ -17,16 +17,7 @@ require_tools Xvfb import xdotool
 convert=/usr/bin/convert
 [ -x "$convert" ] || convert=convert
 
-work=$(mktemp -d)
-xvfb_pid=
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+test_folder
 fail() {
   echo "FAIL: $*"
   [ -f "$work/run/err.txt" ] && sed 's/^/  stderr: /' "$work/run/err.txt"
@@ -35,7 +26,7 @@ fail() {
 
 start_xvfb "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER SDL_AUDIODRIVER
-stopped() { ! kill -0 "$pid" 2>/dev/null; }
+stopped() { ! kill -0 "$program_pid" 2>/dev/null; }
 find_window() { window=$(xdotool search --classname '^quorvantel$' 2>/dev/null | head -n1) && [ -n "$window" ]; }
 
 # start [setup]: the program in a fresh folder (after the setup command run
@@ -51,25 +42,25 @@ start() {
     mkdir "$work/run"
     (cd "$work/run" && "$@" && exec env --default-signal=INT,TERM,HUP "$program" \
       --screen-text "$work/run/page.txt" 2>"$work/run/err.txt") &
-    pid=$!
+    program_pid=$!
     wait_for 300 window_or_ended || break
     find_window && return 0
-    wait "$pid"
-    pid=
+    wait "$program_pid"
+    program_pid=
     grep -qs 'no window can be opened here' "$work/run/err.txt" || break
     echo "start $try: the X server refused the connection; trying again"
   done
   fail "no window named Quorvantel"
 }
-window_or_ended() { find_window || ! kill -0 "$pid" 2>/dev/null; }
+window_or_ended() { find_window || ! kill -0 "$program_pid" 2>/dev/null; }
 
 # ends STATUS WHAT: the program must end within five seconds (at once; the
 # margin is for a loaded machine) with STATUS.
 ends() {
   wait_for 150 stopped || fail "$2: still running after fifteen seconds"
-  wait "$pid"
+  wait "$program_pid"
   local status=$?
-  pid=
+  program_pid=
   [ "$status" -eq "$1" ] || fail "$2: exit status $status, not $1"
 }
 
@@ -77,7 +68,7 @@ for signal in TERM INT HUP; do
   start true
   wait_for 300 test -s "$work/run/CHESS.LOG" || fail "no CHESS.LOG"
   sleep 0.5
-  kill -"$signal" "$pid"
+  kill -"$signal" "$program_pid"
   ends 0 "SIG$signal at the prompt"
   grep -q Quorvantel "$work/run/page.txt" || fail "SIG$signal: no screen text"
   [ -s "$work/run/err.txt" ] && fail "SIG$signal: messages on stderr"
@@ -107,7 +98,7 @@ for ending in key TERM; do
   if [ "$ending" = key ]; then
     xdotool key --window "$window" Return
   else
-    kill -TERM "$pid"
+    kill -TERM "$program_pid"
   fi
   ends 1 "the error box closed by $ending"
   [ "$(wc -l <"$work/run/err.txt")" -eq 1 ] || fail "more than the error on stderr"

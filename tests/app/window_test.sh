@@ -18,16 +18,7 @@ require_tools Xvfb import xwininfo xdotool
 convert=/usr/bin/convert
 [ -x "$convert" ] || convert=convert
 
-work=$(mktemp -d)
-xvfb_pid=
-program_pid=
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+test_folder
 
 fail() {
   echo "FAIL: $*"

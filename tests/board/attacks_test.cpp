@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "board/attacks.h"
 #include "support/board_fixtures.h"
 
@@ -14,6 +16,11 @@ struct AttackCase {
   int probeY = 0;
   bool attacked;
 };
+
+// A failing case is shown by its name and board, not by its bytes.
+void PrintTo(const AttackCase& c, std::ostream* out) {
+  *out << c.name << " (" << c.placement << ", " << (c.side == kWhite ? "white" : "black") << ')';
+}
 
 class AttackTest : public ::testing::TestWithParam<AttackCase> {};
 

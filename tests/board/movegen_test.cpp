@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 #include "board/attacks.h"
 #include "board/fen.h"
@@ -107,6 +108,11 @@ struct CastlingCase {
   bool kingSide;
   bool queenSide;
 };
+
+// A failing case is shown by its name and position, not by its bytes.
+void PrintTo(const CastlingCase& c, std::ostream* out) {
+  *out << c.name << " (" << c.fen << ')';
+}
 
 class CastlingTest : public ::testing::TestWithParam<CastlingCase> {};
 

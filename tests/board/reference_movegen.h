@@ -1,6 +1,8 @@
 // The literal move generator and attack tests: every candidate move is made
-// on the board and the king square walked with the probe rays. Kept as the
-// oracle the fast generator is compared against, record by record.
+// on the board, and the king square is looked at along its eight lines, its
+// knight jumps and its two pawn squares. Kept as the oracle the fast
+// generator is compared against, record by record, and written apart from
+// it: the two share only the board and the pieces' ray tables.
 #pragma once
 
 #include "board/board.h"

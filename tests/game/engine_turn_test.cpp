@@ -122,6 +122,25 @@ TEST_F(EngineTurnTest, ASearchedMoveIsShownWhileThinkingAndOutlinedAfterwards) {
   EXPECT_EQ(game().control().time.timePerMove, 1);
 }
 
+TEST_F(EngineTurnTest, AMateFoundDuringDepthTwoIsShownLoggedAndPlayed) {
+  // The best depth-1 move is F2F4; depth 2 finds the mate of E5B8.
+  files_->put("FEN.IN", "5k2/4bpp1/5r2/3RQ2p/8/6P1/2q2P1P/6KR w - - 1 32\n");
+  platform_.stopEverySearch = false;
+  play("FEN\rGO\r");
+  ASSERT_EQ(game().history().historyCount(), 1);
+  EXPECT_EQ(moveText(game().history().moveHistory.at(0)), "E5B8");
+  EXPECT_EQ(text(9, 55, 9), "MATE IN 1");
+  // The log's last line of the search is the mate's, and the move follows it.
+  const std::vector<std::string> entries = logEntries();
+  const auto mate =
+      std::find(entries.begin(), entries.end(), "  1.       0s   190.00 ( 2) E5B8 C2C8  ");
+  ASSERT_NE(mate, entries.end());
+  EXPECT_EQ(std::find_if(mate + 1, entries.end(),
+                         [](const std::string& e) { return e.find(" ( ") != e.npos; }),
+            entries.end());
+  EXPECT_NE(std::find(mate, entries.end(), "  1. E5B8"), entries.end());
+}
+
 // Depth 1 takes some 58 million evaluations here; the game's stop key and
 // the window's close end it at the next poll of the search.
 constexpr const char* kLongDepthOne =

@@ -102,6 +102,44 @@ TYPED_TEST(MainWalk, AMateAtTheSecondPlyScoresTheMateValueAndEndsTheSearch) {
   EXPECT_EQ(this->observer.eventsOf("best").back(), "best 19000 entry 1 depth 2 t 0: a1a8 0000");
 }
 
+TYPED_TEST(MainWalk, TheWalkHandsUpForcedLinesAndAMateFoundInDepthTwoIsPlayed) {
+  // Positions from games: a mate in one walked into, a mate found and not
+  // played. Each node whose first move is also its last (a single reply to
+  // a check, a finished position) hands its own score up, and a mate found
+  // during depth 2 ends the search with that move.
+  struct Case {
+    const char* fen;
+    int depth;
+    const char* move;
+    int score;
+    std::uint64_t nodes;
+  };
+  const Case cases[] = {
+      // The move, the score and the evaluations. a: F6G5 walks into Qh8 mate.
+      {"r2q2k1/pppb1p2/3prbpQ/6B1/3pP1P1/5P2/PPP1B3/R3K2R b KQ - 0 17", 4, "d6d5", -215, 744253},
+      // b: B5A6 lets ...Re1 mate.
+      {"4r3/1R3pk1/p4np1/1P5p/P7/3R4/2r2PPP/3N2K1 w - - 1 31", 5, "g1f1", 112, 1426049},
+      // c: H5G3 runs into Rb8 mate; H2G2 mates in 3, found during depth 5.
+      {"6k1/5ppp/2p1p3/2Pp3n/3P4/2P2P2/r6r/1R4K1 b - - 1 39", 5, "h2g2", 19000, 29807},
+      // d: depth 2 sees A3A2 mate in one; the best depth-1 move was B2C3.
+      {"4k3/8/8/K3p1p1/5p2/p7/1q6/8 b - - 3 90", 8, "a3a2", 19000, 94},
+      // e: depth 2 finds the mate of E5B8 (in three); the best depth-1 move was
+      // F2F4.
+      {"5k2/4bpp1/5r2/3RQ2p/8/6P1/2q2P1P/6KR w - - 1 32", 3, "e5b8", 19000, 230},
+  };
+  for (const Case& c : cases) {
+    // The literal engine takes a while for the longest one (b), which fails
+    // for the same reason as (a).
+    if (std::is_same_v<TypeParam, reference::Engine> && c.nodes > 1000000) continue;
+    SCOPED_TRACE(std::string(c.fen) + " depth " + std::to_string(c.depth));
+    const SearchResult result = this->think(test::requestFor(c.fen, c.depth));
+    ASSERT_TRUE(result.move.has_value());
+    EXPECT_EQ(uciMoveText(*result.move), c.move);
+    EXPECT_EQ(result.score, c.score);
+    EXPECT_EQ(result.nodeCount, c.nodes);
+  }
+}
+
 // Every position the production engine evaluated has both kings.
 void expectOnlyRealPositions(const std::vector<EvaluationRecord>& records) {
   for (const EvaluationRecord& r : records) {
@@ -317,7 +355,7 @@ TEST_F(WalkSteps, TheDeepTestIgnoresNearerAncestors) {
   EXPECT_EQ(e->walk_.plyMoveCount[5], 1);
 }
 
-TEST_F(WalkSteps, BackingUpCopiesTheFirstMoveUpAfterTheParentComparison) {
+TEST_F(WalkSteps, BackingUpCopiesTheFirstMoveUpBeforeTheParentComparison) {
   test::ScriptedHost host;
   test::RecordingObserver observer;
   e->host_ = &host;
@@ -330,8 +368,8 @@ TEST_F(WalkSteps, BackingUpCopiesTheFirstMoveUpAfterTheParentComparison) {
   // moves, at once the root's.
   EXPECT_EQ(e->walk_.nodeScore[2], -30);
   EXPECT_EQ(e->walk_.nodeScore[1], -30);
-  // A second root move: its first reply of 20 is copied to ply 2; the root
-  // compares with the old node score before the copy.
+  // A second root move: its only reply of 20 is copied to ply 2 and, the
+  // reply node being complete, handed to the root.
   setPly(1, 2, 20, -30);
   setPly(2, 1, 1, 0);
   e->backUpScores(2, 20);
@@ -339,6 +377,19 @@ TEST_F(WalkSteps, BackingUpCopiesTheFirstMoveUpAfterTheParentComparison) {
   EXPECT_EQ(e->walk_.nodeScore[1], 20);
   EXPECT_EQ(e->walk_.nodeBestIndex[1], 2);
   ASSERT_EQ(observer.eventsOf("best").size(), 2u);
+
+  // Depth 3, a third root move with a single reply, whose ply-2 score is
+  // still an earlier node's -500: the last leaf of the engine node below it
+  // finishes both. The reply node first takes the 80 of the node below, and
+  // only then is compared with the root's 20, which it beats.
+  e->state_.searchDepth = 3;
+  setPly(1, 3, 20, 20);
+  setPly(2, 1, 1, -500);
+  setPly(3, 3, 3, 80);
+  e->backUpScores(3, 70);
+  EXPECT_EQ(e->walk_.nodeScore[2], 80);
+  EXPECT_EQ(e->walk_.nodeScore[1], 80);
+  EXPECT_EQ(e->walk_.nodeBestIndex[1], 3);
 }
 
 TEST_F(WalkSteps, ReorderingMovesTheBestRootEntryToTheFront) {

@@ -1,8 +1,9 @@
-// The search exactly as its rules are written, step by step and in their
-// numbering: every sweep restarts from the root and replays the line, every
-// horizon pass restarts from the leaf copy, every list is a full generation
-// by the literal generator, every sort the exchange sort. The reference the
-// production search is compared with, event by event.
+// The search exactly as its rules are written, step by step, each step
+// named in the words of docs/engine.md: every sweep restarts from the root
+// and replays the line, every horizon pass restarts from the leaf copy,
+// every list is a full generation by the literal generator, every sort the
+// exchange sort. The reference the production search is compared with,
+// event by event.
 #include "search/reference_engine.h"
 
 #include <algorithm>
@@ -25,10 +26,11 @@ namespace {
 
 // The move lists and king tests. At the root, where the production engine
 // uses the board's generator and attack test, those of the literal generator
-// (every candidate made on the board, the king square walked with the probe
-// rays); below the root and in the horizon search, where the production
-// engine has generators and attack tests of its own, the board's (the
-// literal ones there make the differential checks some three times slower).
+// (every candidate made on the board, the king square looked at along its
+// lines, its knight jumps and its pawn squares); below the root and in the
+// horizon search, where the production engine has generators and attack
+// tests of its own, the board's (the literal ones there make the
+// differential checks some three times slower).
 void listMoves(Position& pos, int side, MoveList& moves, bool atRoot) {
   if (atRoot) {
     reference::generateMoves(pos, side, moves);
@@ -48,7 +50,7 @@ double nearest(double v) {
   return std::nearbyint(v);
 }
 
-// Stop rule 1, the time, with the extension granted once per search for a
+// The time rule, with the extension granted once per search for a
 // score that has dropped since the last iteration. A budget in whole
 // seconds is the game's and gets a whole-second half; a fractional one (a
 // host's own) keeps its exact half.
@@ -56,11 +58,12 @@ bool timeIsUp(TimeRuleState& rule, double elapsed, double timePerMove, int searc
               int rootScore) {
   if (searchDepth == 1 || timePerMove == 0.0) return false;
   if (elapsed <= timePerMove) return false;
-  // 1.1
+  // How far the root score has moved since the last iteration.
   rule.scoreChange = rootScore - rule.lastIterationScore;
-  // 1.2: the score has not dropped.
+  // Past the budget with a score that has not dropped: the search stops.
   if (rule.scoreChange > -0.2) return true;
-  // 1.3: the last matching test wins.
+  // The extension, granted once, by the drop: 20 to 50 half the budget, 51 to
+  // 80 twice the budget, more than 80 ten times (the last matching test wins).
   if (rule.timeExtension == 0.0) {
     double half = timePerMove * 0.5;
     if (std::floor(timePerMove) == timePerMove) half = nearest(half);
@@ -68,7 +71,7 @@ bool timeIsUp(TimeRuleState& rule, double elapsed, double timePerMove, int searc
     if (rule.scoreChange < -50) rule.timeExtension = timePerMove * 2.0;
     if (rule.scoreChange < -80) rule.timeExtension = timePerMove * 10.0;
   }
-  // 1.4
+  // Past the budget and its extension: the search stops.
   return elapsed > timePerMove + rule.timeExtension;
 }
 
@@ -137,9 +140,9 @@ SearchResult Engine::think(const SearchRequest& request, SearchHost& host,
   observer_ = &observer;
   lastStartedRootMove_ = 0;
 
-  // Step 4.
+  // The walk's tables cleared.
   resetWalk();
-  // Step 6: the deepest depth the request allows.
+  // The depth limit: the deepest depth the request allows.
   int deepest = request.limits.maxDepth;
   if (deepest < 1) deepest = 1;
   if (deepest > kDeepestIteration) deepest = kDeepestIteration;
@@ -152,14 +155,15 @@ SearchResult Engine::think(const SearchRequest& request, SearchHost& host,
   state_.timeRule.lastIterationScore = 0;
   state_.timeRule.scoreChange = 0;
   state_.stopPending = false;
-  // Step 7: the root king squares, restored at the start of every pass.
+  // The root position with its king squares, restored at the start of every
+  // pass.
   board_ = Position{};
   board_.board = savedBoard_;
   findKings(board_);
   rootKings_ = board_;
-  // Step 8.
+  // The game phase of the root position, for every evaluation of the search.
   eval_.gamePhase = computeGamePhase(savedBoard_, state_.userSide);
-  // Step 9: the engine's only legal move is searched at depth 1 only.
+  // A forced move: the engine's only legal move is searched at depth 1 only.
   const int engineSide = state_.userSide == kWhite ? kBlack : kWhite;
   if (engineSide == kWhite && request.whiteMoveCount == 1) state_.maxSearchDepth = 1;
   if (engineSide == kBlack && request.blackMoveCount == 1) state_.maxSearchDepth = 1;
@@ -168,7 +172,7 @@ SearchResult Engine::think(const SearchRequest& request, SearchHost& host,
   // Without a legal move there is nothing to search and nothing to play.
   listMoves(board_, engineSide, generated_, true);
   if (generated_.count > 0) {
-    // Step 11: sweeps under the stop rules; a finished root list is a
+    // The iterations: sweeps under the stop rules; a finished root list is a
     // finished iteration.
     try {
       while (state_.searchDepth <= state_.maxSearchDepth && !stopRuleFires()) {
@@ -178,8 +182,16 @@ SearchResult Engine::think(const SearchRequest& request, SearchHost& host,
     } catch (const Aborted&) {
       // Ended at once: what was searched so far stands.
     }
-    // The move to play is root entry 1 after a last reordering.
-    reorderRootMoves();
+    // The move to play is root entry 1 after a last reordering. A search
+    // that ends during depth 2 with a mate found there plays the mate: the
+    // best entry goes to the front as after the other depths.
+    const bool mateInDepthTwo =
+        state_.searchDepth == 2 && walk_.plyMoveIndex[1] > 1 && walk_.nodeScore[1] > kMateThreshold;
+    if (mateInDepthTwo) {
+      bringBestRootEntryToFront();
+    } else {
+      reorderRootMoves();
+    }
     result.move = walk_.plyMoves[1][1];
   }
   result.score = walk_.nodeScore[1];
@@ -192,7 +204,7 @@ SearchResult Engine::think(const SearchRequest& request, SearchHost& host,
 
 // The stop rules, in their order, before every sweep.
 bool Engine::stopRuleFires() {
-  // 1. Time, with a host's hard limit over whatever extension was granted.
+  // The time rule, with a host's hard limit over whatever extension was granted.
   const bool budget = state_.timeBudget != 0.0;
   const bool hardLimit = state_.hardTimeLimit > 0.0;
   if (state_.searchDepth > 1 && (budget || hardLimit)) {
@@ -202,9 +214,9 @@ bool Engine::stopRuleFires() {
       return true;
     if (hardLimit && elapsed > state_.hardTimeLimit) return true;
   }
-  // 2. Mate found, once a root move of this iteration is finished.
+  // A mate found for the engine, once a root move of this iteration is finished.
   if (walk_.plyMoveIndex[1] > 1 && walk_.nodeScore[1] > kMateThreshold) return true;
-  // 3. The key; a space during depth 1 waits for depth 1 to finish.
+  // The stop key; a space during depth 1 waits for depth 1 to finish.
   if (host_->stopRequested()) state_.stopPending = true;
   if (state_.searchDepth == 1) return false;
   return state_.stopPending;
@@ -218,20 +230,21 @@ void Engine::nextIteration() {
   report.nodeCount = eval_.nodeCount;
   report.line = std::span<const Move>(&walk_.bestLines[1][1], static_cast<std::size_t>(completed));
   observer_->iterationCompleted(report);
-  // 1.
+  // The root list from its first entry again, one ply deeper.
   walk_.plyMoveIndex[1] = 1;
   state_.searchDepth = static_cast<std::int16_t>(completed + 1);
   lastStartedRootMove_ = 0;
-  // 2, 3.
+  // The best line kept as the previous line, and the root reordered.
   keepPreviousLine();
   reorderRootMoves();
-  // 4: the depth line names root move 1.
+  // The new depth reported; its line names root move 1.
   observer_->depthStarted(state_.searchDepth, walk_.plyMoveCount[1], walk_.plyMoves[1][1]);
-  // 5.
+  // The score the time rule compares the next iteration's with.
   state_.timeRule.lastIterationScore = walk_.nodeScore[1];
 }
 
-// ---- main tree walk
+// ---- the main walk: the order of a sweep, the list building, the cut-offs
+// and the back-up
 
 // The main tree walk, step by step as its rules are written: every pass of a
 // sweep starts again from the root position and makes the selected move of
@@ -277,32 +290,32 @@ void Engine::resetWalk() {
 
 void Engine::searchSweep() {
   const int searchDepth = state_.searchDepth;
-  // Step 1.
+  // A pass starts above the root.
   int ply = 0;
   int k = 0;
   bool sweepGoesOn = true;
   while (sweepGoesOn) {
-    // Step 2: the next ply of the pass; after the deepest, the root again.
+    // The next ply of the pass; after the deepest, the root again.
     ply = ply + 1;
     if (ply > searchDepth) ply = 1;
-    // Step 3: every pass starts from the root position.
+    // Every pass starts from the root position.
     if (ply == 1) {
       board_ = rootKings_;
       board_.board = savedBoard_;
     }
-    // Step 4.
+    // A ply without a list for its node builds one.
     if (walk_.plyMoveIndex[ply] == 0) buildPlyList(ply);
-    // Step 5: at the deepest ply the index moves on before every move.
+    // At the deepest ply the index moves on before every move.
     if (ply == searchDepth)
       walk_.plyMoveIndex[ply] = static_cast<std::int16_t>(walk_.plyMoveIndex[ply] + 1);
-    // Step 6.
+    // The move at the ply's index is made (a root move reported first).
     k = walk_.plyMoveIndex[ply];
     if (ply == 1 && (searchDepth == 1 || k != lastStartedRootMove_)) {
       observer_->rootMoveStarted(searchDepth, k, walk_.plyMoveCount[1], walk_.plyMoves[1][k]);
       lastStartedRootMove_ = k;
     }
     if (k <= walk_.plyMoveCount[ply]) makeMove(board_, walk_.plyMoves[ply][k]);
-    // Step 7: a leaf move.
+    // A leaf move: its score, then the cut-offs and the back-up.
     if (ply == searchDepth) {
       // With an empty list at the deepest ply nothing was moved: the node
       // (or one above it) has no legal move, and its evaluation reads the
@@ -319,13 +332,13 @@ void Engine::searchSweep() {
       // A mate limit takes a mate found at depth 1 at once.
       if (ply == 1 && state_.mateLimit > 0 && walk_.nodeScore[1] > kMateThreshold) throw Aborted{};
     }
-    // Step 8: down the line, or the next move of the deepest node.
+    // Down the line, or the next move of the deepest node.
     const bool deepestNodeHasMovesLeft = ply == searchDepth && walk_.plyMoveCount[searchDepth] > k;
     sweepGoesOn = ply < searchDepth || deepestNodeHasMovesLeft;
   }
-  // Step 9: the deepest node is finished.
+  // The deepest node is finished.
   walk_.plyMoveIndex[searchDepth] = static_cast<std::int16_t>(walk_.plyMoveIndex[searchDepth] + 1);
-  // Step 10: the carry, like an odometer, from the deepest ply up to ply 2.
+  // The carry, like an odometer, from the deepest ply up to ply 2.
   for (int p = searchDepth; p >= 2; p = p - 1) {
     if (walk_.plyMoveIndex[p] <= walk_.plyMoveCount[p]) continue;
     walk_.plyMoveIndex[p - 1] = static_cast<std::int16_t>(walk_.plyMoveIndex[p - 1] + 1);
@@ -343,7 +356,7 @@ void Engine::buildPlyList(int ply) {
   const int searchDepth = state_.searchDepth;
   Move* const list = walk_.plyMoves[ply];
 
-  // First: below a node without legal moves nothing is generated. The node
+  // Below a node without legal moves nothing is generated. The node
   // is the same finished position, and the flag its list build set stays for
   // the one evaluation of the line.
   if (ply > 1 && walk_.plyMoveCount[ply - 1] == 0) {
@@ -353,7 +366,7 @@ void Engine::buildPlyList(int ply) {
     return;
   }
 
-  // Step 1: the legal moves of the side to move; without any, the flag of
+  // The legal moves of the side to move; without any, the flag of
   // its checkmate (1) or stalemate (2) for the next evaluation.
   const int side = sideAtPly(ply);
   listMoves(board_, side, generated_, ply == 1);
@@ -378,17 +391,17 @@ void Engine::buildPlyList(int ply) {
     list[1] = Move{0, 0, 0, 0, 0};
   }
 
-  // Step 2: the five fields of entries 1 .. count.
+  // The list: the five fields of entries 1 .. count.
   for (int i = 1; i <= count; ++i) {
     const MoveRecord& r = generated_[i];
     list[i] = Move{r.fromX, r.fromY, r.toX, r.toY, r.specialCode};
   }
   walk_.plyMoveCount[ply] = static_cast<std::int16_t>(count);
 
-  // Step 3.
+  // Above the deepest ply the node's first move is the one selected.
   if (ply < searchDepth) walk_.plyMoveIndex[ply] = 1;
 
-  // Step 4: capture order below the root from depth 4 on, by the material
+  // Capture order below the root from depth 4 on, by the material
   // gain read on the node's position.
   if (ply > 1 && searchDepth > 3 && count > 1) {
     const Board& node = board_.board;
@@ -399,8 +412,9 @@ void Engine::buildPlyList(int ply) {
     exchangeSort(count, gain, [&](int j) { std::swap(list[j], list[j + 1]); });
   }
 
-  // Step 5: on the line of first moves, the previous iteration's move at this
-  // ply goes first (or, missing, the last entry changes places with entry 1).
+  // The previous line first: on the line of first moves, the previous
+  // iteration's move at this ply goes first (or, missing, the last entry
+  // changes places with entry 1).
   int pliesOnFirstMove = 0;
   for (int p = 1; p <= ply - 1; ++p) {
     if (walk_.plyMoveIndex[p] == 1) pliesOnFirstMove = pliesOnFirstMove + 1;
@@ -430,7 +444,7 @@ void Engine::testCutoffs(int ply, int score) {
     for (int j = from; j <= searchDepth; ++j) walk_.plyMoveCount[j] = walk_.plyMoveIndex[j];
   };
 
-  // Step 1, the deep test: the lowest ply above the deepest whose node has a
+  // The deep test: the lowest ply above the deepest whose node has a
   // finished move is the one ancestor compared.
   int k0 = 0;
   for (int p = searchDepth - 1; p >= 1; --p) {
@@ -457,7 +471,8 @@ void Engine::testCutoffs(int ply, int score) {
     }
   }
 
-  // Step 2, the leaf test.
+  // The leaf test: a score beyond the parent's bound cuts the deepest ply;
+  // at an even ply the root's bound cuts it as well.
   const bool parentHasBound = walk_.plyMoveIndex[ply - 1] > 1;
   const int parentScore = walk_.nodeScore[ply - 1];
   if (takesHighest(ply)) {
@@ -482,26 +497,27 @@ void Engine::backUpScores(int ply, int score) {
     return takesHighest(p) ? current < value : current > value;
   };
 
-  // Step 1: the node's first move gives its score.
+  // The node's first move gives its score.
   if (walk_.plyMoveIndex[ply] == 1) {
     newNodeScore(ply, score, 1);
     if (ply == 1) return;
   }
-  // Step 2: a better move.
+  // A better move replaces it.
   if (improves(ply, score, walk_.nodeScore[ply])) newNodeScore(ply, score, walk_.plyMoveIndex[ply]);
-  // Step 3.
+  // The root has no parent.
   if (ply == 1) return;
-  // Step 4: up the line.
+  // Up the line:
   bool complete = true;
   for (int k = ply; k >= 1; --k) {
-    // 4.1: a node with moves left ends the finished part of the line.
+    // a node with moves left ends the finished part of the line;
     if (walk_.plyMoveIndex[k] < walk_.plyMoveCount[k]) complete = false;
-    // 4.2: a finished node's score into its parent.
+    // along first moves the running score of the node below is copied
+    // up, before the node is handed to its parent;
+    if (k < ply && walk_.plyMoveIndex[k] == 1) newNodeScore(k, walk_.nodeScore[k + 1], 1);
+    // and a finished node's score backs up into its parent.
     if (complete && k >= 2 && improves(k - 1, walk_.nodeScore[k], walk_.nodeScore[k - 1])) {
       newNodeScore(k - 1, walk_.nodeScore[k], walk_.plyMoveIndex[k - 1]);
     }
-    // 4.3: along first moves the running score of the node below is copied up.
-    if (k < ply && walk_.plyMoveIndex[k] == 1) newNodeScore(k, walk_.nodeScore[k + 1], 1);
   }
 }
 
@@ -535,35 +551,41 @@ void Engine::sortRootMovesByScore() {
 
 void Engine::reorderRootMoves() {
   if (state_.searchDepth == 2) {
-    // Step 1: by the depth-1 scores.
+    // Before depth 2: the root sorted by the depth-1 scores.
     sortRootMovesByScore();
+    // The best entry is now the first.
+    walk_.nodeBestIndex[1] = 1;
   } else {
-    // Step 2: the best entry to the front, the others after it in their
-    // order. Before any root move is finished (b = 0) the list stays.
-    const int b = walk_.nodeBestIndex[1];
-    Move* const root = walk_.plyMoves[1];
-    if (b > 0) {
-      const Move kept = root[b];
-      for (int j = b; j >= 2; --j) root[j] = root[j - 1];
-      root[1] = kept;
-    }
+    // From depth 3 on: the best entry to the front.
+    bringBestRootEntryToFront();
   }
-  // Step 3.
+}
+
+void Engine::bringBestRootEntryToFront() {
+  // The best entry to the front, the others after it in their order. Before
+  // any root move is finished (b = 0) the list stays.
+  const int b = walk_.nodeBestIndex[1];
+  Move* const root = walk_.plyMoves[1];
+  if (b > 0) {
+    const Move kept = root[b];
+    for (int j = b; j >= 2; --j) root[j] = root[j - 1];
+    root[1] = kept;
+  }
   walk_.nodeBestIndex[1] = 1;
 }
 
-// ---- best_line_display
+// ---- best-line reports
 
 // showBestLine: reports the root's score, best entry, depth and line when one
 // of them differs from the last report.
 
 void Engine::showBestLine() {
-  // Step 1: no change of score, best entry or depth, no display.
+  // No change of score, best entry or depth, no report.
   const bool sameScore = walk_.nodeScore[1] == shown_.lastShownScore;
   const bool sameBest = walk_.nodeBestIndex[1] == shown_.lastShownBestIndex;
   const bool sameDepth = state_.searchDepth == shown_.lastShownDepth;
   if (sameScore && sameBest && sameDepth) return;
-  // Steps 2 to 10: the score, the whole seconds so far and row 1 of
+  // The report: the score, the whole seconds so far and row 1 of
   // bestLines for plies 1 .. searchDepth, for the observer to show and log.
   const double seconds = host_->clock() - state_.searchStartTime;
   BestLineReport report;
@@ -574,13 +596,13 @@ void Engine::showBestLine() {
   report.line =
       std::span<const Move>(&walk_.bestLines[1][1], static_cast<std::size_t>(report.depth));
   observer_->bestLineChanged(report);
-  // Step 11.
+  // What was reported, for the next comparison.
   shown_.lastShownDepth = state_.searchDepth;
   shown_.lastShownBestIndex = walk_.nodeBestIndex[1];
   shown_.lastShownScore = walk_.nodeScore[1];
 }
 
-// ---- horizon_search
+// ---- the horizon search
 
 // The horizon search: captures, queen promotions and forced replies played
 // out from a leaf of the main walk, each pass restarting from the leaf.
@@ -664,10 +686,10 @@ std::int16_t Engine::horizonSearch(int ply) {
       h.horizonMoveIndex[horizonLimit] = 0;
       h.horizonMoveCount[horizonLimit] = 0;
     }
-    // Sub-step 7.
+    // The pass is over: the ply it ended at moves on to its next entry.
     if (hp < 1) hp = 1;
     h.horizonMoveIndex[hp] = static_cast<std::int16_t>(h.horizonMoveIndex[hp] + 1);
-    // Sub-step 8: the carry of finished lists.
+    // The carry of finished lists.
     for (int n = hp; n >= 2; n = n - 1) {
       if (h.horizonMoveIndex[n] <= h.horizonMoveCount[n]) continue;
       h.horizonMoveIndex[n - 1] = static_cast<std::int16_t>(h.horizonMoveIndex[n - 1] + 1);
@@ -675,10 +697,10 @@ std::int16_t Engine::horizonSearch(int ply) {
       h.horizonMoveCount[n] = 0;
     }
   }
-  // Step 6.
+  // The leaf's board again.
   board_.board = horizonBoard;
 
-  // Step 7: the side to move at the leaf may keep the static score, unless
+  // Stand-pat: the side to move at the leaf may keep the static score, unless
   // it is in check or has no legal move.
   const int searched = h.horizonScore[1];
   int score = standPatScore;
@@ -741,27 +763,29 @@ void Engine::testHorizonCutoffs(int ply, int n, int s) {
   const bool rootTakesHighest = takesHighest(ply + 1);
   const auto cut = [&h](int j) { h.horizonMoveCount[j] = h.horizonMoveIndex[j]; };
 
-  // Step 1: a horizon root taking the lowest score stops once the main
-  // root's best score already beats it.
+  // The main root's bound: a horizon root taking the lowest score stops
+  // once the main root's best score already beats it.
   if (!rootTakesHighest) {
     const bool mainRootHasBound = walk_.plyMoveIndex[1] > 1;
     const bool horizonRootHasBound = h.horizonMoveIndex[1] > 1;
     if (mainRootHasBound && horizonRootHasBound && walk_.nodeScore[1] > h.horizonScore[1]) cut(1);
   }
-  // Step 2.
+  // The parent's bound, once the parent has a finished move.
   if (n < 2) return;
   if (h.horizonMoveIndex[n - 1] == 1) return;
   const int parent = h.horizonScore[n - 1];
   const bool rootBound = rootTakesHighest && h.horizonMoveIndex[1] > 1;
   if (takesHighest(ply + n)) {
-    // Step 3.
+    // A node taking the highest score: a score above the parent's cuts it, and
+    // a parent already below the horizon root's bound is cut with it.
     if (parent < s) cut(n);
     if (rootBound && parent < h.horizonScore[1]) {
       cut(n - 1);
       cut(n);
     }
   } else {
-    // Step 4.
+    // A node taking the lowest score: a score below the parent's, or below
+    // the horizon root's bound, cuts it.
     if (parent > s) cut(n);
     if (rootBound && h.horizonScore[1] > s) cut(n);
   }
@@ -772,18 +796,18 @@ void Engine::backUpHorizonScores(int ply, int n, int s) {
   const auto improves = [ply](int j, int value, int current) {
     return takesHighest(ply + j) ? current < value : current > value;
   };
-  // Step 1: nothing was stored at horizon ply 1.
+  // Nothing was stored at horizon ply 1: the score is the horizon root's.
   if (n < 1) {
     h.horizonScore[1] = static_cast<std::int16_t>(s);
     return;
   }
-  // Steps 2 and 3: the node's first move, or a better one.
+  // The node's first move, or a better one.
   if (h.horizonMoveIndex[n] == 1 || improves(n, s, h.horizonScore[n])) {
     h.horizonScore[n] = static_cast<std::int16_t>(s);
   }
-  // Step 4.
+  // Horizon ply 1 has no parent.
   if (n == 1) return;
-  // Step 5: up the horizon line; here the copy of a first move comes before
+  // Up the horizon line; here the copy of a first move comes before
   // the back-up into the parent.
   bool finished = true;  // every node from horizon ply n up to k has no move left
   for (int k = n; k >= 1; --k) {

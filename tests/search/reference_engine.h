@@ -153,6 +153,7 @@ class Engine {
   void recordBestLine(int row);
   void keepPreviousLine();
   void reorderRootMoves();
+  void bringBestRootEntryToFront();  // and nodeBestIndex(1) = 1
   void sortRootMovesByScore();
   void showBestLine();
 

@@ -21,6 +21,22 @@ start_xvfb() {
   export DISPLAY=":$(head -n1 "$1/display")"
 }
 
+# test_folder: makes the test's folder, `work`, and ends the test on exit:
+# the program (program_pid) and the display (xvfb_pid), where they are set,
+# are ended, and the folder is removed.
+test_folder() {
+  work=$(mktemp -d)
+  program_pid=
+  xvfb_pid=
+  trap end_test EXIT
+}
+end_test() {
+  [ -n "$program_pid" ] && kill -KILL "$program_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+
 # require_tools TOOL...: exits 77 (skipped) naming the first tool that is not
 # installed.
 require_tools() {

@@ -35,7 +35,8 @@ bool isMoveText(std::string_view w) {
          w[3] >= '1' && w[3] <= '8';
 }
 
-// "info depth D [multipv K] score cp|mate S nodes N nps R time T [pv M...]",
+// "info depth D [multipv K] score cp|mate S [upperbound] nodes N nps R time T
+// [pv M...]",
 // "info depth D currmove M currmovenumber K" or "info nodes N nps R time T".
 bool isInfoLine(std::string_view line) {
   auto w = splitWords(line);
@@ -49,6 +50,7 @@ bool isInfoLine(std::string_view line) {
   }
   if (w.size() > 4 && w[3] == "multipv" && isNumber(w[4], false))
     w.erase(w.begin() + 3, w.begin() + 5);
+  if (w.size() > 6 && w[6] == "upperbound") w.erase(w.begin() + 6);
   if (w.size() < 12 || w[0] != "info" || w[1] != "depth" || !isNumber(w[2], false) ||
       w[3] != "score" || (w[4] != "cp" && w[4] != "mate") || !isNumber(w[5], true) ||
       w[6] != "nodes" || !isNumber(w[7], false) || w[8] != "nps" || !isNumber(w[9], false) ||
@@ -353,6 +355,121 @@ TEST(UciSession, AMateCountsTheMovesOfItsLineNotTheDepth) {
     ++mates;
   }
   EXPECT_GE(mates, 4u);
+}
+
+TEST(UciSession, LinesOfAnUnfinishedFirstRootMoveAreBoundsNeverMates) {
+  // The first root move of depth 2, a1b2, first meets h7h5, which Rxh5
+  // mates: its running score is a mate until the other replies come. Only
+  // a finished root move's line shows its score; an unfinished one's is an
+  // upper bound, and never a mate.
+  SessionFixture s;
+  s.send({"position fen 6rk/6pp/8/8/8/8/8/K6R w - - 0 1", "go depth 3"});
+  EXPECT_EQ(answerOf(s), "h1f1");
+  EXPECT_TRUE(s.linesStarting("info depth 2 score mate").empty());
+  const auto bounds = s.linesStarting("info depth 2 score cp -198 upperbound");
+  ASSERT_EQ(bounds.size(), 1u);
+  EXPECT_NE(bounds[0].find(" pv a1b2 h7h6"), std::string::npos) << bounds[0];
+  // The first root move's own line once it is finished, at each depth.
+  EXPECT_FALSE(s.linesStarting("info depth 2 score cp -214 nodes").empty());
+  EXPECT_FALSE(s.linesStarting("info depth 3 score cp -213 nodes").empty());
+  const auto lines = s.linesStarting("info depth");
+  EXPECT_EQ(lines[lines.size() - 1].rfind("info depth 3 score cp -208 nodes ", 0), 0u);
+  for (const std::string& line : lines) {
+    if (line.find(" upperbound ") == std::string::npos) continue;
+    EXPECT_NE(line.find(" pv a1b2 "), std::string::npos) << line;  // the first root move only
+  }
+}
+
+TEST(UciSession, AMateFoundDuringDepthTwoIsPlayedAndItsLineIsTheLast) {
+  // The best depth-1 move is f2f4; depth 2 finds the mate of e5b8.
+  SessionFixture s;
+  s.send({"position fen 5k2/4bpp1/5r2/3RQ2p/8/6P1/2q2P1P/6KR w - - 1 32", "go depth 3"});
+  EXPECT_EQ(answerOf(s), "e5b8");
+  const auto lines = s.linesStarting("info depth");
+  const std::string& last = lines.back();
+  EXPECT_EQ(last.rfind("info depth 2 score mate ", 0), 0u) << last;
+  EXPECT_NE(last.find(" pv e5b8 c2c8"), std::string::npos) << last;
+  // No depth-1 line after the depth-2 ones.
+  const auto depthTwo = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.starts_with("info depth 2 score");
+  });
+  ASSERT_NE(depthTwo, lines.end());
+  EXPECT_TRUE(std::none_of(depthTwo, lines.end(), [](const std::string& l) {
+    return l.starts_with("info depth 1 score");
+  }));
+}
+
+// From a game of the engine with itself: white, five pawns ahead, has gone to
+// and fro with Rc7-c8, and Rc8-c7 would bring back a position a third time.
+constexpr std::string_view kRepeatingRook =
+    "startpos moves e2e4 c7c6 d2d4 d7d5 e4e5 c8f5 b1c3 e7e6 f1e2 f8e7 g1f3 b7b5 e1g1 b8d7 e2d3 "
+    "f5g4 c1d2 d8b6 d2e3 d7e5 d4e5 d5d4 e3d4 g4f3 d1f3 e7c5 d4c5 b6c5 d3b5 g8e7 b5a4 a8b8 b2b3 "
+    "e8g8 f1e1 e7d5 c3d5 e6d5 f3f5 d5d4 f5d7 c5c2 d7d4 a7a5 e1c1 c6c5 d4c5 c2c5 c1c5 b8a8 a1c1 "
+    "f8d8 c5c7 d8d2 c7c8 d2d8 c8c7 d8d2 c7c8 d2d8";
+// From another: black, lost, has one move, and it repeats a position.
+constexpr std::string_view kRepeatingKing =
+    "startpos moves d2d4 d7d5 c2c4 c7c6 g1f3 d5c4 b1c3 g8f6 e2e4 c8e6 f3e5 b7b5 a2a3 g7g6 f1e2 "
+    "f8g7 e1g1 f6d7 e2g4 g7e5 g4e6 e5h2 g1h2 d8c7 e4e5 f7e6 d1g4 c7b6 c1e3 c6c5 d4c5 d7c5 e3c5 "
+    "b6c5 g4e6 b8d7 f2f4 h8f8 c3e4 c5e3 e4d6 e8d8 d6f7 d8e8 f7d6 e8d8 d6f7 d8e8 f7d6";
+
+// The evaluations of an info line.
+long long nodesOf(const std::string& line) {
+  const auto words = splitWords(line);
+  const auto at = std::find(words.begin(), words.end(), "nodes");
+  return at == words.end() ? -1 : std::stoll(std::string(at[1]));
+}
+
+TEST(UciSession, AWinningEngineLeavesOutAMoveThatRepeatsAPositionAThirdTime) {
+  const std::string position = "position " + std::string(kRepeatingRook);
+  const std::string note = "info string c8c7 would repeat a position a third time; ";
+  {
+    // At depth 3 the other root moves were refuted by c8c7's score, which
+    // says nothing of their order: they are searched again.
+    SessionFixture s;
+    s.send({"setoption name OwnBook value false", position, "go depth 3"});
+    EXPECT_EQ(answerOf(s), "c8a8");
+    EXPECT_EQ(s.linesStarting("info string"), std::vector<std::string>{note + "c8a8 instead"});
+    const auto lines = s.linesStarting("info depth 3 score");
+    EXPECT_NE(lines[lines.size() - 2].find(" pv c8c7 "), std::string::npos);
+    EXPECT_NE(lines.back().find(" pv c8a8 "), std::string::npos);
+    EXPECT_GT(nodesOf(lines.back()), nodesOf(lines[lines.size() - 2]));
+  }
+  {
+    // At depth 1 every root move has its own score: the next one is played
+    // without another search.
+    SessionFixture s;
+    s.send({"setoption name OwnBook value false", position, "go depth 1"});
+    EXPECT_EQ(answerOf(s), "c8c6");
+    EXPECT_EQ(s.linesStarting("info string"), std::vector<std::string>{note + "c8c6 instead"});
+    const auto lines = s.linesStarting("info depth 1 score");
+    EXPECT_EQ(nodesOf(lines.back()), nodesOf(lines[lines.size() - 2]));
+  }
+  {
+    // With two lines the second one is the next best.
+    SessionFixture s;
+    s.send({"setoption name OwnBook value false", "setoption name MultiPV value 2", position,
+            "go depth 3"});
+    EXPECT_EQ(answerOf(s), "c8a8");
+    EXPECT_EQ(s.linesStarting("info string"), std::vector<std::string>{note + "c8a8 instead"});
+  }
+  {
+    // A level chooses among the other moves.
+    SessionFixture s;
+    s.send({"setoption name OwnBook value false", "setoption name UCI_LimitStrength value true",
+            "setoption name UCI_Elo value 1300", position, "go depth 3"});
+    EXPECT_NE(answerOf(s), "c8c7");
+    EXPECT_EQ(s.linesStarting("info string"),
+              std::vector<std::string>{"info string c8c7 would repeat a position a third time; "
+                                       "left out"});
+  }
+  {
+    // The losing side takes the draw.
+    SessionFixture s;
+    s.send({"setoption name OwnBook value false", "position " + std::string(kRepeatingKing),
+            "go depth 3"});
+    EXPECT_EQ(answerOf(s), "e8d8");
+    EXPECT_TRUE(s.linesStarting("info string").empty());
+  }
 }
 
 TEST(UciSession, MultiPvStoppedAtOnceStillPlaysALegalMove) {
