@@ -45,10 +45,12 @@ void Game::runBenchmark() {
   // (no castling or en passant is possible in the position).
   setSquaresFromKey(kBenchmarkPositionKey, savedBoard_);
   restoreBoard();
-  drawBoard();
   // BACK now leads back to the benchmark position, not into the game it
   // interrupted.
   startHistory(history_, savedBoard_, otherSide(control_.userSide));
+  drawBoard();
+  // Kept as the new game, the engine to move, before its move is logged.
+  keepGame(true);
   findKings(board_);
   generateBlackMoves(board_, blackMoves_);
   generateWhiteMoves(board_, whiteMoves_);

@@ -30,8 +30,8 @@ bool Game::importPosition() {
   control_.userSide = importFenLine(longestLine(lines), board_.board);
   findKings(board_);
   saveBoard();
-  drawBoard();
   startHistory(history_, board_.board, control_.userSide);
+  drawBoard();
   return true;
 }
 

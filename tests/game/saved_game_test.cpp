@@ -7,7 +7,9 @@
 
 #include "board/attacks.h"
 #include "board/make_move.h"
+#include "board/position_key.h"
 #include "common/service_error.h"
+#include "game/benchmark.h"
 #include "game/saved_game.h"
 #include "game_fixture.h"
 #include "support/board_fixtures.h"
@@ -225,6 +227,23 @@ TEST_F(KeptGameTest, NewEscAndAnUnreadableSaveStartAfresh) {
   EXPECT_FALSE(resumedWithoutNewGame_);
   EXPECT_EQ(game().history().historyCount(), 0);
   EXPECT_EQ(logEntries().size(), 0u);
+}
+
+TEST_F(KeptGameTest, TestAndFenBeginNewGames) {
+  files_->put("FEN.IN", "4k3/4p3/8/8/8/8/4P3/4K3 b - - 0 1\n");
+  play("E2E4\rTEST\r \rFEN\r");
+  EXPECT_EQ(platform_.gamesStarted(), 3);  // start-up, TEST and FEN
+  const std::optional<SavedGame> kept = readSavedGame(textLines(*files_->findText("GAME.SAV")));
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->history.startPositionKey,
+            buildPositionKey(positionFromPlacement("4k3/4p3/8/8/8/8/4P3/4K3").board));
+  EXPECT_EQ(kept->history.startSide, kBlack);
+  // After TEST alone the game kept is the benchmark's, its move made.
+  play("TEST\r ");
+  const std::optional<SavedGame> bench = readSavedGame(textLines(*files_->findText("GAME.SAV")));
+  ASSERT_TRUE(bench);
+  EXPECT_EQ(bench->history.startPositionKey, kBenchmarkPositionKey);
+  EXPECT_EQ(bench->history.historyCount(), 1);
 }
 
 TEST_F(GameTest, OnlyAKeptGameWritesItsFiles) {
