@@ -1,11 +1,14 @@
 // The marks drawn over the presented page: each changes only its square,
 // the dot and the corners lie where they should, and the dragged piece is
-// drawn in page colours with its clear pixels left alone.
+// drawn in page colours with its clear pixels left alone; the platform's
+// frame gets them (not in the classic look), and its status is shown once
+// with the frame.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "page/page.h"
+#include "platform/headless_platform.h"
 #include "platform/mark_overlay.h"
 
 namespace qv {
@@ -108,6 +111,67 @@ TEST(MarkOverlay, TheDraggedPieceIsDrawnInPageColoursAndClipped) {
     expect(0, 1, kEgaPalette[0]);
     expect(1, 1, kEgaPalette[12]);
   }
+}
+
+// A back end that keeps the frames and statuses it is to show.
+class FramePlatform : public HeadlessPlatform {
+ public:
+  std::vector<std::uint8_t> frame;
+  std::vector<PlayerStatus> shown;
+
+ protected:
+  void showFrame(std::span<const std::uint8_t> rgba, bool changed) override {
+    if (changed) frame.assign(rgba.begin(), rgba.end());
+  }
+  void statusShown(const PlayerStatus& status) override { shown.push_back(status); }
+};
+
+TEST(PlatformFrame, TheMarksGoOverTheFrameUnlessClassic) {
+  FramePlatform platform;
+  platform.page().filledBox(kSquare.x, kSquare.y, kSquare.x + kSquare.width - 1,
+                            kSquare.y + kSquare.height - 1, 7);
+  platform.present();
+  const std::vector<std::uint8_t> plain = platform.frame;
+  platform.showMarks(BoardMarks{{SquareMark{kSquare, MarkKind::Selected, 7}}, std::nullopt});
+  platform.present();
+  const int cx = kSquare.x + kSquare.width / 2;
+  const int cy = kSquare.y + kSquare.height / 2;
+  EXPECT_NE(at(platform.frame, cx, cy), at(plain, cx, cy));
+  EXPECT_EQ(at(platform.frame, kSquare.x - 1, cy), at(plain, kSquare.x - 1, cy));
+  platform.setClassic(true);
+  platform.present();
+  EXPECT_EQ(platform.frame, plain);
+  platform.setClassic(false);
+  platform.present();
+  EXPECT_NE(platform.frame, plain);
+  // The page itself never holds a mark.
+  EXPECT_EQ(platform.page().pixel(cx, cy), 7);
+}
+
+TEST(PlatformFrame, TheStatusIsShownOnceWithTheNextFrame) {
+  FramePlatform platform;
+  PlayerStatus status;
+  status.notice = "You now play Black";
+  platform.showStatus(status);
+  status.notice.clear();
+  status.depth = 4;
+  platform.showStatus(status);
+  platform.present();
+  platform.present();
+  ASSERT_EQ(platform.shown.size(), 1u);
+  EXPECT_EQ(platform.shown[0].notice, "You now play Black");
+  EXPECT_EQ(platform.shown[0].depth, 4);
+}
+
+TEST(PlatformFrame, APressMovedAndReleasedIsADrag) {
+  FramePlatform platform;
+  platform.pressAt({100, 100});
+  platform.moveTo({150, 120});
+  EXPECT_EQ(platform.pointerHold(), (PointerHold{{100, 100}, {150, 120}, true}));
+  EXPECT_EQ(platform.readPointer(), std::nullopt);  // nothing until the release
+  platform.releaseAt({160, 130});
+  EXPECT_EQ(platform.pointerHold(), std::nullopt);
+  EXPECT_EQ(platform.readPointer(), (PointerGesture{{100, 100}, {160, 130}, true}));
 }
 
 }  // namespace
