@@ -9,7 +9,7 @@
 #include "board/attacks.h"
 #include "board/fen.h"
 #include "board/movegen.h"
-#include "reference_movegen.h"
+#include "board/reference_movegen.h"
 
 namespace {
 

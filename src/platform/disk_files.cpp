@@ -1,6 +1,7 @@
 #include "platform/disk_files.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -191,6 +192,195 @@ class DiskRecordFile : public RecordFile {
   std::int64_t records_ = 0;
 };
 
+// Holds a folder's lock (flock on the folder itself) while it lives. Where
+// the file system has no such locks, nothing is held.
+class FolderLock {
+ public:
+  explicit FolderLock(const fs::path& folder)
+      : folder_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (!folder_) return;
+    while (::flock(folder_.get(), LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+
+ private:
+  FileHandle folder_;
+};
+
+// A new file put at a name, the file that stood there kept aside until the
+// replacement is finished (then removed) or undone (then put back).
+struct Replacement {
+  fs::path target;
+  fs::path aside;        // where the old file is kept; empty when there was none
+  bool swapped = false;  // the old file sits at `aside` by an exchange of names
+
+  // The old file takes its name back; the new one goes.
+  void undo() const {
+    if (aside.empty()) {
+      ::unlink(target.c_str());
+      return;
+    }
+    if (!swapped || !exchangeNames(aside, target)) ::rename(aside.c_str(), target.c_str());
+  }
+  void finish() const {
+    if (!aside.empty()) ::unlink(aside.c_str());
+  }
+
+  // Swaps two names at once where the system can (Linux); false where it
+  // cannot.
+  static bool exchangeNames(const fs::path& a, const fs::path& b) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__) && defined(RENAME_EXCHANGE)
+    return ::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0;
+#else
+    (void)a;
+    (void)b;
+    errno = EINVAL;
+    return false;
+#endif
+  }
+};
+
+bool isFolder(const fs::path& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Puts the whole file `written` at `target`, keeping what stood there so that
+// it can be put back. Where names can be exchanged, the name never stands
+// empty: the new file takes it and the old one takes `written`'s name. A
+// folder at `target` is not replaced. Nothing, with `reason`, when the
+// name cannot be taken; the folder is then as it was.
+std::optional<Replacement> putInPlace(const fs::path& written, const fs::path& target,
+                                      std::string& reason) {
+  Replacement replacement{target, written, true};
+  if (Replacement::exchangeNames(written, target)) {
+    if (!isFolder(written)) return replacement;
+    replacement.undo();
+    reason = systemReason(EISDIR);
+    return std::nullopt;
+  }
+  if (errno != ENOENT && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+    reason = systemReason();
+    return std::nullopt;
+  }
+  // Without an exchange: the old file is renamed aside first.
+  if (isFolder(target)) {
+    reason = systemReason(EISDIR);
+    return std::nullopt;
+  }
+  replacement.swapped = false;
+  replacement.aside = written;
+  replacement.aside += ".old";
+  if (::rename(target.c_str(), replacement.aside.c_str()) != 0) {
+    if (errno != ENOENT) {
+      reason = systemReason();
+      return std::nullopt;
+    }
+    replacement.aside.clear();
+  }
+  if (::rename(written.c_str(), target.c_str()) != 0) {
+    reason = systemReason();
+    if (!replacement.aside.empty()) ::rename(replacement.aside.c_str(), target.c_str());
+    return std::nullopt;
+  }
+  return replacement;
+}
+
+// Files written beside their names, each whole on disk before any of them
+// takes its name.
+class DiskFileGroup : public FileGroup {
+ public:
+  explicit DiskFileGroup(fs::path folder) : folder_(std::move(folder)) {}
+  ~DiskFileGroup() override { removeWritten(); }
+
+  void add(std::string name, fs::path temporary, FileHandle file) {
+    files_.push_back({std::move(name), std::move(temporary), std::move(file), {}});
+  }
+
+  // Small pieces are gathered and written a buffer at a time.
+  void append(std::size_t index, const std::uint8_t* bytes, std::size_t size) override {
+    Written& file = files_.at(index);
+    if (file.buffer.size() + size > kBuffer) flush(file);
+    if (size >= kBuffer) {
+      write(file, bytes, size);
+    } else {
+      file.buffer.insert(file.buffer.end(), bytes, bytes + size);
+    }
+  }
+
+  void commit() override {
+    for (Written& file : files_) flush(file);
+    for (Written& file : files_) {
+      std::string reason;
+      // On disk before any of them takes its name.
+      bool whole = true;
+      if (::fsync(file.handle.get()) != 0) {
+        reason = systemReason();
+        whole = false;
+      }
+      if (::close(file.handle.release()) != 0 && whole) {
+        reason = systemReason();
+        whole = false;
+      }
+      if (!whole) {
+        removeWritten();
+        fail(file.name, "cannot be written (" + reason + ")");
+      }
+    }
+    // One group at a time takes its places in a folder, so that two groups
+    // written at once leave one of them whole, never a mix.
+    const FolderLock lock(folder_);
+    std::vector<Replacement> placed;
+    for (const Written& file : files_) {
+      std::string reason;
+      std::optional<Replacement> replacement =
+          putInPlace(file.temporary, folder_ / file.name, reason);
+      if (!replacement) {
+        // The names already replaced get their old files back.
+        for (auto r = placed.rbegin(); r != placed.rend(); ++r) r->undo();
+        removeWritten();
+        fail(file.name, "cannot be written (" + reason + ")");
+      }
+      placed.push_back(*replacement);
+    }
+    for (const Replacement& replacement : placed) replacement.finish();
+    files_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kBuffer = 1 << 16;
+
+  struct Written {
+    std::string name;
+    fs::path temporary;
+    FileHandle handle;
+    std::vector<std::uint8_t> buffer;
+  };
+  void write(Written& file, const std::uint8_t* bytes, std::size_t size) {
+    std::string reason;
+    if (!writeAll(file.handle.get(), bytes, size, reason)) {
+      const std::string name = file.name;
+      removeWritten();
+      fail(name, "cannot be written (" + reason + ")");
+    }
+  }
+  void flush(Written& file) {
+    std::vector<std::uint8_t> pending;
+    pending.swap(file.buffer);
+    write(file, pending.data(), pending.size());
+  }
+  void removeWritten() {
+    for (Written& file : files_) {
+      file.handle.reset();
+      ::unlink(file.temporary.c_str());
+    }
+    files_.clear();
+  }
+
+  fs::path folder_;
+  std::vector<Written> files_;
+};
+
 class DiskFileService : public FileService {
  public:
   explicit DiskFileService(FileLocations locations) : locations_(std::move(locations)) {}
@@ -213,6 +403,33 @@ class DiskFileService : public FileService {
       start = end + 1;
     }
     return lines;
+  }
+
+  void forEachTextLine(const std::string& name, FileKind kind,
+                       const std::function<void(std::string_view)>& onLine) override {
+    const FileHandle file = openExisting(name, kind);
+    std::string line;
+    std::uint8_t chunk[65536];
+    for (;;) {
+      const ssize_t n = ::read(file.get(), chunk, sizeof chunk);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) fail(name, "cannot be read (" + systemReason() + ")");
+      if (n == 0) break;
+      const auto* end = chunk + n;
+      for (const std::uint8_t* at = chunk; at < end;) {
+        const auto* newline = static_cast<const std::uint8_t*>(std::memchr(at, '\n', end - at));
+        line.append(reinterpret_cast<const char*>(at), (newline ? newline : end) - at);
+        if (!newline) break;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        onLine(line);
+        line.clear();
+        at = newline + 1;
+      }
+    }
+    if (!line.empty()) {
+      if (line.back() == '\r') line.pop_back();
+      onLine(line);
+    }
   }
 
   // The new file is made with O_EXCL, so nothing standing at its name (a
@@ -292,44 +509,21 @@ class DiskFileService : public FileService {
   }
 
   void writeBinaryFiles(const std::vector<NamedBytes>& files) override {
-    std::vector<fs::path> written;
-    const auto removeWritten = [&] {
-      for (const fs::path& path : written) ::unlink(path.c_str());
-    };
-    for (const NamedBytes& file : files) {
-      const fs::path target = locations_.workingDir / file.name;
-      std::optional<std::pair<fs::path, FileHandle>> made;
-      try {
-        made.emplace(createBeside(file.name, target));
-      } catch (const ServiceError&) {
-        removeWritten();
-        throw;
-      }
-      written.push_back(made->first);
-      std::string reason;
-      bool whole = writeAll(made->second.get(), file.bytes.data(), file.bytes.size(), reason);
-      // On disk before any of them takes its name.
-      if (whole && ::fsync(made->second.get()) != 0) {
-        reason = systemReason();
-        whole = false;
-      }
-      if (::close(made->second.release()) != 0 && whole) {
-        reason = systemReason();
-        whole = false;
-      }
-      if (!whole) {
-        removeWritten();
-        fail(file.name, "cannot be written (" + reason + ")");
-      }
+    std::vector<std::string> names;
+    for (const NamedBytes& file : files) names.push_back(file.name);
+    const auto group = writeTogether(names);
+    for (std::size_t i = 0; i < files.size(); ++i) group->append(i, files[i].bytes);
+    group->commit();
+  }
+
+  std::unique_ptr<FileGroup> writeTogether(const std::vector<std::string>& names) override {
+    auto group = std::make_unique<DiskFileGroup>(locations_.workingDir);
+    for (const std::string& name : names) {
+      const fs::path target = locations_.workingDir / name;
+      auto [temporary, file] = createBeside(name, target);
+      group->add(name, std::move(temporary), std::move(file));
     }
-    for (std::size_t i = 0; i < files.size(); ++i) {
-      const fs::path target = locations_.workingDir / files[i].name;
-      if (::rename(written[i].c_str(), target.c_str()) != 0) {
-        const std::string reason = systemReason();
-        for (std::size_t k = i; k < written.size(); ++k) ::unlink(written[k].c_str());
-        fail(files[i].name, "cannot be written (" + reason + ")");
-      }
-    }
+    return group;
   }
 
   bool exists(const std::string& name, FileKind kind) override {

@@ -3,9 +3,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qv {
@@ -38,6 +40,21 @@ struct NamedBytes {
   std::vector<std::uint8_t> bytes;
 };
 
+// Working files written together piece by piece (FileService::writeTogether).
+// Unless committed, what was written is removed when it is destroyed.
+class FileGroup {
+ public:
+  virtual ~FileGroup() = default;
+  // Adds bytes to file `file` (by its place in the list of names); a failure
+  // is a ServiceError naming the file.
+  virtual void append(std::size_t file, const std::uint8_t* bytes, std::size_t size) = 0;
+  void append(std::size_t file, const std::vector<std::uint8_t>& bytes) {
+    append(file, bytes.data(), bytes.size());
+  }
+  // Puts all of them in place, as writeBinaryFiles does.
+  virtual void commit() = 0;
+};
+
 class FileService {
  public:
   virtual ~FileService() = default;
@@ -50,6 +67,14 @@ class FileService {
   // that cannot be read is passed over for the next place it is looked for.
   virtual std::vector<std::string> readTextLines(const std::string& name, FileKind kind,
                                                  std::size_t maxBytes = kWholeFile) = 0;
+  // Hands the lines of a text file to `onLine` one at a time, as
+  // readTextLines would return them, holding no more than the line at hand
+  // (a disk file is read piece by piece). Missing or unreadable is a
+  // ServiceError as for readTextLines.
+  virtual void forEachTextLine(const std::string& name, FileKind kind,
+                               const std::function<void(std::string_view)>& onLine) {
+    for (const std::string& line : readTextLines(name, kind)) onLine(line);
+  }
   // Makes a new working file of its own at `name` holding the lines, each
   // ended with CR LF: written whole beside it, then renamed over whatever
   // stood there (a link there is replaced, never followed), so the name
@@ -75,9 +100,16 @@ class FileService {
                                                    std::size_t maxBytes = kWholeFile) = 0;
   // Creates or replaces working files together: each is written whole to a
   // new file beside its name, and only when all are whole are they renamed
-  // into place. When one cannot be written, what was written is removed and
-  // the old files stay as they were (a ServiceError naming the file).
+  // into place, with the folder locked, so that groups written into one
+  // folder at once take their places one after the other. When one cannot
+  // be written or cannot take its name (a folder stands there, or a file
+  // that may not be replaced), the names already replaced get their old files
+  // back, what was written is removed and the old files stay as they were (a
+  // ServiceError naming the file).
   virtual void writeBinaryFiles(const std::vector<NamedBytes>& files) = 0;
+  // The same, the files' bytes handed over piece by piece, so that they need
+  // not be held whole (the disk's files are written as the bytes come).
+  virtual std::unique_ptr<FileGroup> writeTogether(const std::vector<std::string>& names);
   // One file, as writeBinaryFiles.
   void writeBinaryFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     writeBinaryFiles({{name, bytes}});
@@ -85,5 +117,26 @@ class FileService {
   // True when a readable file of that name exists where `kind` looks for it.
   virtual bool exists(const std::string& name, FileKind kind) = 0;
 };
+
+// The files held in memory and written with writeBinaryFiles at commit.
+class BufferedFileGroup : public FileGroup {
+ public:
+  BufferedFileGroup(FileService& files, const std::vector<std::string>& names) : files_(files) {
+    for (const std::string& name : names) buffers_.push_back({name, {}});
+  }
+  void append(std::size_t file, const std::uint8_t* bytes, std::size_t size) override {
+    buffers_.at(file).bytes.insert(buffers_.at(file).bytes.end(), bytes, bytes + size);
+  }
+  void commit() override { files_.writeBinaryFiles(buffers_); }
+
+ private:
+  FileService& files_;
+  std::vector<NamedBytes> buffers_;
+};
+
+inline std::unique_ptr<FileGroup> FileService::writeTogether(
+    const std::vector<std::string>& names) {
+  return std::make_unique<BufferedFileGroup>(*this, names);
+}
 
 }  // namespace qv

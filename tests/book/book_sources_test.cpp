@@ -35,6 +35,25 @@ TEST(LineSource, EveryMoveOfEveryLineIsAnEntryUnderTheKeyOfItsPosition) {
   EXPECT_EQ(result.entries[12].move.specialCode, kKingSideCastle);
 }
 
+// A line that repeats its moves, as a source of one huge line may: each move
+// of a position is kept once, in the line and in the book's moves.
+TEST(LineSource, ALineThatRepeatsItsMovesKeepsEachOnce) {
+  std::string dance;
+  for (int i = 0; i < 25'000; ++i) dance += "g1f3 g8f6 f3g1 f6g8 ";
+  BookSourceResult result;
+  readLineSource("rep.txt", {dance}, result);
+  EXPECT_EQ(moveTextsOf(result), (std::vector<std::string>{"g1f3", "g8f6", "f3g1", "f6g8"}));
+  BookMoves moves;
+  BookSourceResult kept;
+  kept.moves = &moves;
+  readLineSource("rep.txt", {dance, "e2e4", dance}, kept);
+  EXPECT_EQ(kept.lines, 3);
+  EXPECT_TRUE(kept.entries.empty());
+  ASSERT_EQ(moves.entries().size(), 5u);
+  EXPECT_EQ(moves.entries().back(), entryOf(kStartFen, "e2e4"));
+  EXPECT_EQ(moves.held(), 5u);
+}
+
 TEST(LineSource, AFaultyLineIsReportedWithFileLineAndMoveAndKeepsNoEntry) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"e2e4 e7e5 e2e5", "rep.txt:2: illegal move 'e2e5' (half-move 3)"},

@@ -45,6 +45,37 @@ TEST(BookWriter, RecordsHoldTheKeyTheLinksAndTheMoveInFixedFields) {
   EXPECT_EQ(indexRecord("W", 0, 0, 0, 0).size(), 105u);  // a short key is padded
 }
 
+// Memory follows the distinct moves: however many entries come, what is
+// held stays within the first fold's size and a fold of what is distinct.
+TEST(BookMoves, HoldEachDistinctMoveOnceHoweverManyEntriesCome) {
+  const std::vector<BookEntry> four = {entryOf(kStartFen, "g1f3"), entryOf(kAfterE4, "e7e5"),
+                                       entryOf(kStartFen, "e2e4"), entryOf(kAfterE4, "g8f6")};
+  BookMoves moves;
+  std::size_t most = 0;
+  for (int i = 0; i < 100'000; ++i) {
+    moves.add(four[static_cast<std::size_t>(i) % four.size()]);
+    most = std::max(most, moves.held());
+  }
+  moves.add(entryOf(kStartFen, "d2d4"));
+  EXPECT_LE(most, 4096u);
+  std::vector<BookEntry> expected = four;
+  expected.push_back(entryOf(kStartFen, "d2d4"));
+  EXPECT_EQ(moves.entries(), expected);
+  EXPECT_EQ(moves.held(), 5u);
+
+  // Many distinct moves: held at most twice what is distinct.
+  BookMoves many;
+  const std::string key = test::keyOfFen(kStartFen);
+  for (int round = 0; round < 3; ++round) {
+    for (std::int16_t n = 0; n < 20'000; ++n) {
+      many.add(key, Move{n, 0, 0, 0, 0});
+      most = std::max(most, many.held());
+    }
+  }
+  EXPECT_LE(most, 40'000u);
+  EXPECT_EQ(many.entries().size(), 20'000u);
+}
+
 TEST(BookWriter, EqualEntriesAreStoredOnceAndEachKeyKeepsItsMovesInFirstOrder) {
   const std::vector<BookEntry> entries = {entryOf(kStartFen, "e2e4"), entryOf(kStartFen, "d2d4"),
                                           entryOf(kAfterE4, "e7e5"),  entryOf(kStartFen, "e2e4"),

@@ -1,11 +1,13 @@
 // The book builder's source readers (readLineSource, readPgnSource with the
 // SAN matcher) on any text. Input: a byte of choices (bit 0: PGN or text,
 // bits 1-7: the half-moves a PGN game gives), then the source. Every entry
-// is a legal move of its position, the entries of a line follow each other
-// move by move, SAN texts of the positions met read back as their moves,
+// is a legal move of its position, each entry of a line stands where an
+// earlier one led (a move made again where it was made before is kept once),
+// SAN texts of the positions met read back as their moves,
 // and the book made from the entries passes the checker and gives every
 // entry back through the game's book reader.
 #include <algorithm>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -84,15 +86,21 @@ std::vector<Move> readerHits(FileService& files, const std::string& key) {
 void checkEntries(const BookSourceResult& result, bool pgn) {
   const std::string startKey = bookKeyOf(startBoard(), kWhite);
   int lineStarts = 0;
+  // The positions the current line has reached: a move played again where it
+  // was played before is kept once, so an entry follows any of them.
+  std::set<std::string> reached;
   for (std::size_t i = 0; i < result.entries.size(); ++i) {
     const BookEntry& entry = result.entries[i];
     const std::string at = "entry " + std::to_string(i) + " " + entry.key;
     const std::string problem = bookMoveProblem(entry.key, entry.move);
     QV_FUZZ_CHECK(problem.empty(), at + ": " + problem);
-    if (i == 0 || keyAfter(result.entries[i - 1]) != entry.key) {
+    if (!reached.contains(entry.key)) {
       ++lineStarts;
       QV_FUZZ_CHECK(pgn || entry.key == startKey, at + ": a text line not from the start");
+      reached.clear();
     }
+    reached.insert(entry.key);
+    reached.insert(keyAfter(entry));
     if (static_cast<int>(i) < kSanChecks) checkSanRoundTrip(entry.key);
   }
   QV_FUZZ_CHECK(lineStarts <= result.lines, "more line starts than lines read");

@@ -2,6 +2,7 @@
 // files. Every move is checked against the legal moves of its position.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,13 +11,37 @@
 
 namespace qv {
 
-// What the sources gave: every move of every line as an entry, in source
-// order, and a message for each line that could not be read ("FILE:LINE:
-// illegal move 'e2e5' ..."). Entries of a line with a fault are not kept.
+// What the sources gave: the moves of every line as entries, in source
+// order (a move played twice in one position of a line, as a line that
+// repeats its moves does, once), and a message for each line that could not
+// be read ("FILE:LINE: illegal move 'e2e5' ..."). Entries of a line with a
+// fault are not kept. With `moves` set, the entries go there instead of
+// `entries`, which then holds each distinct move once whatever the sources'
+// size.
 struct BookSourceResult {
   std::vector<BookEntry> entries;
+  BookMoves* moves = nullptr;
   std::vector<std::string> errors;
   int lines = 0;  // lines of play (text lines or games) read without a fault
+};
+
+// Reads one source a line at a time, so that no more than its current line
+// is held: a text source (`pgn` false) as readLineSource, a PGN source as
+// readPgnSource.
+class BookSourceReader {
+ public:
+  BookSourceReader(std::string_view fileName, bool pgn, int plies, BookSourceResult& result);
+  ~BookSourceReader();
+  BookSourceReader(const BookSourceReader&) = delete;
+  BookSourceReader& operator=(const BookSourceReader&) = delete;
+
+  void readLine(std::string_view text);
+  // The end of the source.
+  void finish();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 // A text source: one line of play per line from the start position, moves in

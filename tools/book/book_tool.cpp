@@ -70,21 +70,22 @@ int runBuild(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return 2;
   }
 
+  // The sources are read a line at a time and only their distinct moves are
+  // kept, so a source of millions of games needs the memory of its book.
   const auto here = makeDiskFileService({".", {}});
+  BookMoves moves;
   BookSourceResult result;
+  result.moves = &moves;
   for (std::size_t i = 1; i < names.size(); ++i) {
-    std::vector<std::string> lines;
+    BookSourceReader reader(names[i], isPgnFileName(names[i]), plies, result);
     try {
-      lines = here->readTextLines(names[i], FileKind::Working);
+      here->forEachTextLine(names[i], FileKind::Working,
+                            [&](std::string_view line) { reader.readLine(line); });
     } catch (const ServiceError& e) {
       err << "quorvantel-book build: " << e.what() << "\n";
       return 1;
     }
-    if (isPgnFileName(names[i])) {
-      readPgnSource(names[i], lines, plies, result);
-    } else {
-      readLineSource(names[i], lines, result);
-    }
+    reader.finish();
   }
   for (const std::string& error : result.errors) err << error << "\n";
   if (!result.errors.empty()) {
@@ -92,16 +93,16 @@ int runBuild(const std::vector<std::string>& args, std::ostream& out, std::ostre
         << (result.errors.size() == 1 ? " faulty line" : " faulty lines") << "; no file written\n";
     return 1;
   }
-  if (result.entries.empty()) {
+  if (moves.empty()) {
     err << "quorvantel-book build: the sources hold no moves; no file written\n";
     return 1;
   }
 
-  BookShape shape;
-  BookFiles files = makeBookFiles(result.entries, description, &shape);
+  const BookLayout layout(moves);
+  const BookShape& shape = layout.shape();
   if (description.empty()) {
-    files.descriptionLines.front() = "Quorvantel opening book: " + std::to_string(shape.keys) +
-                                     " positions, " + std::to_string(shape.moves) + " moves";
+    description = "Quorvantel opening book: " + std::to_string(shape.keys) + " positions, " +
+                  std::to_string(shape.moves) + " moves";
   }
   for (const std::string& key : shape.overfullKeys) {
     err << "quorvantel-book build: warning: more than " << kMaxBookMoves << " moves for " << key[0]
@@ -110,17 +111,19 @@ int runBuild(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
   const std::string& outDir = names[0];
   try {
-    // All three are written beside the old ones and take their places only
-    // when all are whole: a full disk leaves the old book as it was.
-    std::vector<std::uint8_t> description;
-    for (const std::string& line : files.descriptionLines) {
-      description.insert(description.end(), line.begin(), line.end());
-      description.insert(description.end(), {'\r', '\n'});
-    }
+    // All three are written beside the old ones, record by record, and take
+    // their places only when all are whole: a full disk leaves the old book
+    // as it was.
     const auto target = makeDiskFileService({outDir, {}});
-    target->writeBinaryFiles({{std::string(kBookDescriptionFile), std::move(description)},
-                              {std::string(kBookIndexFile), std::move(files.index)},
-                              {std::string(kBookDataFile), std::move(files.data)}});
+    const auto group =
+        target->writeTogether({std::string(kBookDescriptionFile), std::string(kBookIndexFile),
+                               std::string(kBookDataFile)});
+    const std::string rec = description + "\r\n";
+    group->append(0, reinterpret_cast<const std::uint8_t*>(rec.data()), rec.size());
+    layout.writeRecords([&](int file, const std::vector<std::uint8_t>& bytes) {
+      group->append(static_cast<std::size_t>(file) + 1, bytes);
+    });
+    group->commit();
   } catch (const ServiceError& e) {
     err << "quorvantel-book build: " << outDir << "/" << e.what() << "\n";
     return 1;

@@ -1,4 +1,4 @@
-// The match runners' referee: one game's board, the end of a game before a
+// The match runner's referee: one game's board, the end of a game before a
 // move (mate, stalemate, the 50-move rule, too little material to mate, the
 // move cap) and the threefold repetition after one.
 #pragma once
@@ -15,6 +15,7 @@
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/notation.h"
+#include "board/san.h"
 
 namespace qv::bench {
 
@@ -45,17 +46,23 @@ struct GameEnd {
   std::string reason;
 };
 
-// One game's board as the referee keeps it, from the start position: the
-// side to move and its legal moves, the plies since a capture or pawn move,
-// and how often each position has stood.
+// One game's board as the referee keeps it: the side to move and its legal
+// moves, the plies since a capture or pawn move, and how often each position
+// has stood.
 class Referee {
  public:
-  Referee() : pos_(qv::positionFromFen(qv::kStartFen)->position) {
+  // From the start position, or from a position and the plies since its
+  // last capture or pawn move.
+  Referee() : Referee(*qv::positionFromFen(qv::kStartFen)) {}
+  explicit Referee(const qv::FenPosition& start, int quietPlies = 0)
+      : pos_(start.position), side_(start.sideToMove), quietPlies_(quietPlies) {
     ++seen_[repetitionKey(pos_, side_)];
     qv::generateMoves(pos_, side_, legal_);
   }
 
   int side() const { return side_; }
+  const qv::Position& position() const { return pos_; }
+  const qv::MoveList& legalMoves() const { return legal_; }
 
   // The end before the side to move moves, `plies` played: checkmate or
   // stalemate without a legal move, else a draw by the 50-move rule, bare
@@ -72,9 +79,12 @@ class Referee {
     return {};
   }
 
-  // The legal move that the UCI text names, if any.
+  // The legal move that the text names, in the engine-protocol form (e2e4)
+  // or, as some xboard engines answer, in standard algebraic notation (O-O,
+  // Nf3); nothing for none.
   std::optional<qv::MoveRecord> find(std::string_view text) const {
-    return qv::findUciMove(legal_, text);
+    if (auto move = qv::findUciMove(legal_, text)) return move;
+    return qv::findSanMove(pos_.board, legal_, text);
   }
 
   // Makes a legal move; true when the position then stands for the third
@@ -91,8 +101,8 @@ class Referee {
  private:
   qv::Position pos_;
   int side_ = qv::kWhite;
-  qv::MoveList legal_;
   int quietPlies_ = 0;
+  qv::MoveList legal_;
   std::map<std::string, int> seen_;
 };
 
