@@ -30,8 +30,9 @@ test_packages=(
   clang libclang-rt-14-dev clang-format
   # The Debian package and the checks of the installed desktop files.
   dpkg-dev lintian desktop-file-utils appstream man-db
-  # The browser test.
-  chromium
+  # The browser test; the sandbox's setuid helper lets chromium run in its
+  # sandbox as a user where user namespaces are not allowed.
+  chromium chromium-sandbox
 )
 web_packages=(emscripten python3)
 
@@ -67,8 +68,15 @@ if [ "$release" != "debian 12" ]; then
 fi
 
 echo "Installing: ${missing[*]}"
-sudo=()
-[ "$(id -u)" -ne 0 ] && sudo=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# No package may ask a question: sudo resets the environment, so the setting
+# goes on its command line, and apt-get reads nothing from this script's
+# input (play.sh's input is the game's keys).
+apt_get() {
+  if [ "$(id -u)" -eq 0 ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get "$@" </dev/null
+  else
+    sudo DEBIAN_FRONTEND=noninteractive apt-get "$@" </dev/null
+  fi
+}
+apt_get update -qq
+apt_get install -y -qq --no-install-recommends "${missing[@]}"

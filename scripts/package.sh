@@ -12,21 +12,25 @@
 #   lintian build/release/quorvantel_*.deb
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$(realpath "${1:-$root/build/release}")
-out=$(realpath "${2:-$build}")
 maintainer=${QV_MAINTAINER:-The Quorvantel developers <developers@quorvantel.org>}
 
 fail() {
   echo "package.sh: $*" >&2
   exit 1
 }
+# What to build first, when the build is not there or not whole.
+first="run scripts/play.sh (or scripts/test.sh) first, which builds build/release"
+[ $# -gt 0 ] && first="configure and build it first (cmake -S . -B $1 and cmake --build $1)"
+[ -d "${1:-$root/build/release}" ] || fail "${1:-build/release} is not a build: $first"
+build=$(realpath "${1:-$root/build/release}")
+out=$(realpath -m "${2:-$build}")
+info=$build/dist/package.txt
+[ -f "$info" ] || fail "$build is not a configured build (no dist/package.txt): $first"
+for program in src/app/quorvantel src/app/quorvantel-uci tools/book/quorvantel-book; do
+  [ -x "$build/$program" ] || fail "$build/$program is not built: $first"
+done
 for tool in dpkg-deb dpkg-shlibdeps; do
   command -v "$tool" >/dev/null || fail "$tool not found (install the Debian package dpkg-dev)"
-done
-info=$build/dist/package.txt
-[ -f "$info" ] || fail "$build is not a configured build (no dist/package.txt)"
-for program in src/app/quorvantel src/app/quorvantel-uci tools/book/quorvantel-book; do
-  [ -x "$build/$program" ] || fail "$build/$program is not built (build everything first)"
 done
 version=$(sed -n 's/^version=//p' "$info")
 release_date=$(sed -n 's/^date=//p' "$info")

@@ -1,9 +1,13 @@
 // quorvantel: the chess game, and its tools as subcommands.
 #include <iostream>
+#include <string>
 #include <string_view>
 
 #include "app/commands.h"
+#include "book/book_layout.h"
 #include "common/cli_support.h"
+#include "platform/disk_files.h"
+#include "ui/piece_images.h"
 
 namespace {
 
@@ -27,6 +31,25 @@ constexpr Subcommand kSubcommands[] = {
     {"uci", "the engine for chess GUIs: the UCI protocol on stdin/stdout", runUciOnStandardInput},
 };
 
+// Where the files are read and written, and where the data files come from
+// now.
+void printFiles(std::ostream& out) {
+  const qv::FileLocations locations = qv::defaultFileLocations();
+  const auto now = [&](std::string_view name) {
+    const auto folder = qv::dataFolderOf(locations, std::string(name));
+    return folder ? folder->string() : std::string("none does");
+  };
+  out << "\nFiles:\n  data paths         " << locations.workingDir.string();
+  for (const auto& dir : locations.dataDirs) out << ", " << dir.string();
+  out << "\n  " << qv::kPieceImageFile
+      << "         from the first data path that holds it: " << now(qv::kPieceImageFile)
+      << "\n  the book           " << qv::kBookDescriptionFile << ", " << qv::kBookIndexFile
+      << " and " << qv::kBookDataFile
+      << ", all three from the first data path\n"
+         "                     that holds them all: "
+      << now(qv::kBookDescriptionFile) << "\n  CHESS.LOG, FEN.IN  the current folder\n";
+}
+
 void printUsage(std::ostream& out) {
   out << "usage: quorvantel [OPTIONS] | COMMAND [ARGS...]\n"
          "Without a command, starts the game in a window.\n\n"
@@ -43,6 +66,7 @@ void printUsage(std::ostream& out) {
     out << "  " << c.name << std::string(10 - c.name.size(), ' ') << c.summary << "\n";
   }
   out << "\nEach command takes --help.\n";
+  printFiles(out);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/play_modes.h"
 #include "common/cli_support.h"
+#include "platform/disk_files.h"
 
 namespace qv {
 
@@ -31,6 +32,12 @@ std::optional<PlayOptions> parsePlayOptions(const std::vector<std::string>& args
       err << "quorvantel: unknown option '" << shownArgument(arg) << "' (see quorvantel --help)\n";
       return std::nullopt;
     }
+  }
+  if (!options.screenshot.empty() && !options.screenText.empty() &&
+      sameFile(options.screenshot, options.screenText)) {
+    err << "quorvantel: --screenshot '" << shownArgument(options.screenshot)
+        << "' and --screen-text '" << shownArgument(options.screenText) << "' are the same file\n";
+    return std::nullopt;
   }
   if (options.headless && (options.squarePixels || options.fullScreen)) {
     err << "quorvantel: --square-pixels and --full-screen apply to the window, not --headless\n";

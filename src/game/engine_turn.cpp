@@ -91,7 +91,7 @@ void Game::engineTurn() {
     searchingMove_ = sanOf(savedBoard_, engineSide, listOf(engineSide), move);
     reportStatus(PlayerStatus::Phase::Thinking);
   });
-  GameSearchHost host(platform_);
+  GameSearchHost host(platform_, control_.autoPlay);
   const SearchResult result = engine_.think(request, host, reporting);
   if (host.windowClosed()) throw ProgramExit{};
   nodeCount_ = result.nodeCount;

@@ -132,6 +132,10 @@ void Game::gameLoop(bool engineMovesFirst) {
       readUserMove();
       // TEST can end the game with the benchmark's move.
       if (control_.gameOver) return finalWait();
+    } else if (platform_.inputEnded()) {
+      // The engine plays on without reading keys: the end of the input ends
+      // the program here, as it does at a key read.
+      throw ProgramExit{};
     }
     if (control_.inputLine == "FEN" || control_.inputLine == "BACK") control_.applyMove = false;
     if (control_.autoPlay) control_.userSide = otherSide(control_.userSide);

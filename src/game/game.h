@@ -137,8 +137,8 @@ class Game : private FieldBoard {
   int promotionChoice_ = 0;
   // Evaluations of the last engine turn (0 for a book move).
   std::uint64_t nodeCount_ = 0;
-  // A notice stands on row 21.
-  bool noticeShown_ = false;
+  // The panel rows a notice takes (notice_line.h), 0 for none.
+  int noticeRows_ = 0;
   Engine engine_;
   BookState book_;
   UiState ui_;

@@ -23,6 +23,7 @@ bool GameSearchHost::abortRequested() {
   if (windowClosed_) return true;
   try {
     platform_.keepAlive();
+    if (autoPlay_ && platform_.inputEnded()) windowClosed_ = true;
   } catch (const ProgramExit&) {
     windowClosed_ = true;
   }

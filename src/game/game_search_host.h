@@ -9,13 +9,16 @@ namespace qv {
 
 class GameSearchHost : public SearchHost {
  public:
-  explicit GameSearchHost(Platform& platform) : platform_(platform) {}
+  // With `autoPlay` (the engine plays both sides and no key is read between
+  // its moves) the end of the input counts as the window's close.
+  GameSearchHost(Platform& platform, bool autoPlay) : platform_(platform), autoPlay_(autoPlay) {}
 
   double clock() override { return platform_.monotonicSeconds(); }
   // Keeps the window live, then takes one key from the keyboard: true for a
   // space; any other key is dropped.
   bool stopRequested() override;
-  // Keeps the window live: true once it has been closed.
+  // Keeps the window live: true once it has been closed (or, in auto-play,
+  // the input has ended).
   bool abortRequested() override;
   // Whether the window was closed during the search: the game then ends as
   // if it had been closed at a key read, without playing the move.
@@ -23,6 +26,7 @@ class GameSearchHost : public SearchHost {
 
  private:
   Platform& platform_;
+  bool autoPlay_;
   bool windowClosed_ = false;
 };
 

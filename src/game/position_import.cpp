@@ -20,8 +20,7 @@ bool Game::importPosition() {
     // The game in progress stays: the command is refused like a wrong move,
     // with the reason on the panel.
     platform_.tone(500, 5);
-    showNotice(platform_.page(), error.what());
-    noticeShown_ = true;
+    noticeRows_ = showNotice(platform_.page(), error.what());
     return false;
   }
   // The position replaces the game.

@@ -33,9 +33,9 @@ void Game::readUserMove() {
     writeAt(page, 23, 55, "YOUR MOVE:");
     control_.inputLine = editLine(platform_, kMoveField, this);
     showAids();
-    if (noticeShown_) {
-      clearNotice(page);
-      noticeShown_ = false;
+    if (noticeRows_ > 0) {
+      clearNotice(page, noticeRows_);
+      noticeRows_ = 0;
     }
     control_.chosenMoveIndex = 0;
     const std::string text = control_.inputLine;

@@ -1,6 +1,7 @@
 #include "platform/disk_files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <optional>
 #include <system_error>
@@ -134,6 +136,28 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size, std::string& r
   return true;
 }
 
+// The process number in the name of a temporary file beside `name`
+// (NAME.<pid>-<n>.tmp), or 0 for any other name.
+pid_t temporaryOwner(std::string_view file, const std::string& name) {
+  const auto number = [](std::string_view text, auto& value) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+  };
+  if (!file.starts_with(name) || !file.substr(name.size()).starts_with('.') ||
+      !file.ends_with(".tmp")) {
+    return 0;
+  }
+  const std::string_view middle = file.substr(name.size() + 1, file.size() - name.size() - 5);
+  const std::size_t dash = middle.find('-');
+  pid_t pid = 0;
+  unsigned attempt = 0;
+  if (dash == std::string_view::npos || !number(middle.substr(0, dash), pid) ||
+      !number(middle.substr(dash + 1), attempt)) {
+    return 0;
+  }
+  return std::max(pid, pid_t{0});
+}
+
 std::string crLfText(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) {
@@ -191,6 +215,55 @@ class DiskRecordFile : public RecordFile {
   std::uint64_t size_ = 0;
   std::int64_t records_ = 0;
 };
+
+// The places a file of `kind` is looked for, in order.
+std::vector<fs::path> foldersFor(const FileLocations& locations, FileKind kind) {
+  std::vector<fs::path> folders = {locations.workingDir};
+  if (kind == FileKind::Data) {
+    folders.insert(folders.end(), locations.dataDirs.begin(), locations.dataDirs.end());
+  }
+  return folders;
+}
+
+// The first folder that holds every file of the set of `name` readable, when
+// `name` belongs to a set.
+std::optional<fs::path> wholeSetFolder(const FileLocations& locations, const std::string& name) {
+  for (const std::vector<std::string>& set : locations.dataSets) {
+    if (std::find(set.begin(), set.end(), name) == set.end()) continue;
+    for (const fs::path& folder : foldersFor(locations, FileKind::Data)) {
+      const bool whole = std::all_of(set.begin(), set.end(), [&](const std::string& member) {
+        std::string reason;
+        return static_cast<bool>(openForReading(folder / member, reason));
+      });
+      if (whole) return folder;
+    }
+  }
+  return std::nullopt;
+}
+
+// The first readable regular file of that name where `kind` looks (for a
+// file of a set, in the folder of the whole set first); a file that cannot
+// be read is passed over, and the reason of the first one is kept for when
+// no readable one turns up. `folder` is set to where it was found.
+FileHandle findFile(const FileLocations& locations, const std::string& name, FileKind kind,
+                    std::string& reason, fs::path* folder = nullptr) {
+  std::vector<fs::path> folders = foldersFor(locations, kind);
+  if (kind == FileKind::Data) {
+    if (const std::optional<fs::path> whole = wholeSetFolder(locations, name)) {
+      folders.insert(folders.begin(), *whole);
+    }
+  }
+  for (const fs::path& place : folders) {
+    std::string why;
+    FileHandle file = openForReading(place / name, why);
+    if (file) {
+      if (folder) *folder = place;
+      return file;
+    }
+    if (reason.empty()) reason = why;
+  }
+  return {};
+}
 
 // Holds a folder's lock (flock on the folder itself) while it lives. Where
 // the file system has no such locks, nothing is held.
@@ -436,20 +509,39 @@ class DiskFileService : public FileService {
   // link left there by someone else) is followed, and the rename replaces
   // the name itself: a link at `name` is replaced, the file it led to is
   // left alone.
+  //
+  // Where the system has them, the file is written without a name (O_TMPFILE)
+  // and given one just before the rename, so that a program killed while it
+  // writes leaves nothing behind; elsewhere it is written under its
+  // temporary name. The temporary files that killed programs left beside
+  // `name` are removed first.
   void writeTextLines(const std::string& name, const std::vector<std::string>& lines) override {
     const fs::path target = locations_.workingDir / name;
     checkNotLockedByOthers(name, target);
+    removeStaleTemporaries(name);
     const std::string text = crLfText(lines);
-    auto [temporary, file] = createBeside(name, target);
-    // Locked before it gets its name, so that no other game can take it.
-    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
-      // A file system without locks: the log is written all the same.
-    }
+    // Locked before it gets its name, so that no other game can take it. On
+    // a file system without locks the log is written all the same.
+    const auto writeText = [&](int fd, std::string& reason) {
+      ::flock(fd, LOCK_EX | LOCK_NB);
+      return writeAll(fd, reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), reason);
+    };
     std::string reason;
-    if (!writeAll(file.get(), reinterpret_cast<const std::uint8_t*>(text.data()), text.size(),
-                  reason)) {
-      ::unlink(temporary.c_str());
-      fail(name, "cannot be written (" + reason + ")");
+    fs::path temporary;
+    FileHandle file = createUnnamed();
+    if (file) {
+      if (!writeText(file.get(), reason)) fail(name, "cannot be written (" + reason + ")");
+      temporary = linkBeside(target, file.get());
+      if (temporary.empty()) file.reset();  // no /proc: written again with a name
+    }
+    if (!file) {
+      auto made = createBeside(name, target);
+      temporary = std::move(made.first);
+      file = std::move(made.second);
+      if (!writeText(file.get(), reason)) {
+        ::unlink(temporary.c_str());
+        fail(name, "cannot be written (" + reason + ")");
+      }
     }
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
       reason = systemReason();
@@ -532,21 +624,8 @@ class DiskFileService : public FileService {
   }
 
  private:
-  // The first readable regular file of that name where `kind` looks; a file
-  // that cannot be read is passed over, and the reason of the first one is
-  // kept for when no readable one turns up.
   FileHandle find(const std::string& name, FileKind kind, std::string& reason) const {
-    std::vector<fs::path> places = {locations_.workingDir / name};
-    if (kind == FileKind::Data) {
-      for (const fs::path& dir : locations_.dataDirs) places.push_back(dir / name);
-    }
-    for (const fs::path& place : places) {
-      std::string why;
-      FileHandle file = openForReading(place, why);
-      if (file) return file;
-      if (reason.empty()) reason = why;
-    }
-    return {};
+    return findFile(locations_, name, kind, reason);
   }
 
   FileHandle openExisting(const std::string& name, FileKind kind) const {
@@ -557,21 +636,73 @@ class DiskFileService : public FileService {
     fail(name, "cannot be read (" + reason + ")");
   }
 
+  // The name of this program's temporary file number `attempt` beside
+  // `target`: NAME.<pid>-<attempt>.tmp.
+  static fs::path temporaryName(const fs::path& target, int attempt) {
+    std::string suffix = ".";
+    suffix.append(std::to_string(::getpid())).append("-").append(std::to_string(attempt));
+    suffix.append(".tmp");
+    fs::path temporary = target;
+    temporary += suffix;
+    return temporary;
+  }
+
   // A new file beside `target`, made for this write alone.
   std::pair<fs::path, FileHandle> createBeside(const std::string& name,
                                                const fs::path& target) const {
     for (int attempt = 0;; ++attempt) {
-      std::string suffix = ".";
-      suffix.append(std::to_string(::getpid())).append("-").append(std::to_string(attempt));
-      suffix.append(".tmp");
-      fs::path temporary = target;
-      temporary += suffix;
+      fs::path temporary = temporaryName(target, attempt);
       FileHandle file(
           ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
       if (file) return {temporary, std::move(file)};
       if (errno != EEXIST || attempt == 20) {
         fail(name, "cannot be written (" + systemReason() + ")");
       }
+    }
+  }
+
+  // A file with no name yet in the working folder; none where the system or
+  // the file system cannot make one.
+  FileHandle createUnnamed() const {
+#if defined(O_TMPFILE) && !defined(__EMSCRIPTEN__)
+    return FileHandle(
+        ::open(locations_.workingDir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+#else
+    return {};
+#endif
+  }
+
+  // Gives the unnamed file `fd` a temporary name beside `target`; the empty
+  // path when it cannot have one.
+  static fs::path linkBeside(const fs::path& target, int fd) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt <= 20; ++attempt) {
+      fs::path temporary = temporaryName(target, attempt);
+      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        return temporary;
+      }
+      if (errno != EEXIST) break;
+    }
+    return {};
+  }
+
+  // Removes the temporary files beside `name` (NAME.<pid>-<n>.tmp) that a
+  // program killed while it wrote left behind: those of a process that no
+  // longer runs and that nobody holds locked (a writer locks its file before
+  // it writes).
+  void removeStaleTemporaries(const std::string& name) const {
+    std::error_code ec;
+    fs::directory_iterator entries(locations_.workingDir, ec);
+    if (ec) return;
+    for (const fs::directory_entry& entry : entries) {
+      const pid_t pid = temporaryOwner(entry.path().filename().string(), name);
+      if (pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+      FileHandle stale(
+          ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+      struct stat info {};
+      if (!stale || ::fstat(stale.get(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+      if (::flock(stale.get(), LOCK_EX | LOCK_NB) != 0) continue;
+      ::unlink(entry.path().c_str());
     }
   }
 
@@ -657,6 +788,27 @@ FileLocations defaultFileLocations() {
 
 std::unique_ptr<FileService> makeDiskFileService(FileLocations locations) {
   return std::make_unique<DiskFileService>(std::move(locations));
+}
+
+bool sameFile(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  if (fs::equivalent(a, b, ec) && !ec) return true;
+  const fs::path first = fs::weakly_canonical(fs::absolute(a, ec), ec);
+  if (ec) return false;
+  const fs::path second = fs::weakly_canonical(fs::absolute(b, ec), ec);
+  return !ec && first == second;
+}
+
+std::optional<fs::path> dataFolderOf(const FileLocations& locations, const std::string& name) {
+  const bool inSet = std::any_of(locations.dataSets.begin(), locations.dataSets.end(),
+                                 [&](const std::vector<std::string>& set) {
+                                   return std::find(set.begin(), set.end(), name) != set.end();
+                                 });
+  if (inSet) return wholeSetFolder(locations, name);
+  std::string reason;
+  fs::path folder;
+  if (!findFile(locations, name, FileKind::Data, reason, &folder)) return std::nullopt;
+  return folder;
 }
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "page/ega_palette.h"
+#include "page/text_wrap.h"
 
 namespace qv {
 namespace {
@@ -12,28 +13,10 @@ constexpr int kTextColumns = 56;
 constexpr int kMaxMessageRows = 12;
 constexpr int kFirstColumn = (TextScreen::kColumns - kTextColumns) / 2 + 1;
 
-// The message in rows of at most kTextColumns characters, broken at blanks
-// where it can be, hard where a word is longer than a row.
-std::vector<std::string> wrap(std::string_view message) {
-  std::vector<std::string> rows;
-  while (!message.empty() && rows.size() < kMaxMessageRows) {
-    if (message.size() <= kTextColumns) {
-      rows.emplace_back(message);
-      break;
-    }
-    std::size_t cut = message.rfind(' ', kTextColumns);
-    if (cut == std::string_view::npos || cut == 0) cut = kTextColumns;
-    rows.emplace_back(message.substr(0, cut));
-    message.remove_prefix(cut);
-    while (!message.empty() && message.front() == ' ') message.remove_prefix(1);
-  }
-  return rows;
-}
-
 }  // namespace
 
 void drawErrorBox(Page& page, std::string_view message) {
-  const std::vector<std::string> rows = wrap(message);
+  const std::vector<std::string> rows = wrapAtBlanks(message, kTextColumns, kMaxMessageRows);
   // Title, blank, the message, blank, the hint.
   const int height = static_cast<int>(rows.size()) + 4;
   const int firstRow = (TextScreen::kRows - height) / 2 + 1;

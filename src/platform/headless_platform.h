@@ -42,6 +42,11 @@ class HeadlessPlatform : public Platform {
   explicit HeadlessPlatform(std::unique_ptr<FileService> files = nullptr,
                             HeadlessOptions options = {});
 
+  // No key queued, and the key stream (when there is one) has ended with no
+  // key left in it. Without a key stream the queued keys are a script that a
+  // test reads out as it likes: that input never ends here.
+  bool inputEnded() override { return !inputPending() && stream_ && stream_->ended(); }
+
   // Scripting.
   void queueKey(std::string key) { postKey(std::move(key)); }
   // Each character of `text` as one key.

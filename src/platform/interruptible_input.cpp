@@ -12,21 +12,35 @@ InterruptibleInput::InterruptibleInput(const ExitSignals& signals, int fd)
 
 InterruptibleInput::int_type InterruptibleInput::underflow() {
   if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-  for (;;) {
-    if (signals_.received()) return traits_type::eof();
+  return fill(-1) ? traits_type::to_int_type(*gptr()) : traits_type::eof();
+}
+
+std::streamsize InterruptibleInput::showmanyc() {
+  if (fill(0)) return egptr() - gptr();
+  return ended_ ? -1 : 0;
+}
+
+bool InterruptibleInput::fill(int timeout) {
+  while (!ended_) {
+    if (signals_.received()) break;
     pollfd watched[2] = {{fd_, POLLIN, 0}, {signals_.wakeDescriptor(), POLLIN, 0}};
-    if (poll(watched, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      return traits_type::eof();
+    const int ready = poll(watched, 2, timeout);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) break;
+    if (signals_.received()) break;
+    if (watched[0].revents == 0) {
+      if (timeout == 0) return false;
+      continue;
     }
-    if (signals_.received()) return traits_type::eof();
-    if (watched[0].revents == 0) continue;
     const ssize_t got = read(fd_, buffer_.data(), buffer_.size());
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return traits_type::eof();
+    if (got < 0 && errno == EAGAIN && timeout == 0) return false;
+    if (got <= 0) break;
     setg(buffer_.data(), buffer_.data(), buffer_.data() + got);
-    return traits_type::to_int_type(*gptr());
+    return true;
   }
+  ended_ = true;
+  return false;
 }
 
 }  // namespace qv

@@ -74,6 +74,12 @@ class Platform {
   // its work at most every few milliseconds. May throw ProgramExit like a key
   // read.
   void keepAlive();
+  // True once the input has ended with no key left in it: the headless
+  // mode's key stream. Never waits and takes no key. The game asks it where
+  // it plays on without reading keys (AUTO), so that the end of the input
+  // ends the program there as it does at a key read. The window's input never
+  // ends this way (closing it is a ProgramExit).
+  virtual bool inputEnded() { return false; }
 
   // A tone of a frequency for a number of clock ticks (18.2 per second),
   // queued so the program does not wait for it; and the standard beep

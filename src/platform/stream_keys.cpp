@@ -24,4 +24,16 @@ std::optional<std::string> StreamKeys::next() {
   }
 }
 
+bool StreamKeys::ended() {
+  std::streambuf& in = *in_.rdbuf();
+  for (;;) {
+    const std::streamsize available = in.in_avail();
+    if (available < 0) return true;
+    if (available == 0) return false;
+    if (!afterCr_ || in.sgetc() != '\n') return false;
+    in.sbumpc();
+    afterCr_ = false;
+  }
+}
+
 }  // namespace qv

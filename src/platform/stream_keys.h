@@ -14,6 +14,11 @@ class StreamKeys {
   explicit StreamKeys(std::istream& in) : in_(in) {}
   // The next key, or nothing at the end of the stream. Waits for the stream.
   std::optional<std::string> next();
+  // True when the stream has ended with no key left in it (an LF that
+  // closes a CR LF pair is none). Never waits: it asks the stream's buffer
+  // what it holds (in_avail), and a stream that cannot tell counts as going
+  // on.
+  bool ended();
 
  private:
   std::istream& in_;

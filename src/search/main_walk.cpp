@@ -10,6 +10,7 @@
 #include "board/movegen.h"
 #include "eval/piece_values.h"
 #include "search/engine.h"
+#include "search/search_root.h"
 
 namespace qv {
 
@@ -58,23 +59,6 @@ inline int pieceType(int code) {
 
 inline bool sameSquares(const Move& a, const Move& b) {
   return a.fromX == b.fromX && a.fromY == b.fromY && a.toX == b.toX && a.toY == b.toY;
-}
-
-// Keeps the entries of `list` that are among `wanted`, in their order; all of
-// them when `wanted` is empty or names none of them.
-void keepRootMoves(const std::vector<Move>& wanted, MoveList& list) {
-  if (wanted.empty()) return;
-  int kept = 0;
-  for (int i = 1; i <= list.count; ++i) {
-    if (std::find(wanted.begin(), wanted.end(), list[i].move()) != wanted.end()) ++kept;
-  }
-  if (kept == 0) return;
-  int n = 0;
-  for (int i = 1; i <= list.count; ++i) {
-    if (std::find(wanted.begin(), wanted.end(), list[i].move()) != wanted.end())
-      list[++n] = list[i];
-  }
-  list.count = static_cast<std::int16_t>(n);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/board.h"
+#include "search/search_root.h"
 
 namespace qv {
 
@@ -18,9 +19,9 @@ struct SearchLimits {
   // sets it so that no extension runs past the clock.
   double hardTimeLimit = 0.0;
   // The root moves to search (a protocol's searchmoves, or the lines still
-  // wanted after the best ones), in the root list's generation order; empty
-  // = every legal move. A move not legal at the root is passed over; when
-  // none is legal, every legal move is searched.
+  // wanted after the best ones), in any order: the root list keeps its own
+  // (keepRootMoves); empty = every legal move. A move not legal at the root
+  // is passed over; when none is legal, every legal move is searched.
   std::vector<Move> rootMoves;
   // Stop once this many evaluations are counted, also inside depth 1; 0 =
   // none. The search makes exactly this many then (or fewer when it ends
@@ -45,9 +46,12 @@ struct SearchRequest {
   SearchLimits limits;
 };
 
-// The request for the side to move of `position` (the engine plays it, so
+// The request for the side to move of `root` (the engine plays it, so
 // userSide is the other colour), both move lists counted as the game-end test
 // leaves them, with `maxDepth` and no time limit; searchStartTime is left 0.
+SearchRequest searchRequestFor(const SearchRoot& root, int maxDepth);
+
+// The same for the root of `position` with `sideToMove` to move.
 SearchRequest searchRequestForSideToMove(const Position& position, int sideToMove, int maxDepth);
 
 struct SearchResult {

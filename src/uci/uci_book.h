@@ -9,6 +9,7 @@
 #include "book/book_database.h"
 #include "platform/files.h"
 #include "platform/random_source.h"
+#include "search/search_root.h"
 
 namespace qv::uci {
 
@@ -17,10 +18,11 @@ struct UciBookAnswer {
   std::string problem;       // why the book could not be read (empty when it was)
 };
 
-// The book move for `sideToMove` in `position`, as the game picks it; the
-// book's file errors (a missing BOOK.REC, a broken index) and a failed pick
-// come back as the problem instead of ending the program.
+// The book move of `root`'s side to move, as the game picks it among the
+// root's legal moves; the book's file errors (a missing BOOK.REC, a broken
+// index) and a failed pick come back as the problem instead of ending the
+// program.
 UciBookAnswer bookMoveFor(BookState& book, FileService& files, RandomSource& random,
-                          const Position& position, int sideToMove);
+                          const SearchRoot& root);
 
 }  // namespace qv::uci

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "board/movegen.h"
 #include "board/notation.h"
 #include "search/search_tables.h"
 #include "uci/uci_time_budget.h"
@@ -21,13 +20,9 @@ bool isGoKeyword(std::string_view word) {
   return std::find(std::begin(kKeywords), std::end(kKeywords), word) != std::end(kKeywords);
 }
 
-// The root moves of searchmoves that are legal in `position`, in the order
-// sent, each once.
-std::vector<Move> legalRootMoves(const std::vector<std::string>& texts, const UciPosition& position,
-                                 std::vector<std::string>& messages) {
-  Position pos = position.position;
-  MoveList legal;
-  generateMoves(pos, position.sideToMove, legal);
+// The moves searchmoves names among `legal`, in the order sent, each once.
+std::vector<Move> searchmovesOf(const std::vector<std::string>& texts, const MoveList& legal,
+                                std::vector<std::string>& messages) {
   std::vector<Move> moves;
   for (const std::string& text : texts) {
     const auto record = findUciMove(legal, text);
@@ -84,8 +79,8 @@ GoParameters readGoCommand(std::span<const std::string_view> words,
   return go;
 }
 
-SearchPlan planSearch(const GoParameters& go, const UciPosition& position,
-                      const UciOptions& options, std::vector<std::string>& messages) {
+SearchPlan planSearch(const GoParameters& go, const SearchRoot& root, const UciOptions& options,
+                      std::vector<std::string>& messages) {
   SearchPlan plan;
   plan.infinite = go.infinite;
   plan.ponder = go.ponder && !go.infinite;
@@ -93,12 +88,11 @@ SearchPlan planSearch(const GoParameters& go, const UciPosition& position,
   plan.limits.maxDepth = go.infinite || nodes ? kMaxSearchDepth : kGameDepthLimit;
   if (go.mate) {
     if (*go.mate >= 1) {
-      plan.limits.mateLimit = static_cast<int>(std::min<long long>(*go.mate, kMaxSearchDepth));
+      // Clamped before it is doubled, so that no count overflows.
+      const int mate = static_cast<int>(std::min<long long>(*go.mate, kMaxSearchDepth));
+      plan.limits.mateLimit = mate;
       // A mate in N is found by depth 2N - 1.
-      if (!go.infinite) {
-        plan.limits.maxDepth =
-            static_cast<int>(std::min<long long>(2 * *go.mate - 1, kMaxSearchDepth));
-      }
+      if (!go.infinite) plan.limits.maxDepth = std::min(2 * mate - 1, kMaxSearchDepth);
     } else {
       messages.push_back("go: mate needs a number of moves from 1; ignored");
     }
@@ -119,8 +113,8 @@ SearchPlan planSearch(const GoParameters& go, const UciPosition& position,
     }
     plan.limits.maxDepth = static_cast<int>(depth);
   }
-  plan.limits.rootMoves = legalRootMoves(go.searchMoves, position, messages);
-  const int side = position.sideToMove;
+  plan.limits.rootMoves = searchmovesOf(go.searchMoves, root.legal, messages);
+  const int side = root.sideToMove;
   const bool onClock = (side == kWhite ? go.whiteTime : go.blackTime).has_value();
   plan.lines = onClock ? 1 : options.multiPv;
   if (go.infinite) return plan;  // until stop, whatever the clock says

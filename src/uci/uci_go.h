@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "search/search_request.h"
+#include "search/search_root.h"
 #include "uci/uci_options.h"
-#include "uci/uci_position.h"
 
 namespace qv::uci {
 
@@ -56,9 +56,9 @@ struct SearchPlan {
 // for go mate N, and the game's 10 for the rest. The time limits come from
 // moveTimeLimits with the Move Overhead option; nodes and mate become the
 // node and mate limits; searchmoves the root moves (a move that is not legal
-// in `position` is left out with a message; with none left, every move is
+// at `root` is left out with a message; with none left, every move is
 // searched).
-SearchPlan planSearch(const GoParameters& go, const UciPosition& position,
-                      const UciOptions& options, std::vector<std::string>& messages);
+SearchPlan planSearch(const GoParameters& go, const SearchRoot& root, const UciOptions& options,
+                      std::vector<std::string>& messages);
 
 }  // namespace qv::uci

@@ -4,9 +4,6 @@
 #include <cmath>
 #include <sstream>
 
-#include "board/attacks.h"
-#include "board/make_move.h"
-#include "board/movegen.h"
 #include "board/notation.h"
 #include "eval/piece_values.h"
 
@@ -36,34 +33,6 @@ std::string scoreText(int score, int depth, int matePlies) {
     text << "cp " << score;
   }
   return text.str();
-}
-
-std::vector<Move> playablePrefix(const Position& position, int sideToMove,
-                                 std::span<const Move> line) {
-  std::vector<Move> playable;
-  Position pos = position;
-  int side = sideToMove;
-  MoveList legal;
-  for (const Move& move : line) {
-    generateMoves(pos, side, legal);
-    bool found = false;
-    for (int i = 1; i <= legal.count && !found; ++i) found = legal[i].move() == move;
-    if (!found) break;
-    makeMove(pos, move);
-    playable.push_back(move);
-    side = otherSide(side);
-  }
-  return playable;
-}
-
-int pliesToMate(const Position& position, int sideToMove, std::span<const Move> line) {
-  if (line.empty()) return 0;
-  Position pos = position;
-  for (const Move& move : line) makeMove(pos, move);
-  const int side = line.size() % 2 == 0 ? sideToMove : otherSide(sideToMove);
-  MoveList legal;
-  generateMoves(pos, side, legal);
-  return legal.count == 0 && isKingAttacked(pos, side) ? static_cast<int>(line.size()) : 0;
 }
 
 std::string infoLine(const SearchFigures& figures) {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -18,23 +17,13 @@ namespace qv::uci {
 // MATE IN display.
 std::string scoreText(int score, int depth, int matePlies = 0);
 
-// The moves of `line` that can be played one after the other from the
-// position with `sideToMove` to move, up to the first that cannot (the walk's
-// line holds stale moves past a mate).
-std::vector<Move> playablePrefix(const Position& position, int sideToMove,
-                                 std::span<const Move> line);
-
-// The length of `line` (playable from the position) when it ends in
-// checkmate, else 0.
-int pliesToMate(const Position& position, int sideToMove, std::span<const Move> line);
-
 struct SearchFigures {
   int depth = 0;
   int score = 0;
   std::uint64_t nodes = 0;
-  double seconds = 0.0;  // since the go
-  std::vector<Move> pv;
-  int matePlies = 0;        // pliesToMate of pv
+  double seconds = 0.0;     // since the go
+  std::vector<Move> pv;     // playable from the root (playableLine)
+  int matePlies = 0;        // the plies of pv when it ends in checkmate, else 0
   int multiPv = 0;          // the line's rank with MultiPV above 1; 0 = no multipv word
   bool upperBound = false;  // the score is only an upper bound of pv's first move
 };

@@ -26,13 +26,14 @@ std::string repetitionKey(const Position& position, int sideToMove) {
 
 std::vector<Move> movesRepeatingAThirdTime(const UciPosition& root, std::span<const Move> moves) {
   const int replySide = otherSide(root.sideToMove);
+  const std::string rootKey = repetitionKey(root.position, root.sideToMove);
   std::vector<Move> repeating;
   for (const Move& move : moves) {
     Position after = root.position;
     makeMove(after, move);
     const std::string key = repetitionKey(after, replySide);
-    const auto stood = std::count(root.earlier.begin(), root.earlier.end(), key) +
-                       (key == repetitionKey(root.position, root.sideToMove) ? 1 : 0);
+    const auto stood =
+        std::count(root.earlier.begin(), root.earlier.end(), key) + (key == rootKey ? 1 : 0);
     if (stood >= 2) repeating.push_back(move);
   }
   return repeating;

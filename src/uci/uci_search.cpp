@@ -4,10 +4,9 @@
 #include <cstdlib>
 #include <optional>
 
-#include "board/attacks.h"
-#include "board/movegen.h"
 #include "board/notation.h"
 #include "eval/piece_values.h"
+#include "search/playable_line.h"
 #include "uci/uci_book.h"
 #include "uci/uci_info.h"
 #include "uci/uci_repetition.h"
@@ -44,15 +43,6 @@ class ChannelHost : public SearchHost {
   double startTime_;
 };
 
-std::vector<Move> legalMoves(const Position& position, int side) {
-  Position pos = position;
-  MoveList legal;
-  generateMoves(pos, side, legal);
-  std::vector<Move> moves;
-  for (int i = 1; i <= legal.count; ++i) moves.push_back(legal[i].move());
-  return moves;
-}
-
 // A root move's score as a search left it, with the figures of its line
 // when the score is its own.
 struct KnownMove {
@@ -78,7 +68,7 @@ std::vector<RootMoveScore> scoresOf(const RootKnowledge& known) {
 // final line.
 class InfoObserver : public SearchObserver {
  public:
-  InfoObserver(SearchChannel& channel, const Engine& engine, Clock& clock, const UciPosition& root,
+  InfoObserver(SearchChannel& channel, const Engine& engine, Clock& clock, const SearchRoot& root,
                double startTime, bool showLines)
       : channel_(channel),
         engine_(engine),
@@ -107,7 +97,7 @@ class InfoObserver : public SearchObserver {
       for (int k = 1; k <= rootMoveCount; ++k) {
         const Move& move = walk.plyMoves[1][k];
         SearchFigures line{1, walk.rootScores[k], 0, 0.0, {move}};
-        line.matePlies = pliesToMate(root_.position, root_.sideToMove, line.pv);
+        line.matePlies = playableLine(root_, line.pv).matePlies;
         depthOne_.moves.push_back(KnownMove{{move, walk.rootScores[k], true}, line});
       }
     }
@@ -214,9 +204,9 @@ class InfoObserver : public SearchObserver {
 
  private:
   SearchFigures figures(int depth, int score, std::span<const Move> line, std::uint64_t nodes) {
-    SearchFigures shown{depth, score, earlierNodes_ + nodes, elapsed(),
-                        playablePrefix(root_.position, root_.sideToMove, line)};
-    shown.matePlies = pliesToMate(root_.position, root_.sideToMove, shown.pv);
+    PlayableLine played = playableLine(root_, line);
+    SearchFigures shown{depth, score, earlierNodes_ + nodes, elapsed(), std::move(played.moves)};
+    shown.matePlies = played.matePlies;
     return shown;
   }
 
@@ -229,7 +219,7 @@ class InfoObserver : public SearchObserver {
   SearchChannel& channel_;
   const Engine& engine_;
   Clock& clock_;
-  const UciPosition& root_;
+  const SearchRoot& root_;
   double startTime_;
   bool showLines_;
   double lastFigures_;  // when the figures were last sent
@@ -242,6 +232,18 @@ class InfoObserver : public SearchObserver {
 };
 
 }  // namespace
+
+SearchJob searchJobFor(const GoParameters& go, const UciPosition& position,
+                       const UciOptions& options, double startTime,
+                       std::vector<std::string>& messages) {
+  SearchJob job;
+  job.position = position;
+  job.root = SearchRoot(position.position, position.sideToMove);
+  job.plan = planSearch(go, job.root, options, messages);
+  job.options = options;
+  job.startTime = startTime;
+  return job;
+}
 
 struct UciSearcher::Answer {
   std::optional<Move> move;
@@ -261,32 +263,28 @@ void UciSearcher::newGame() {
 }
 
 std::string UciSearcher::search(const SearchJob& job, SearchChannel& channel) {
-  const Position& root = job.position.position;
-  const int side = job.position.sideToMove;
+  const SearchRoot& root = job.root;
   // No answer before stop (go infinite) or before ponderhit or stop (go ponder).
   const auto holdAnswer = [&] {
     if (job.plan.infinite) channel.waitForStop();
     if (job.plan.ponder) channel.waitForPonderEnd();
   };
-  const std::vector<Move> legal = legalMoves(root, side);
-  if (legal.empty()) {
+  if (root.legal.count == 0) {
     holdAnswer();
-    Position pos = root;
-    channel.send(isKingAttacked(pos, side) ? "info depth 0 score mate 0"
-                                           : "info depth 0 score cp 0");
+    channel.send(root.inCheck ? "info depth 0 score mate 0" : "info depth 0 score cp 0");
     return "0000";
   }
 
   ChannelHost host(services_.clock, channel, job);
-  const std::vector<Move>& allowed = job.plan.limits.rootMoves;
   if (job.options.ownBook && !job.plan.infinite) {
     const auto files = services_.bookFiles(job.options.bookPath);
-    const UciBookAnswer answer = bookMoveFor(book_, *files, services_.random, root, side);
+    const UciBookAnswer answer = bookMoveFor(book_, *files, services_.random, root);
     if (!answer.problem.empty()) {
       channel.send("info string no opening book (" + answer.problem + "); searching instead");
     }
-    if (answer.move && (allowed.empty() ||
-                        std::find(allowed.begin(), allowed.end(), *answer.move) != allowed.end())) {
+    const std::vector<Move> searched = root.movesToSearch(job.plan.limits.rootMoves);
+    if (answer.move &&
+        std::find(searched.begin(), searched.end(), *answer.move) != searched.end()) {
       if (job.plan.ponder) channel.waitForPonderEnd();
       if (job.plan.useTimeAccount) chargeBookMove(account_, host.clock() - job.startTime);
       const std::string move = uciMoveText(*answer.move);
@@ -300,7 +298,7 @@ std::string UciSearcher::search(const SearchJob& job, SearchChannel& channel) {
     }
   }
 
-  SearchRequest request = searchRequestForSideToMove(root, side, job.plan.limits.maxDepth);
+  SearchRequest request = searchRequestFor(root, job.plan.limits.maxDepth);
   request.limits = job.plan.limits;
   request.searchStartTime = job.startTime;
   if (job.plan.useTimeAccount) {
@@ -327,7 +325,7 @@ std::string UciSearcher::search(const SearchJob& job, SearchChannel& channel) {
 
 UciSearcher::Answer UciSearcher::searchOneLine(const SearchJob& job, const SearchRequest& request,
                                                SearchHost& host, SearchChannel& channel) {
-  InfoObserver observer(channel, *engine_, services_.clock, job.position, job.startTime, true);
+  InfoObserver observer(channel, *engine_, services_.clock, job.root, job.startTime, true);
   const SearchResult result = engine_->think(request, host, observer);
   Answer answer;
   answer.move = result.move;
@@ -342,10 +340,9 @@ UciSearcher::Answer UciSearcher::searchOneLine(const SearchJob& job, const Searc
 // of the deepest complete depth.
 UciSearcher::Answer UciSearcher::searchLines(const SearchJob& job, const SearchRequest& request,
                                              SearchHost& host, SearchChannel& channel) {
-  const UciPosition& root = job.position;
-  const std::vector<Move> candidates = request.limits.rootMoves.empty()
-                                           ? legalMoves(root.position, root.sideToMove)
-                                           : request.limits.rootMoves;
+  const SearchRoot& root = job.root;
+  const std::vector<Move>& wanted = request.limits.rootMoves;
+  const std::vector<Move> candidates = root.movesToSearch(wanted);
   const int lines = std::min<int>(job.plan.lines, static_cast<int>(candidates.size()));
   InfoObserver observer(channel, *engine_, services_.clock, root, job.startTime, false);
   std::uint64_t nodes = 0;
@@ -353,7 +350,7 @@ UciSearcher::Answer UciSearcher::searchLines(const SearchJob& job, const SearchR
   std::vector<SearchFigures> shown;  // the lines of the deepest complete depth
   for (int depth = 1; depth <= request.limits.maxDepth; ++depth) {
     std::vector<SearchFigures> found;
-    std::vector<Move> left = candidates;
+    std::vector<Move> taken;  // by the lines found at this depth
     for (int k = 1; k <= lines; ++k) {
       // The first search always runs: it gives the move to play.
       const std::uint64_t nodeLimit = request.limits.nodeLimit;
@@ -362,7 +359,7 @@ UciSearcher::Answer UciSearcher::searchLines(const SearchJob& job, const SearchR
       }
       SearchRequest one = request;
       one.limits.maxDepth = depth;
-      one.limits.rootMoves = left;
+      one.limits.rootMoves = root.movesToSearch(wanted, taken);
       if (nodeLimit != 0) one.limits.nodeLimit = nodeLimit - nodes;
       observer.startAnother(nodes);
       const SearchResult result = engine_->think(one, host, observer);
@@ -377,7 +374,7 @@ UciSearcher::Answer UciSearcher::searchLines(const SearchJob& job, const SearchR
       SearchFigures line = observer.finalFigures(result);
       line.multiPv = k;
       found.push_back(line);
-      left.erase(std::remove(left.begin(), left.end(), *result.move), left.end());
+      taken.push_back(*result.move);
     }
     if (static_cast<int>(found.size()) < lines) break;
     for (const SearchFigures& line : found) observer.send(infoLine(line));
@@ -411,13 +408,6 @@ UciSearcher::Answer UciSearcher::searchLines(const SearchJob& job, const SearchR
   return answer;
 }
 
-// The root moves a search of `request` chooses from: its root moves, or
-// every legal one.
-std::vector<Move> rootMovesOf(const SearchRequest& request, const UciPosition& root) {
-  return request.limits.rootMoves.empty() ? legalMoves(root.position, root.sideToMove)
-                                          : request.limits.rootMoves;
-}
-
 // A move that would make a position of the game stand for the third time is
 // a draw the GUI gives at once. Above kAvoidRepetitionAbove it is left out
 // for the best of the other moves, as far as that one beats the draw. The
@@ -429,15 +419,13 @@ std::vector<Move> rootMovesOf(const SearchRequest& request, const UciPosition& r
 void UciSearcher::avoidRepetition(const SearchJob& job, const SearchRequest& request,
                                   SearchHost& host, SearchChannel& channel, Answer& answer) {
   if (answer.figures.score <= kAvoidRepetitionAbove) return;
-  const UciPosition& root = job.position;
-  const std::vector<Move> searched = rootMovesOf(request, root);
-  const std::vector<Move> repeating = movesRepeatingAThirdTime(root, searched);
+  const SearchRoot& root = job.root;
+  const std::vector<Move>& wanted = request.limits.rootMoves;
+  const std::vector<Move> repeating =
+      movesRepeatingAThirdTime(job.position, root.movesToSearch(wanted));
   if (std::find(repeating.begin(), repeating.end(), *answer.move) == repeating.end()) return;
   const std::string move = uciMoveText(*answer.move);
-  std::vector<Move> others;
-  for (const Move& m : searched) {
-    if (std::find(repeating.begin(), repeating.end(), m) == repeating.end()) others.push_back(m);
-  }
+  const std::vector<Move> others = root.movesToSearch(wanted, repeating);
   const auto keep = [&] {
     channel.send("info string " + move +
                  " repeats a position a third time; no other move does better than a draw");
@@ -495,16 +483,16 @@ void UciSearcher::avoidRepetition(const SearchJob& job, const SearchRequest& req
 // the near-equal best played; the figures of the move played.
 UciSearcher::Answer UciSearcher::searchAtLevel(const SearchJob& job, const SearchRequest& request,
                                                SearchHost& host, SearchChannel& channel) {
-  const UciPosition& root = job.position;
+  const SearchRoot& root = job.root;
   // Reseeded from the clock for every move, as the book's pick is.
   services_.random.reseed();
   // A depth the go asks for caps the level's.
   StrengthLevel level = strengthLevel(job.options.elo);
   level.depth = std::min(level.depth, std::max(2, request.limits.maxDepth));
-  const std::vector<Move> repeating = movesRepeatingAThirdTime(root, rootMovesOf(request, root));
-  const StrengthAnswer found =
-      searchAtStrength(*engine_, root.position, root.sideToMove, level, request.limits,
-                       job.startTime, host, services_.random, repeating);
+  const std::vector<Move> repeating =
+      movesRepeatingAThirdTime(job.position, root.movesToSearch(request.limits.rootMoves));
+  const StrengthAnswer found = searchAtStrength(*engine_, root, level, request.limits,
+                                                job.startTime, host, services_.random, repeating);
   for (const Move& move : found.leftOut) {
     channel.send("info string " + uciMoveText(move) +
                  " would repeat a position a third time; left out");
@@ -515,8 +503,9 @@ UciSearcher::Answer UciSearcher::searchAtLevel(const SearchJob& job, const Searc
   answer.figures.score = found.score;
   answer.figures.nodes = found.nodeCount;
   answer.figures.seconds = services_.clock.monotonicSeconds() - job.startTime;
-  answer.figures.pv = playablePrefix(root.position, root.sideToMove, found.line);
-  answer.figures.matePlies = pliesToMate(root.position, root.sideToMove, answer.figures.pv);
+  PlayableLine played = playableLine(root, found.line);
+  answer.figures.pv = std::move(played.moves);
+  answer.figures.matePlies = played.matePlies;
   return answer;
 }
 

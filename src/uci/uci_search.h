@@ -3,9 +3,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "book/book_database.h"
 #include "search/engine.h"
+#include "search/search_root.h"
 #include "search/time_control.h"
 #include "uci/uci_channel.h"
 #include "uci/uci_go.h"
@@ -16,10 +18,20 @@ namespace qv::uci {
 
 struct SearchJob {
   UciPosition position;
+  // The position's root, built once for the go: its legal moves for the
+  // plan's searchmoves, the book, the searches, the info lines' best lines
+  // and the repetitions' moves.
+  SearchRoot root;
   SearchPlan plan;
   UciOptions options;
   double startTime = 0.0;  // the clock's monotonic seconds when go arrived
 };
+
+// The job of a go in `position`: its root, and the plan of `go` there (with
+// the plan's messages), started at `startTime`.
+SearchJob searchJobFor(const GoParameters& go, const UciPosition& position,
+                       const UciOptions& options, double startTime,
+                       std::vector<std::string>& messages);
 
 // The engine as one player of the protocol: the Engine with its best-line
 // memory, the book's search state and the game's hourly time account, kept

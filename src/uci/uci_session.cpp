@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <istream>
 
-#include "board/movegen.h"
 #include "board/notation.h"
 #include "uci/uci_go.h"
 #include "uci/uci_tokens.h"
@@ -37,11 +36,8 @@ std::string printable(std::string_view text) {
 }
 
 // The first legal move, for a search that failed.
-std::string anyLegalMove(const UciPosition& position) {
-  Position pos = position.position;
-  MoveList legal;
-  generateMoves(pos, position.sideToMove, legal);
-  return legal.count > 0 ? uciMoveText(legal[1].move()) : "0000";
+std::string anyLegalMove(const SearchRoot& root) {
+  return root.legal.count > 0 ? uciMoveText(root.legal[1].move()) : "0000";
 }
 
 }  // namespace
@@ -187,11 +183,8 @@ void UciSession::startSearch(const std::vector<std::string_view>& words) {
   waitForSearch();
   std::vector<std::string> messages;
   const GoParameters go = readGoCommand(words, messages);
-  SearchJob job;
-  job.startTime = services_.clock.monotonicSeconds();
-  job.position = position_;
-  job.plan = planSearch(go, position_, options_, messages);
-  job.options = options_;
+  const SearchJob job =
+      searchJobFor(go, position_, options_, services_.clock.monotonicSeconds(), messages);
   sendInfos(messages);
   {
     const std::lock_guard lock(mutex_);
@@ -209,7 +202,7 @@ void UciSession::runSearch(const SearchJob& job) {
     move = searcher_.search(job, channel_);
   } catch (const std::exception& error) {
     sendInfo(std::string("the search failed: ") + error.what());
-    move = anyLegalMove(job.position);
+    move = anyLegalMove(job.root);
   }
   const std::lock_guard lock(mutex_);
   // Over before the GUI can see the answer, so that a go sent right after
@@ -228,6 +221,10 @@ int runUciSession(std::istream& in, std::ostream& out, UciServices services) {
   LineReader reader(in);
   std::string line;
   while (reader.next(line)) {
+    if (reader.cut()) {
+      session.sendInfo("a line longer than " + std::to_string(reader.longest()) +
+                       " bytes: the rest of it is ignored");
+    }
     if (!session.handleLine(line)) return 0;
   }
   session.handleLine("quit");

@@ -54,6 +54,9 @@ class UciSession {
 
   bool searching();
 
+  // An info string line (control characters shown as '?', a long text cut).
+  void sendInfo(const std::string& text);
+
  private:
   class Channel : public SearchChannel {
    public:
@@ -69,7 +72,6 @@ class UciSession {
   };
 
   void send(const std::string& line);
-  void sendInfo(const std::string& text);
   void sendInfos(const std::vector<std::string>& texts);
   void answerUci();
   void startSearch(const std::vector<std::string_view>& words);
@@ -95,7 +97,9 @@ class UciSession {
 };
 
 // Runs a session on `in` and `out` until quit; the end of the input counts
-// as quit. Lines end with LF, CR or CR LF. Returns the exit status, 0.
+// as quit. Lines end with LF, CR or CR LF; a line longer than kLongestLine
+// is cut there, said in an info string, and the part kept is handled.
+// Returns the exit status, 0.
 int runUciSession(std::istream& in, std::ostream& out, UciServices services);
 
 }  // namespace qv::uci

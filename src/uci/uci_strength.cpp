@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "board/attacks.h"
-#include "board/make_move.h"
-#include "board/movegen.h"
 #include "eval/piece_values.h"
 #include "uci/uci_repetition.h"
 
@@ -113,36 +110,22 @@ std::size_t chooseNearEqual(std::span<const int> scores, int margin, int bestSha
   return best;  // random was 1 (or rounding left it at the end)
 }
 
-StrengthAnswer searchAtStrength(Engine& engine, const Position& position, int sideToMove,
-                                const StrengthLevel& level, const SearchLimits& limits,
-                                double startTime, SearchHost& host, RandomSource& random,
-                                std::span<const Move> repeating) {
+StrengthAnswer searchAtStrength(Engine& engine, const SearchRoot& root, const StrengthLevel& level,
+                                const SearchLimits& limits, double startTime, SearchHost& host,
+                                RandomSource& random, std::span<const Move> repeating) {
   SilentObserver silent;
   StrengthAnswer answer;
-  Position root = position;
-  MoveList legal;
-  generateMoves(root, sideToMove, legal);
-  // The root moves asked for (all of them when none of those is legal).
-  std::vector<Move> candidates;
-  for (int i = 1; i <= legal.count; ++i) {
-    const Move move = legal[i].move();
-    const auto& wanted = limits.rootMoves;
-    if (wanted.empty() || std::find(wanted.begin(), wanted.end(), move) != wanted.end()) {
-      candidates.push_back(move);
-    }
-  }
-  if (candidates.empty()) {
-    for (int i = 1; i <= legal.count; ++i) candidates.push_back(legal[i].move());
-  }
-  const int replySide = otherSide(sideToMove);
+  // The root moves in the list's order.
+  MoveList candidates = root.legal;
+  keepRootMoves(limits.rootMoves, candidates);
   std::vector<int> scores;
   std::vector<std::vector<Move>> lines;
-  for (const Move& move : candidates) {
+  for (int i = 1; i <= candidates.count; ++i) {
+    const Move move = candidates[i].move();
     // A stop ends the searches; the moves searched so far are chosen from.
     if (!scores.empty() && host.abortRequested()) break;
-    Position after = position;
-    makeMove(after, move);
-    SearchRequest request = searchRequestForSideToMove(after, replySide, level.depth - 1);
+    const SearchRoot after = root.after(move);
+    SearchRequest request = searchRequestFor(after, level.depth - 1);
     request.limits.maxDepth = std::max(1, level.depth - 1);
     request.limits.timeBudget = limits.timeBudget;
     request.limits.hardTimeLimit = limits.hardTimeLimit;
@@ -158,7 +141,7 @@ StrengthAnswer searchAtStrength(Engine& engine, const Position& position, int si
       scores.push_back(-reply.score);
       line.push_back(*reply.move);
     } else {  // the move mates or stalemates
-      scores.push_back(isKingAttacked(after, replySide) ? kMateScore : 0);
+      scores.push_back(after.inCheck ? kMateScore : 0);
     }
     lines.push_back(std::move(line));
   }
@@ -176,7 +159,7 @@ StrengthAnswer searchAtStrength(Engine& engine, const Position& position, int si
         return answer;
       }
     }
-    SearchRequest request = searchRequestForSideToMove(position, sideToMove, level.depth);
+    SearchRequest request = searchRequestFor(root, level.depth);
     request.limits = limits;
     request.limits.maxDepth = level.depth;
     if (!answer.leftOut.empty()) {

@@ -13,6 +13,7 @@
 #include "search/engine.h"
 #include "search/search_host.h"
 #include "search/search_request.h"
+#include "search/search_root.h"
 
 namespace qv::uci {
 
@@ -55,19 +56,18 @@ struct StrengthAnswer {
   std::vector<Move> leftOut;
 };
 
-// Plays `level` in `position` (`sideToMove` to move, at least one legal
-// move): every root move (those of limits.rootMoves when some of them are
-// legal) is searched to level.depth - 1 after it with `engine`, under the
-// time limits of `limits` counted from `startTime` and its node limit shared
-// by all; then one is chosen by chooseNearEqual with the next value of
-// `random`. A stop (the host's abort) leaves the moves not yet searched out.
-// A mate seen for the side to move is played as the engine's own search at
-// the level's depth finds it, so that the mate comes. The moves of
-// `repeating` (each a draw by repetition) are left out while the best score
-// is above kAvoidRepetitionAbove and another move beats the draw.
-StrengthAnswer searchAtStrength(Engine& engine, const Position& position, int sideToMove,
-                                const StrengthLevel& level, const SearchLimits& limits,
-                                double startTime, SearchHost& host, RandomSource& random,
-                                std::span<const Move> repeating = {});
+// Plays `level` at `root` (at least one legal move): every root move that a
+// search given limits.rootMoves takes (keepRootMoves: in the list's order) is
+// searched to level.depth - 1 after it with `engine`, under the time limits
+// of `limits` counted from `startTime` and its node limit shared by all; then
+// one is chosen by chooseNearEqual with the next value of `random`. A stop
+// (the host's abort) leaves the moves not yet searched out. A mate seen for
+// the side to move is played as the engine's own search at the level's depth
+// finds it, so that the mate comes. The moves of `repeating` (each a draw by
+// repetition) are left out while the best score is above
+// kAvoidRepetitionAbove and another move beats the draw.
+StrengthAnswer searchAtStrength(Engine& engine, const SearchRoot& root, const StrengthLevel& level,
+                                const SearchLimits& limits, double startTime, SearchHost& host,
+                                RandomSource& random, std::span<const Move> repeating = {});
 
 }  // namespace qv::uci

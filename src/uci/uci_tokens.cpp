@@ -50,6 +50,7 @@ std::string lowerCase(std::string_view text) {
 
 bool LineReader::next(std::string& line) {
   line.clear();
+  cut_ = false;
   std::streambuf& in = *in_.rdbuf();
   bool any = false;
   for (;;) {
@@ -63,7 +64,11 @@ bool LineReader::next(std::string& line) {
     afterCr_ = c == '\r';
     if (closesPair) continue;
     if (c == '\n' || c == '\r') return true;
-    line.push_back(static_cast<char>(c));
+    if (line.size() < longest_) {
+      line.push_back(static_cast<char>(c));
+    } else {
+      cut_ = true;
+    }
     any = true;
   }
 }

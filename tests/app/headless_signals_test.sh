@@ -2,7 +2,8 @@
 # quorvantel --headless ended from outside: SIGTERM, SIGINT and SIGHUP while
 # it waits for a key, and SIGTERM while the engine searches, each end it at
 # once like the end of its input (status 0, the screen text and screenshot
-# written); endless input (yes, /dev/zero) keeps its memory flat.
+# written); the end of the input ends AUTO play too, between moves and in a
+# search; endless input (yes, /dev/zero) keeps its memory flat.
 #
 #   headless_signals_test.sh PROGRAM
 set -uo pipefail
@@ -42,19 +43,25 @@ start() {
   printf '%b' "$1" >&3
 }
 
-# finish SIGNAL WHAT: sends SIGNAL, which must end the program within five
-# seconds (at once; the margin is for a loaded machine) with status 0 and the
-# page files written.
+# finish SIGNAL WHAT: sends SIGNAL (or, for EOF, ends the input), which must
+# end the program within fifteen seconds (at once; the margin is for a loaded
+# machine) with status 0 and the page files written.
 finish() {
-  kill -"$1" "$pid"
-  wait_for 150 stopped || fail "$2: still running fifteen seconds after SIG$1"
+  local cause="SIG$1"
+  if [ "$1" = EOF ]; then
+    cause="the end of its input"
+    exec 3>&-
+  else
+    kill -"$1" "$pid"
+  fi
+  wait_for 150 stopped || fail "$2: still running fifteen seconds after $cause"
   wait "$pid"
   local status=$?
   pid=
   exec 3>&-
-  [ "$status" -eq 0 ] || fail "$2: exit status $status after SIG$1"
-  [ -s page.png ] || fail "$2: no screenshot after SIG$1"
-  grep -q Quorvantel page.txt || fail "$2: no screen text after SIG$1"
+  [ "$status" -eq 0 ] || fail "$2: exit status $status after $cause"
+  [ -s page.png ] || fail "$2: no screenshot after $cause"
+  grep -q Quorvantel page.txt || fail "$2: no screen text after $cause"
   [ -s err.txt ] && fail "$2: messages on stderr"
   return 0
 }
@@ -71,6 +78,25 @@ sleep 1
 running || fail "the search ended within a second"
 finish TERM "searching"
 grep -q THINKING page.txt || fail "searching: the page does not show the search"
+
+# AUTO reads no keys, yet the end of the input ends it: between the moves of
+# bare kings (which play on for ever), and inside a search without a time
+# limit.
+echo '4k3/8/8/8/8/8/8/4K3 w - - 0 1' >FEN.IN
+start 'FEN\rAUTO\r'
+wait_for 300 grep -qs ' \.\.\. ' CHESS.LOG || fail "AUTO: no engine move"
+running || fail "AUTO: ended while its input is open"
+finish EOF "AUTO between moves"
+echo 'r2q1rk1/pp2bppp/2n1pn2/3p4/3P4/2NBPN2/PP3PPP/R2Q1RK1 w - - 0 10' >FEN.IN
+start 'TIME\r0\rFEN\rAUTO\r'
+sleep 1
+running || fail "AUTO: the search ended within a second"
+finish EOF "AUTO searching"
+grep -q THINKING page.txt || fail "AUTO searching: the page does not show the search"
+printf 'FEN\rAUTO\r' | timeout 60 "$program" --headless 2>err.txt
+status=$?
+[ "$status" -eq 0 ] || fail "AUTO on input that has ended: exit status $status"
+rm -f FEN.IN
 
 # Endless input: the resident memory after one and after three seconds.
 rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$pid/status"; }

@@ -107,9 +107,16 @@ if [ "$(id -u)" -eq 0 ] && command -v unshare >/dev/null &&
   unshare -m --propagation private bash -c '
     mount -t tmpfs -o size=8k tmpfs "$work/tmpfs" || exit 77
     head -c 4096 /dev/zero >"$work/tmpfs/filler"
-    cd "$work/tmpfs" && printf "TIME\r1\rAUTO\r" | timeout 300 "$program" --headless \
-      >/dev/null 2>"$work/tmpfs.err"
+    # The keys through a FIFO that stays open: the end of the input would end
+    # AUTO before the disk is full.
+    mkfifo "$work/input"
+    cd "$work/tmpfs" || exit 1
+    timeout 300 "$program" --headless <"$work/input" >/dev/null 2>"$work/tmpfs.err" &
+    exec 3>"$work/input"
+    printf "TIME\r1\rAUTO\r" >&3
+    wait $!
     echo $? >"$work/tmpfs.status"
+    exec 3>&-
     cp CHESS.LOG "$work/kept/CHESS.LOG"
     cd / && umount "$work/tmpfs"'
   case $? in

@@ -7,6 +7,7 @@
 #include "app/play_modes.h"
 #include "board/pgn_reader.h"
 #include "platform/disk_files.h"
+#include "support/temp_folder.h"
 
 namespace qv {
 namespace {
@@ -16,11 +17,8 @@ namespace fs = std::filesystem;
 class HeadlessPlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ =
-        fs::temp_directory_path() /
-        ("qv_play_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = test::freshTempFolder(
+        "play_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     options_.headless = true;
     options_.screenshot = (dir_ / "shot.png").string();
     options_.screenText = (dir_ / "shot.txt").string();
@@ -89,6 +87,21 @@ TEST_F(HeadlessPlayTest, UnreadableDataFilesInTheWorkingFolderArePassedOver) {
   EXPECT_NE(lines[4].find("OPENING BOOK"), std::string::npos) << lines[4];
 }
 
+// A lone book file in the working folder (here an index of no book) is not
+// paired with the two others beside the program: the book there answers.
+TEST_F(HeadlessPlayTest, ALoneBookFileInTheWorkingFolderLeavesTheWholeBookElsewhere) {
+  fs::copy_file(fs::path(QV_PROGRAM_DIR) / "BOOK.REC", dir_ / "BOOK.REC");
+  std::ofstream(dir_ / "BOOK.IDX", std::ios::binary) << std::string(105 * 3, '7');
+  std::istringstream keys("e2e4\r");
+  std::ostringstream err;
+  EXPECT_EQ(runHeadless(options_, keys, err, makeDiskFileService({dir_, {QV_PROGRAM_DIR}})), 0);
+  EXPECT_EQ(err.str(), "");
+  const std::vector<std::string> lines = screenLines();
+  ASSERT_EQ(lines.size(), 25u);
+  EXPECT_NE(lines[4].find("OPENING BOOK"), std::string::npos) << lines[4];
+  EXPECT_NE(lines[6].find("1 - "), std::string::npos) << lines[6];
+}
+
 // --pgn: each game is appended when it is left, and the project's PGN reader
 // reads the file back to the games played.
 TEST_F(HeadlessPlayTest, ThePgnFileGetsEachGameWhenItIsLeft) {
@@ -148,6 +161,10 @@ TEST(PlayOptions, OptionsAreReadOrRefusedWithAMessage) {
            Case{{"--" + std::string(10'000'000, 'x')},
                 "quorvantel: unknown option '--" + std::string(58, 'x') +
                     "... (10000002 bytes)' (see quorvantel --help)\n"},
+           Case{{"--screenshot", "page", "--headless", "--screen-text", "page"},
+                "quorvantel: --screenshot 'page' and --screen-text 'page' are the same file\n"},
+           Case{{"--screen-text", "./page", "--screenshot", "page"},
+                "quorvantel: --screenshot 'page' and --screen-text './page' are the same file\n"},
            Case{{"--headless", "--square-pixels"},
                 "quorvantel: --square-pixels and --full-screen apply to the window, not "
                 "--headless\n"},

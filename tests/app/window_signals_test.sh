@@ -24,6 +24,7 @@ fail() {
   exit 1
 }
 
+private_home "$work/private"
 start_xvfb "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER SDL_AUDIODRIVER
 stopped() { ! kill -0 "$program_pid" 2>/dev/null; }

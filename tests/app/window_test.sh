@@ -26,7 +26,8 @@ fail() {
   exit 1
 }
 
-# A display of our own.
+# A display, and a home, of our own.
+private_home "$work/private"
 start_xvfb "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 
 # The program runs in an empty folder and finds PIECES.EGA beside itself.

@@ -10,6 +10,7 @@
 #include "book/book_layout.h"
 #include "book/book_numbers.h"
 #include "common/service_error.h"
+#include "platform/disk_files.h"
 #include "support/service_error_text.h"
 
 namespace qv {
@@ -55,6 +56,13 @@ class BookDatabase : public ::testing::Test {
   BookState book;
   const std::string white = startKey('W');
 };
+
+// The disk service reads the book's three files from one folder.
+TEST(BookFiles, AreOneSetOfTheDiskFileService) {
+  const std::vector<std::string> book = {std::string(kBookDescriptionFile),
+                                         std::string(kBookIndexFile), std::string(kBookDataFile)};
+  EXPECT_EQ(FileLocations{}.dataSets, std::vector<std::vector<std::string>>{book});
+}
 
 TEST_F(BookDatabase, ThreeMovesOnOneChainComeInChainOrderThenTheSearchIsIdle) {
   folder.writeRecords("BOOK.IDX", {indexRecord(white, 0, 0, 3, 2), indexRecord(white, 0, 0, 1, 3),

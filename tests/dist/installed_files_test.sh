@@ -2,8 +2,9 @@
 # What `cmake --install` puts on a desktop, installed from the build into a
 # temporary root and checked with the tools a distribution checks them with:
 # the menu entry (desktop-file-validate), the software centre's metadata
-# (appstreamcli), the manual pages (man, whose warnings fail), the icon in
-# every size, and the names that tie them together.
+# (appstreamcli), the manual pages (man, whose warnings fail, and whose
+# synopses hold every option of the programs' usage), the icon in every size,
+# and the names that tie them together.
 #
 #   installed_files_test.sh BUILD_DIR
 # Exits 77 (skipped) where one of the checking tools is not installed.
@@ -59,4 +60,23 @@ for page in man6/quorvantel.6 man1/quorvantel-uci.1 man1/quorvantel-book.1; do
     >"$work/page.out" 2>"$work/page.err" || fail "man cannot render $page"
   [ -s "$work/page.err" ] && { cat "$work/page.err"; fail "man warns about $page"; }
 done
+# Each option in a command's usage (its --help) is in the synopsis of its
+# manual page, on the lines of that command.
+bin=$work/root/usr/bin
+synopsis() {
+  LC_ALL=C.UTF-8 MANWIDTH=80 man -l -Tutf8 "$share/man/$1" 2>/dev/null | col -bx |
+    sed -n '/^SYNOPSIS/,/^[A-Z]/p' | tr -s ' '
+}
+options_of() { grep -o -- '--[a-z][a-z-]*' | sort -u; }
+check_synopsis() {
+  local page=$1 program=$2 command=${3:-}
+  local usage=$("$bin/$program" $command --help | sed -n '/^usage:/,/^$/p' | options_of)
+  local shown=$(synopsis "$page" | grep -E -- "^ *$program ${command:+$command }" | options_of)
+  local missing=$(comm -23 <(echo "$usage") <(echo "$shown"))
+  [ -z "$missing" ] || fail "$page: the synopsis of '$program $command' leaves out" $missing
+}
+for command in perft analyse eval bench uci; do
+  check_synopsis man6/quorvantel.6 quorvantel "$command"
+done
+check_synopsis man1/quorvantel-book.1 quorvantel-book
 echo "Desktop entry, metadata, icons and manual pages installed and valid."

@@ -30,8 +30,10 @@ deb=$("$source_dir/scripts/package.sh" "$build" "$work") || fail "package.sh fai
 [[ $(basename "$deb") =~ ^quorvantel_[0-9][0-9.]*_amd64\.deb$ ]] || fail "package named $deb"
 echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
 
-# lintian as root says so on stderr; only its findings count.
-lintian --info "$deb" >"$work/lintian.txt" 2>/dev/null
+# lintian as root says so on stderr; only its findings count. Its cache of
+# the programs' ELF data goes into the test's own folder (it leaves it in
+# TMPDIR).
+TMPDIR=$work lintian --info "$deb" >"$work/lintian.txt" 2>/dev/null
 sed 's/^/  lintian: /' "$work/lintian.txt"
 grep -q '^E:' "$work/lintian.txt" && fail "lintian reports errors"
 

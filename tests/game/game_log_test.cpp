@@ -5,6 +5,7 @@
 
 #include "game/game_log.h"
 #include "platform/disk_files.h"
+#include "support/temp_folder.h"
 
 namespace qv {
 namespace {
@@ -43,9 +44,7 @@ TEST(GameLog, EntryLines) {
 
 TEST(GameLog, WritesWholeEntriesWithCrLf) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / "qv_game_log_test";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = test::freshTempFolder("game_log_test");
   auto files = makeDiskFileService({dir, {}});
   GameLog log(*files);
   log.writeHeader("01-02-2027", "03:04:05");

@@ -10,8 +10,12 @@
 #include "board/notation.h"
 #include "board/position_key.h"
 #include "common/service_error.h"
+#include "game/notice_line.h"
 #include "game_fixture.h"
+#include "page/ega_palette.h"
+#include "page/page.h"
 #include "support/board_text.h"
+#include "ui/screen_layout.h"
 
 namespace qv::test {
 namespace {
@@ -103,8 +107,51 @@ TEST_F(GameTest, AMissingFenInIsRefusedAndTheGameGoesOn) {
 TEST_F(GameTest, AnOversizedFenInIsRefusedAndTheGameGoesOn) {
   files_->put("FEN.IN", std::string(70000, ' ') + "\nk7/8/8/8/8/8/8/K7 w - - 0 1\n");
   play("FEN\r");
-  EXPECT_EQ(text(21, 52, 28), "FEN.IN: larger than 65536 by");
+  EXPECT_EQ(text(21, 52, 29), "FEN.IN: larger than 65536    ");
+  EXPECT_EQ(text(22, 52, 29), "bytes                        ");
   EXPECT_EQ(placementOf(savedBoard()), kStartPlacement);
+  // Both rows are blanked at the next entry.
+  play("FEN\rFLIP\r");
+  EXPECT_EQ(text(22, 52, 29), std::string(29, ' '));
+}
+
+// The notice keeps a file error's reason whole in the panel's 29 columns:
+// on row 21, and on row 22 when it is longer.
+TEST(Notice, AReasonTooLongForOneRowGoesOnTheNext) {
+  struct Case {
+    std::string text;
+    std::string first;
+    std::string second;  // row 22 as it was when the notice takes one row
+  };
+  const std::string before = "BOOK LINE 16";
+  for (const Case& c : {
+           Case{"FEN.IN: File not found", "FEN.IN: File not found", before},
+           Case{"FEN.IN: cannot be read (Permission denied)", "FEN.IN: cannot be read",
+                "(Permission denied)"},
+           Case{"FEN.IN: cannot be read (not a regular file)", "FEN.IN: cannot be read",
+                "(not a regular file)"},
+           Case{"FEN.IN: larger than 65536 bytes", "FEN.IN: larger than 65536", "bytes"},
+           // Only full rows keep it whole.
+           Case{"FEN.IN: cannot be read (Too many levels of symbolic links)",
+                "FEN.IN: cannot be read (Too m", "any levels of symbolic links)"},
+           Case{std::string(29, 'a') + std::string(40, 'b'), std::string(29, 'a'),
+                std::string(29, 'b')},
+       }) {
+    Page page;
+    writeAt(page, 22, 52, before, false);
+    const int rows = showNotice(page, c.text);
+    const auto row = [&](int r) {
+      std::string text = page.rowText(r).substr(51);
+      text.erase(text.find_last_not_of(' ') + 1);
+      return text;
+    };
+    EXPECT_EQ(row(21), c.first) << c.text;
+    EXPECT_EQ(row(22), c.second) << c.text;
+    EXPECT_EQ(page.cell(21, 52).color, color::kLightRed);
+    clearNotice(page, rows);
+    EXPECT_EQ(row(21), "") << c.text;
+    EXPECT_EQ(row(22), rows == 1 ? before : "") << c.text;
+  }
 }
 
 // FEN.IN can give a position where the side not to move stands in check (or

@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include "support/temp_folder.h"
+
 namespace qv {
 namespace {
 
@@ -55,8 +57,7 @@ TEST(DesktopDevices, OnlyDesktopVideoDriversCountUnlessChosenByHand) {
 }
 
 TEST(DesktopDevices, AudioIsTriedOnlyWhereASoundDeviceMayAnswer) {
-  const fs::path root = fs::temp_directory_path() / "qv_sound_devices";
-  fs::remove_all(root);
+  const fs::path root = test::freshTempFolder("sound_devices");
   fs::create_directories(root / "dev/snd");
   fs::create_directories(root / "home");
   fs::create_directories(root / "run/pulse");

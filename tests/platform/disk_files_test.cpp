@@ -1,8 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <functional>
@@ -10,6 +14,7 @@
 #include "common/service_error.h"
 #include "platform/disk_files.h"
 #include "support/service_error_text.h"
+#include "support/temp_folder.h"
 
 namespace qv {
 namespace {
@@ -19,10 +24,8 @@ namespace fs = std::filesystem;
 class DiskFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("qv_files_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
+    root_ = test::freshTempFolder(
+        "files_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::create_directories(root_ / "work");
     fs::create_directories(root_ / "share");
     files_ = makeDiskFileService({root_ / "work", {root_ / "share"}});
@@ -62,6 +65,41 @@ TEST_F(DiskFilesTest, DataFilesAreFoundInTheDataFoldersWorkingFilesAreNot) {
   EXPECT_EQ(files_->readTextLines("BOOK.REC", FileKind::Data), std::vector<std::string>{"local"});
   EXPECT_EQ(errorOf([&] { files_->readBinaryFile("PIECES.EGA", FileKind::Data); }),
             "PIECES.EGA: File not found");
+}
+
+// The book's three files come from one folder: the first that holds them
+// all readable. Only where none does is each taken where it is found first.
+TEST_F(DiskFilesTest, TheFilesOfASetComeFromTheFirstFolderThatHoldsThemAll) {
+  const FileLocations locations{root_ / "work", {root_ / "share"}};
+  const auto readRec = [&] { return files_->readTextLines("BOOK.REC", FileKind::Data); };
+  const auto idxBytes = [&] {
+    return files_->openRecordFile("BOOK.IDX", 1, FileKind::Data)->byteSize();
+  };
+  // No folder holds the whole set: each file where it is found first.
+  write(root_ / "work/BOOK.IDX", "lone");
+  write(root_ / "share/BOOK.REC", "shared\n");
+  EXPECT_EQ(idxBytes(), 4u);
+  EXPECT_EQ(dataFolderOf(locations, "BOOK.IDX"), std::nullopt);
+  EXPECT_EQ(readRec(), std::vector<std::string>{"shared"});
+  // The shared folder holds the whole set: the lone BOOK.IDX is passed over.
+  write(root_ / "share/BOOK.IDX", "shared index");
+  write(root_ / "share/BOOK.DBA", "");
+  EXPECT_EQ(idxBytes(), 12u);
+  EXPECT_EQ(dataFolderOf(locations, "BOOK.IDX"), root_ / "share");
+  // A whole set in the current folder comes first; one of its files that
+  // cannot be read spoils the set.
+  write(root_ / "work/BOOK.REC", "local\n");
+  fs::create_directories(root_ / "work/BOOK.DBA");
+  EXPECT_EQ(readRec(), std::vector<std::string>{"shared"});
+  fs::remove(root_ / "work/BOOK.DBA");
+  write(root_ / "work/BOOK.DBA", "");
+  EXPECT_EQ(readRec(), std::vector<std::string>{"local"});
+  EXPECT_EQ(idxBytes(), 4u);
+  EXPECT_EQ(dataFolderOf(locations, "BOOK.DBA"), root_ / "work");
+  // Files of no set are looked up on their own.
+  write(root_ / "share/PIECES.EGA", "p");
+  EXPECT_EQ(dataFolderOf(locations, "PIECES.EGA"), root_ / "share");
+  EXPECT_EQ(dataFolderOf(locations, "FEN.IN"), std::nullopt);
 }
 
 // A package installed under another prefix than the build's reads its own
@@ -147,6 +185,44 @@ TEST_F(DiskFilesTest, LinksAtAWorkingFilesNameAreNeverWrittenThrough) {
 
 // A second service (a second game) in the folder keeps out of the log that
 // the first holds; the first may make its log anew (Esc) as often as it likes.
+// The temporary files that killed games left beside CHESS.LOG go when the log
+// is made anew; those of a running process or held locked stay, and so does
+// every other name.
+TEST_F(DiskFilesTest, TheTemporaryFilesOfKilledWritersAreRemovedWhenTheLogIsMade) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  const std::string dead = std::to_string(child);
+  const std::string living = std::to_string(::getpid());
+  const fs::path work = root_ / "work";
+  const std::vector<std::string> stale = {"CHESS.LOG." + dead + "-0.tmp",
+                                          "CHESS.LOG." + dead + "-13.tmp"};
+  const std::vector<std::string> kept = {
+      "CHESS.LOG." + living + "-0.tmp", "CHESS.LOG." + dead + "-1.tmp",  // locked below
+      "CHESS.LOG." + dead + ".tmp",     "CHESS.LOG.x-0.tmp",
+      "CHESS.LOGS." + dead + "-0.tmp",  "FEN.IN." + dead + "-0.tmp",
+      "CHESS.LOG." + dead + "-0.tmp.1"};
+  for (const auto& names : {stale, kept}) {
+    for (const std::string& name : names) write(work / name, "left");
+  }
+  const int locked = ::open((work / kept[1]).c_str(), O_RDONLY);
+  ASSERT_GE(locked, 0);
+  ASSERT_EQ(::flock(locked, LOCK_EX), 0);
+  files_->writeTextLines("CHESS.LOG", {"log"});
+  ::close(locked);
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(work)) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::vector<std::string> expected = kept;
+  expected.push_back("CHESS.LOG");
+  std::sort(left.begin(), left.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
+  EXPECT_EQ(contents(work / "CHESS.LOG"), "log\r\n");
+}
+
 TEST_F(DiskFilesTest, ALogInUseIsNotTakenOverByASecondGame) {
   files_->writeTextLines("CHESS.LOG", {"first"});
   auto second = makeDiskFileService({root_ / "work", {}});

@@ -4,9 +4,11 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <istream>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include "common/service_error.h"
@@ -49,13 +51,41 @@ TEST(ExitSignals, EachSignalIsRecordedAndTheHandlersBeforeComeBack) {
   });
 }
 
+// A pipe read as the headless mode reads standard input; `write` feeds it and
+// `closeWriter` ends it.
+class PipeInput {
+ public:
+  explicit PipeInput(const ExitSignals& signals) : fds_{pipeEnds()}, input_(signals, fds_[0]) {}
+  ~PipeInput() {
+    ::close(fds_[0]);
+    closeWriter();
+  }
+  std::istream& stream() { return in_; }
+  void write(std::string_view bytes) {
+    ASSERT_EQ(::write(fds_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  void closeWriter() {
+    if (fds_[1] >= 0) ::close(fds_[1]);
+    fds_[1] = -1;
+  }
+
+ private:
+  static std::array<int, 2> pipeEnds() {
+    std::array<int, 2> fds{-1, -1};
+    EXPECT_EQ(::pipe(fds.data()), 0);
+    return fds;
+  }
+
+  std::array<int, 2> fds_;
+  InterruptibleInput input_;
+  std::istream in_{&input_};
+};
+
 TEST(ExitSignals, AWaitingReadOfTheInputEndsWhenASignalArrives) {
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
   const ExitSignals signals;
-  InterruptibleInput input(signals, fds[0]);
-  std::istream in(&input);
-  ASSERT_EQ(write(fds[1], "ab", 2), 2);
+  PipeInput pipe(signals);
+  std::istream& in = pipe.stream();
+  pipe.write("ab");
   EXPECT_EQ(in.get(), 'a');
   EXPECT_EQ(in.get(), 'b');
   // The writer stays open: without the signal the next read would wait for
@@ -67,8 +97,35 @@ TEST(ExitSignals, AWaitingReadOfTheInputEndsWhenASignalArrives) {
   EXPECT_EQ(in.get(), std::char_traits<char>::eof());
   sender.join();
   EXPECT_TRUE(signals.received());
-  close(fds[0]);
-  close(fds[1]);
+}
+
+TEST(ExitSignals, TheEndOfTheInputIsSeenWithoutWaitingOnceNoKeyIsLeftInIt) {
+  const ExitSignals signals;
+  PipeInput pipe(signals);
+  HeadlessPlatform platform;
+  platform.setKeyStream(pipe.stream());
+  EXPECT_FALSE(platform.inputEnded());  // nothing yet, and the writer is open
+  pipe.write("a\r\nb");
+  EXPECT_EQ(platform.readKey(), "a");
+  EXPECT_EQ(platform.readKey(), "\r");
+  pipe.closeWriter();
+  EXPECT_FALSE(platform.inputEnded());  // b is still to be read
+  EXPECT_EQ(platform.readKey(), "b");
+  EXPECT_TRUE(platform.inputEnded());
+  EXPECT_TRUE(platform.inputEnded());
+  EXPECT_THROW(platform.readKey(), ProgramExit);
+
+  // An LF that closes a CR LF pair is no key.
+  PipeInput paired(signals);
+  HeadlessPlatform second;
+  second.setKeyStream(paired.stream());
+  paired.write("c\r");
+  EXPECT_EQ(second.readKey(), "c");
+  EXPECT_EQ(second.readKey(), "\r");
+  paired.write("\n");
+  EXPECT_FALSE(second.inputEnded());
+  paired.closeWriter();
+  EXPECT_TRUE(second.inputEnded());
 }
 
 TEST(ExitSignals, TheHeadlessPlatformEndsLikeTheEndOfItsInputOnASignal) {

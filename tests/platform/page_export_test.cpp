@@ -8,6 +8,7 @@
 #include "common/service_error.h"
 #include "page/ega_palette.h"
 #include "platform/page_export.h"
+#include "support/temp_folder.h"
 
 namespace qv {
 namespace {
@@ -40,10 +41,8 @@ Picture readPng(const fs::path& path) {
 class PageExportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("qv_export_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::create_directories(dir_);
+    dir_ = test::freshTempFolder(
+        "export_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     for (int c = 0; c < 16; ++c) page_.filledBox(c * 40, 0, c * 40 + 39, 9, c);
     page_.setPixel(0, 349, 12);
     page_.setTextColor(10);

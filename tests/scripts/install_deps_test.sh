@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# scripts/install-deps.sh with stand-ins for dpkg-query, apt-get and sudo:
+# scripts/install-deps.sh with stand-ins for dpkg-query, apt-get, sudo and id:
 # what it installs for playing and for the tests, nothing when all is there
 # (on any system), and one clear line instead of a package error on a
-# release it is not made for.
+# release it is not made for; as root and through sudo (which resets the
+# environment), apt-get runs with no questions and reads none of the input
+# (play.sh's input is the game's keys).
 #
 #   install_deps_test.sh SCRIPT
 set -uo pipefail
@@ -18,11 +20,28 @@ for last; do :; done
 grep -qx "$last" "$STUBS/installed" 2>/dev/null && echo "install ok installed"
 exit 0
 STUB
-cat >"$work/bin/apt-get" <<'STUB'
+# apt-get: its arguments into $work/calls, its DEBIAN_FRONTEND into
+# $work/frontends and what it reads into $work/read (sudo leaves it no
+# STUBS, so the folder is written in).
+cat >"$work/bin/apt-get" <<STUB
 #!/bin/sh
-echo "apt-get $*" >>"$STUBS/calls"
+echo "apt-get \$*" >>"$work/calls"
+echo "\${DEBIAN_FRONTEND:-unset}" >>"$work/frontends"
+cat >>"$work/read"
 STUB
-printf '#!/bin/sh\nexec "$@"\n' >"$work/bin/sudo"
+# sudo as it is set up on Debian: the command in a fresh environment (a PATH
+# of its own), VAR=value arguments before it set there.
+cat >"$work/bin/sudo" <<STUB
+#!/bin/sh
+echo sudo >>"$work/sudo"
+exec env -i PATH="$work/bin:/usr/bin:/bin" "\$@"
+STUB
+# id -u: the user's number STUB_UID (root by default).
+cat >"$work/bin/id" <<'STUB'
+#!/bin/sh
+[ "$1" = -u ] && { echo "${STUB_UID:-0}"; exit 0; }
+exec /usr/bin/id "$@"
+STUB
 chmod +x "$work/bin/"*
 export STUBS=$work PATH="$work/bin:$PATH"
 
@@ -65,7 +84,7 @@ run "the web page on Debian 12" 0 "$work/debian" "" --web &&
     '[[ $calls == *libsdl2-dev*emscripten* && $calls != *gtest* && $calls != *chromium* ]]'
 run "tests on Debian 12" 0 "$work/debian" "" --tests &&
   expect "--tests adds GoogleTest, clang, Xvfb, polyglot" \
-    '[[ $calls == *libsdl2-dev*emscripten*libgtest-dev*xvfb*polyglot*clang*chromium* ]]'
+    '[[ $calls == *libsdl2-dev*emscripten*libgtest-dev*xvfb*polyglot*clang*chromium\ chromium-sandbox* ]]'
 everything="build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1g-dev console-setup-linux"
 run "all there on another system" 0 "$work/ubuntu" "$everything" &&
   expect "nothing to install: no apt-get" '[ -z "$calls" ] && [ -z "$err" ]'
@@ -76,5 +95,27 @@ for release in ubuntu trixie missing; do
 done
 expect "the line names the system" '[[ $(QV_OS_RELEASE=$work/ubuntu "$script" 2>&1) == *"not Ubuntu 22.04.4 LTS;"* ]]'
 run "an unknown argument" 2 "$work/debian" "" --bogus
+
+# The game's keys on the input, as from play.sh, by root and by a user with
+# sudo: every apt-get runs non-interactive and reads none of them.
+for uid in 0 1000; do
+  rm -f "$work/calls" "$work/frontends" "$work/read" "$work/sudo"
+  : >"$work/installed"
+  printf 'E2E4\rQUIT\r' | {
+    STUB_UID=$uid QV_OS_RELEASE=$work/debian "$script" >/dev/null 2>"$work/err"
+    cat >"$work/after"
+  }
+  err=$(cat "$work/err") calls=$(cat "$work/calls" 2>/dev/null)
+  expect "uid $uid: apt-get runs twice, with DEBIAN_FRONTEND=noninteractive" \
+    '[ "$(cat "$work/frontends" 2>/dev/null)" = "$(printf "noninteractive\nnoninteractive")" ]'
+  expect "uid $uid: apt-get reads nothing of the input" '[ ! -s "$work/read" ]'
+  expect "uid $uid: the keys are left for the game" \
+    '[ "$(cat "$work/after")" = "$(printf "E2E4\rQUIT\r")" ]'
+  if [ "$uid" -eq 0 ]; then
+    expect "root: no sudo" '[ ! -e "$work/sudo" ]'
+  else
+    expect "a user: apt-get through sudo" '[ "$(wc -l <"$work/sudo")" -eq 2 ]'
+  fi
+done
 [ "$failed" -eq 0 ] && echo "1 passed, 0 failed"
 exit "$failed"

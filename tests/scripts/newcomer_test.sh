@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What a newcomer does first: clones the repository into an empty folder,
-# runs scripts/play.sh there (here --headless with a move and QUIT as the
-# keys) and expects the engine to answer the move from its book; then
+# is told by scripts/package.sh what to build first, runs scripts/play.sh
+# there (here --headless with a move and QUIT as the keys) and expects the
+# engine to answer the move from its book; then
 # installs the build as the README says. The suite's own builds cannot show
 # a missing piece of play.sh's build, since they build everything.
 #
@@ -32,6 +33,13 @@ git -c safe.directory="$source_dir" clone -q "$source_dir" "$work/quorvantel" ||
   fail "cannot clone $source_dir"
 cd "$work/quorvantel" || exit 1
 echo "cloned $(git log -1 --format='%h %s')"
+
+# scripts/package.sh before anything is built says what to run first.
+message=$(scripts/package.sh 2>&1)
+status=$?
+[ "$status" -eq 1 ] && [ "$(wc -l <<<"$message")" -eq 1 ] && [[ $message == *"run scripts/play.sh"* ]] ||
+  fail "scripts/package.sh on a fresh clone: exit status $status: $message"
+echo "scripts/package.sh first: $message"
 
 start=$(date +%s)
 printf 'e2e4\rQUIT\r' | scripts/play.sh --headless >play.log 2>&1

@@ -12,6 +12,19 @@ wait_for() {
   return 1
 }
 
+# private_home DIR: exports a HOME and XDG folders of the test's own under
+# DIR, so that what it starts (the window's display and audio libraries,
+# mesa's shader cache) writes nothing into the user's home or /tmp.
+private_home() {
+  local variable folder
+  for variable in HOME:home XDG_CONFIG_HOME:config XDG_CACHE_HOME:cache XDG_DATA_HOME:data \
+    XDG_STATE_HOME:state XDG_RUNTIME_DIR:runtime; do
+    folder=$1/${variable#*:}
+    mkdir -p -m 700 "$folder"
+    export "${variable%%:*}=$folder"
+  done
+}
+
 # start_xvfb DIR: starts a display of its own (its log in DIR) and exports
 # DISPLAY; sets xvfb_pid. Returns 1 when Xvfb did not start.
 start_xvfb() {

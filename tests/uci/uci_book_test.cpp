@@ -21,9 +21,10 @@ TEST(UciBook, TheBookMoveOrWhyThereIsNone) {
   BookState book;
   int side = kWhite;
   const Position pos = test::positionFromFen(kAfterE4, &side);
+  const SearchRoot root(pos, side);
 
   test::ScriptedRandom random({0.5});
-  UciBookAnswer answer = bookMoveFor(book, folder.files(), random, pos, side);
+  UciBookAnswer answer = bookMoveFor(book, folder.files(), random, root);
   ASSERT_TRUE(answer.move);
   EXPECT_EQ(uciMoveText(*answer.move), "e7e5");
   EXPECT_EQ(answer.problem, "");
@@ -32,13 +33,13 @@ TEST(UciBook, TheBookMoveOrWhyThereIsNone) {
   // pick is reported, and the book's state starts afresh.
   test::ScriptedRandom changing({0.9});
   changing.onReseed = [&] { folder.writeBook({entryOf(kAfterE4, "c7c5")}); };
-  answer = bookMoveFor(book, folder.files(), changing, pos, side);
+  answer = bookMoveFor(book, folder.files(), changing, root);
   EXPECT_FALSE(answer.move);
   EXPECT_EQ(answer.problem, "I'M NOT SUPPOSED TO STOP HERE!!!");
   EXPECT_TRUE(book.bookParam[1].empty());
 
   folder.remove("BOOK.REC");
-  answer = bookMoveFor(book, folder.files(), random, pos, side);
+  answer = bookMoveFor(book, folder.files(), random, root);
   EXPECT_FALSE(answer.move);
   EXPECT_EQ(answer.problem, "BOOK.REC: File not found");
 }

@@ -4,11 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "search/search_tables.h"
+#include "uci/uci_position.h"
 #include "uci/uci_time_budget.h"
 #include "uci/uci_tokens.h"
 
 namespace qv::uci {
 namespace {
+
+SearchRoot startRoot() {
+  const UciPosition start = startPosition();
+  return SearchRoot(start.position, start.sideToMove);
+}
 
 GoParameters read(std::string_view text, std::vector<std::string>* messages = nullptr) {
   std::vector<std::string> ignored;
@@ -83,13 +89,15 @@ TEST(GoCommand, TheDepthLimitAndWhatDecidesTheTime) {
       {"nodes 800 depth 3", 3, false, false, 0},
       {"mate 2", 3, false, false, 0},  // a mate in 2 is found by depth 3
       {"mate 40", kMaxSearchDepth, false, false, 0},
+      {"mate 4611686018427387904", kMaxSearchDepth, false, false, 0},  // 2N - 1 overflows
+      {"mate 9223372036854775807", kMaxSearchDepth, false, false, 0},
       {"mate 0", 10, false, true, 1},
       {"nodes -5", 10, false, true, 1},
       {"ponder", 10, false, true, 0},
   };
   for (const Case& c : cases) {
     std::vector<std::string> messages;
-    const SearchPlan plan = planSearch(read(c.text), startPosition(), UciOptions{}, messages);
+    const SearchPlan plan = planSearch(read(c.text), startRoot(), UciOptions{}, messages);
     EXPECT_EQ(plan.limits.maxDepth, c.maxDepth) << c.text;
     EXPECT_EQ(plan.infinite, c.infinite) << c.text;
     EXPECT_EQ(plan.useTimeAccount, c.account) << c.text;
@@ -98,7 +106,7 @@ TEST(GoCommand, TheDepthLimitAndWhatDecidesTheTime) {
   // go infinite searches until stop, whatever the clock says.
   std::vector<std::string> messages;
   const SearchPlan plan =
-      planSearch(read("infinite wtime 100 movetime 50"), startPosition(), UciOptions{}, messages);
+      planSearch(read("infinite wtime 100 movetime 50"), startRoot(), UciOptions{}, messages);
   EXPECT_EQ(plan.limits.timeBudget, 0.0);
   EXPECT_EQ(plan.limits.hardTimeLimit, 0.0);
 }
@@ -109,7 +117,7 @@ TEST(GoCommand, TheLimitsOfNodesMateSearchmovesPonderAndLines) {
   std::vector<std::string> messages;
   const SearchPlan plan =
       planSearch(read("nodes 5000 mate 2 searchmoves g1f3 e2e4 e2e5 g1f3 movetime 800"),
-                 startPosition(), options, messages);
+                 startRoot(), options, messages);
   EXPECT_EQ(plan.limits.nodeLimit, 5000u);
   EXPECT_EQ(plan.limits.mateLimit, 2);
   // Legal moves only, each once, in the order sent.
@@ -121,22 +129,22 @@ TEST(GoCommand, TheLimitsOfNodesMateSearchmovesPonderAndLines) {
 
   // No legal move left: every move is searched.
   messages.clear();
-  EXPECT_TRUE(planSearch(read("searchmoves e2e5 a1a1"), startPosition(), options, messages)
+  EXPECT_TRUE(planSearch(read("searchmoves e2e5 a1a1"), startRoot(), options, messages)
                   .limits.rootMoves.empty());
   EXPECT_EQ(messages.size(), 3u);
 
   // On a game clock the engine plays as with one line.
   messages.clear();
-  EXPECT_EQ(planSearch(read("wtime 9000 btime 9000"), startPosition(), options, messages).lines, 1);
-  EXPECT_EQ(planSearch(read("btime 9000"), startPosition(), options, messages).lines, 3);
+  EXPECT_EQ(planSearch(read("wtime 9000 btime 9000"), startRoot(), options, messages).lines, 1);
+  EXPECT_EQ(planSearch(read("btime 9000"), startRoot(), options, messages).lines, 3);
 
   // go ponder keeps the clock's limits for after the ponderhit.
   const SearchPlan ponder =
-      planSearch(read("ponder wtime 60000 btime 60000"), startPosition(), options, messages);
+      planSearch(read("ponder wtime 60000 btime 60000"), startRoot(), options, messages);
   EXPECT_TRUE(ponder.ponder);
   EXPECT_FALSE(ponder.useTimeAccount);
   EXPECT_NEAR(ponder.limits.timeBudget, 1.5 - 0.01 / 40, 1e-9);
-  EXPECT_FALSE(planSearch(read("ponder infinite"), startPosition(), options, messages).ponder);
+  EXPECT_FALSE(planSearch(read("ponder infinite"), startRoot(), options, messages).ponder);
 }
 
 TEST(MoveTime, TheBudgetAndTheHardLimit) {

@@ -1,10 +1,9 @@
-// The info lines: the score and mate rule, the figures, the playable line.
+// The info lines: the score and mate rule, the figures.
 #include "uci/uci_info.h"
 
 #include <gtest/gtest.h>
 
 #include "board/notation.h"
-#include "support/board_fixtures.h"
 
 namespace qv::uci {
 namespace {
@@ -34,20 +33,6 @@ TEST(InfoLine, TheFiguresInTheirOrder) {
   EXPECT_EQ(infoLine(figures), "info depth 5 score cp -23 nodes 120000 nps 0 time 0 pv e2e4 e7e5");
   figures.score = 19000;
   EXPECT_EQ(infoLine(figures).substr(0, 27), "info depth 5 score mate 3 n");
-}
-
-TEST(InfoLine, TheLineEndsAtTheFirstMoveThatCannotBePlayed) {
-  int side = kWhite;
-  const Position mateInOne = test::positionFromFen("7k/5Q2/6K1/8/8/8/8/8 w - - 0 1", &side);
-  // f7g7 mates; the walk's line may hold a stale move for the mated side.
-  const std::vector<Move> line = {Move{6, 2, 7, 2, 0}, Move{8, 1, 8, 2, 0}, Move{7, 3, 6, 4, 0}};
-  const auto playable = playablePrefix(mateInOne, side, line);
-  ASSERT_EQ(playable.size(), 1u);
-  EXPECT_EQ(uciMoveText(playable[0]), "f7g7");
-  // A whole line of legal moves stays whole; the all-zero move ends it.
-  const Position start = test::positionFromFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1", &side);
-  const std::vector<Move> quiet = {Move{5, 8, 5, 7, 0}, Move{5, 1, 5, 2, 0}, Move{}};
-  EXPECT_EQ(playablePrefix(start, side, quiet).size(), 2u);
 }
 
 }  // namespace

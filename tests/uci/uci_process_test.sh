@@ -3,7 +3,7 @@
 # with moves, an illegal move, garbage, isready and stop during go infinite,
 # and quit during a search, after which the process ends at once; lines ended
 # by CR, LF or CR LF; stop, position and go in one write, and many go/stop
-# pairs sent without waiting, each go answered.
+# pairs sent without waiting, each go answered; a line with no end cut.
 # Usage: uci_process_test.sh QUORVANTEL_UCI QUORVANTEL
 set -uo pipefail
 engine=$1
@@ -57,6 +57,15 @@ output=$(printf 'position startpos\ngo infinite\n' | timeout 20 "$engine")
 status=$?
 ((status == 0)) || fail "exit status $status at the end of the input"
 grep -q '^bestmove ' <<<"$output" || fail "no bestmove at the end of the input"
+
+# A line with no end does not fill the memory: it is cut, said once, and the
+# next line is read.
+output=$({
+  head -c 20000000 /dev/zero | tr '\0' x
+  printf '\nisready\n'
+} | timeout 60 "$engine")
+(($(grep -c '^info string a line longer than' <<<"$output") == 1)) || fail "no one note of a cut line"
+grep -q '^readyok$' <<<"$output" || fail "no readyok after a cut line"
 
 # CR alone, LF and CR LF all end a line.
 output=$(printf 'uci\risready\r\nposition startpos moves e2e4\rsetoption name OwnBook value false\ngo depth 1\r\r\n\nisready\r' |

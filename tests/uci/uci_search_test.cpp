@@ -34,12 +34,10 @@ class ScriptedChannel : public SearchChannel {
 };
 
 SearchJob jobFor(const GoParameters& go, Clock& clock) {
-  SearchJob job;
   std::vector<std::string> messages;
-  job.position = *readPositionCommand(kLongDepthOne, messages);
-  job.plan = planSearch(go, job.position, UciOptions{}, messages);
+  SearchJob job = searchJobFor(go, *readPositionCommand(kLongDepthOne, messages), UciOptions{},
+                               clock.monotonicSeconds(), messages);
   job.options.ownBook = false;
-  job.startTime = clock.monotonicSeconds();
   return job;
 }
 

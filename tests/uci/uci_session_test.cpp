@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <thread>
 
 #include "uci/uci_search.h"
@@ -720,6 +721,39 @@ TEST(UciSession, LinesThatAreNotCommandsNeverEndTheSession) {
   EXPECT_TRUE(isLegal(answerOf(s, mark + 2), "startpos"));
 }
 
+TEST(UciSession, ALineLongerThanTheLimitIsCutAndTheRestUpToItsEndDropped) {
+  std::istringstream in(std::string("uci\r\nabcdefghijkl\rxy\nabcdefgh\n") +
+                        std::string(100000, 'z'));
+  LineReader reader(in, 8);
+  struct Line {
+    std::string text;
+    bool cut;
+  };
+  const Line expected[] = {
+      {"uci", false}, {"abcdefgh", true}, {"xy", false}, {"abcdefgh", false}, {"zzzzzzzz", true}};
+  std::string line;
+  for (const Line& want : expected) {
+    ASSERT_TRUE(reader.next(line)) << want.text;
+    EXPECT_EQ(line, want.text);
+    EXPECT_EQ(reader.cut(), want.cut) << want.text;
+  }
+  EXPECT_FALSE(reader.next(line));
+
+  // The session says so once, handles the part kept and reads on.
+  std::istringstream input(std::string(kLongestLine + 5000, 'y') + "\nisready\n");
+  std::ostringstream output;
+  SystemClock clock;
+  ClockSeededRandom random(clock);
+  EXPECT_EQ(runUciSession(input, output, UciServices{clock, random, nullptr}), 0);
+  std::vector<std::string> lines;
+  for (std::istringstream text(output.str()); std::getline(text, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 3u) << output.str().substr(0, 500);
+  EXPECT_EQ(lines[0], "info string a line longer than " + std::to_string(kLongestLine) +
+                          " bytes: the rest of it is ignored");
+  EXPECT_TRUE(lines[1].starts_with("info string unknown command 'yyyy")) << lines[1];
+  EXPECT_EQ(lines[2], "readyok");
+}
+
 // The searcher's state across games: the hourly account and the best-line
 // memory start again with ucinewgame.
 class SilentChannel : public SearchChannel {
@@ -738,14 +772,13 @@ TEST(UciSearcher, NewGameStartsTheTimeAccountAndTheEngineAfresh) {
   UciSearcher searcher(services);
   SilentChannel channel;
   std::vector<std::string> words;
-  SearchJob job;
   std::vector<std::string> messages;
-  job.position = *readPositionCommand(
+  const UciPosition position = *readPositionCommand(
       std::vector<std::string_view>{"fen", "7k/5Q2/6K1/8/8/8/8/8", "w", "-", "-", "0", "1"},
       messages);
-  job.plan = planSearch(GoParameters{}, job.position, UciOptions{}, messages);
+  SearchJob job =
+      searchJobFor(GoParameters{}, position, UciOptions{}, clock.monotonicSeconds(), messages);
   job.options.ownBook = false;
-  job.startTime = clock.monotonicSeconds();
   ASSERT_TRUE(job.plan.useTimeAccount);
   EXPECT_EQ(searcher.search(job, channel).substr(0, 2), "f7");
   EXPECT_EQ(searcher.timeAccount().engineMoveCount, 1);

@@ -99,10 +99,11 @@ std::vector<Played> playedMoves(std::string_view fen, const StrengthLevel& level
   random.script(randoms);
   FixedHost host;
   auto engine = std::make_unique<Engine>();
+  const SearchRoot root(setup->position, setup->sideToMove);
   std::vector<Played> played;
   for (std::size_t i = 0; i < randoms.size(); ++i) {
-    const StrengthAnswer answer = searchAtStrength(*engine, setup->position, setup->sideToMove,
-                                                   level, SearchLimits{}, 0.0, host, random);
+    const StrengthAnswer answer =
+        searchAtStrength(*engine, root, level, SearchLimits{}, 0.0, host, random);
     EXPECT_TRUE(answer.move.has_value());
     if (!answer.move) break;
     EXPECT_FALSE(answer.line.empty());

@@ -7,6 +7,7 @@
 #include "common/service_error.h"
 #include "page/image_block.h"
 #include "platform/disk_files.h"
+#include "support/temp_folder.h"
 #include "ui/piece_images.h"
 
 namespace qv {
@@ -54,9 +55,7 @@ TEST(PieceImages, TheBuiltFileHoldsSixPicturesAndMasksThatFitTheirSquares) {
 }
 
 TEST(PieceImages, MissingOrOversizedFilesAreRefusedNamingTheFile) {
-  const fs::path dir = fs::temp_directory_path() / "qv_piece_images_test";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = test::freshTempFolder("piece_images_test");
   UiState ui;
   EXPECT_EQ(loadError(dir, ui), "PIECES.EGA: File not found");
 
@@ -74,9 +73,7 @@ TEST(PieceImages, MissingOrOversizedFilesAreRefusedNamingTheFile) {
 // the file is refused at the load, naming it and the block, not at the first
 // drawing. An image that fills its block exactly is accepted.
 TEST(PieceImages, AnImageLargerThanItsBlockIsRefusedAtTheLoad) {
-  const fs::path dir = fs::temp_directory_path() / "qv_piece_images_block_test";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = test::freshTempFolder("piece_images_block_test");
   const auto write = [&](int block, int width, int height) {
     std::vector<char> bytes = {'\xFD', 0, 0, 0, 0, static_cast<char>(9600 & 0xFF), 9600 >> 8};
     bytes.resize(7 + 9600, 0);
@@ -106,9 +103,7 @@ TEST(PieceImages, AnImageLargerThanItsBlockIsRefusedAtTheLoad) {
 // Files that would leave the board without pieces: a header that announces
 // no data, a file of zeros, data that ends inside the last image.
 TEST(PieceImages, AFileTooSmallForTheTwelveImagesIsRefusedNamingWhatIsMissing) {
-  const fs::path dir = fs::temp_directory_path() / "qv_piece_images_small_test";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = test::freshTempFolder("piece_images_small_test");
   const auto write = [&](const std::vector<char>& bytes) {
     std::ofstream(dir / "PIECES.EGA", std::ios::binary).write(bytes.data(), bytes.size());
   };

@@ -28,9 +28,19 @@ import zlib
 
 WIDTH, HEIGHT = 640, 350
 
+# The browser's log, shown when the test fails.
+browser_log = []
+
 
 def fail(message):
     print("FAIL: " + message, flush=True)
+    for path in browser_log:
+        if os.path.exists(path):
+            print("-- the browser's log (%s):" % path, flush=True)
+            with open(path, errors="replace") as log:
+                lines = log.read().splitlines()
+            for line in lines[-60:]:
+                print("   " + line, flush=True)
     sys.exit(1)
 
 
@@ -91,11 +101,48 @@ def png_rgb(path):
 
 # ------------------------------------------------------------ the browser
 
+class BrowserClosed(Exception):
+    pass
+
+
 class Browser:
     """Chromium with the DevTools protocol on --remote-debugging-pipe: JSON
-    messages ended by a zero byte, the browser reading fd 3 and writing fd 4."""
+    messages ended by a zero byte, the browser reading fd 3 and writing fd 4.
 
-    def __init__(self, chromium, profile, downloads):
+    It runs in its sandbox where one can be made: as root chromium refuses
+    one, and where neither user namespaces nor the setuid helper of
+    chromium-sandbox are there it cannot start in one; it then runs with
+    --no-sandbox. Its HOME and XDG folders are the test's own, so it writes
+    nothing outside them."""
+
+    def __init__(self, chromium, profile, downloads, env):
+        self.log_path = os.path.join(os.path.dirname(profile), "chromium.log")
+        browser_log.append(self.log_path)
+        sandbox = os.geteuid() != 0
+        try:
+            self._start(chromium, profile, env, sandbox)
+            targets = self.call("Target.getTargets")["targetInfos"]
+        except BrowserClosed:
+            with open(self.log_path, errors="replace") as log:
+                said = log.read()
+            if not sandbox or "sandbox" not in said.lower():
+                fail("the browser closed its pipe")
+            step("no sandbox can be made here (" + next(
+                line for line in said.splitlines() if "sandbox" in line.lower()).strip()[:200]
+                + "): chromium runs with --no-sandbox")
+            self.process.wait()
+            self._start(chromium, profile, env, False)
+            targets = self.call("Target.getTargets")["targetInfos"]
+        self.starting = False
+        page = next(t for t in targets if t["type"] == "page")
+        self.session = self.call("Target.attachToTarget", targetId=page["targetId"],
+                                 flatten=True, session=False)["sessionId"]
+        self.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads,
+                  eventsEnabled=True, session=False)
+        self.call("Page.enable")
+        self.call("Runtime.enable")
+
+    def _start(self, chromium, profile, env, sandbox):
         to_browser_r, to_browser_w = os.pipe()
         from_browser_r, from_browser_w = os.pipe()
 
@@ -109,11 +156,12 @@ class Browser:
                  "--disable-component-update", "--disable-sync", "--no-first-run",
                  "--no-default-browser-check", "--user-data-dir=" + profile,
                  "--remote-debugging-pipe", "--window-size=1024,900", "about:blank"]
-        if os.geteuid() == 0:
+        if not sandbox:
             flags.insert(0, "--no-sandbox")
-        self.process = subprocess.Popen([chromium] + flags, preexec_fn=child_fds,
-                                        pass_fds=(3, 4),
-                                        stdout=subprocess.DEVNULL, stderr=open(os.path.join(os.path.dirname(profile), "chromium.log"), "w"))
+        with open(self.log_path, "a") as log:
+            self.process = subprocess.Popen([chromium] + flags, preexec_fn=child_fds,
+                                            pass_fds=(3, 4), env=env,
+                                            stdout=subprocess.DEVNULL, stderr=log)
         os.close(to_browser_r)
         os.close(from_browser_w)
         self.out = os.fdopen(to_browser_w, "wb", buffering=0)
@@ -122,19 +170,14 @@ class Browser:
         self.next_id = 0
         self.events = []
         self.session = None
-        targets = self.call("Target.getTargets")["targetInfos"]
-        page = next(t for t in targets if t["type"] == "page")
-        self.session = self.call("Target.attachToTarget", targetId=page["targetId"],
-                                 flatten=True, session=False)["sessionId"]
-        self.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads,
-                  eventsEnabled=True, session=False)
-        self.call("Page.enable")
-        self.call("Runtime.enable")
+        self.starting = True
 
     def _read_message(self):
         while b"\0" not in self.buffer:
             chunk = self.inp.read(1 << 16)
             if not chunk:
+                if self.starting:
+                    raise BrowserClosed()
                 fail("the browser closed its pipe")
             self.buffer += chunk
         message, self.buffer = self.buffer.split(b"\0", 1)
@@ -439,6 +482,19 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+def private_home(work):
+    """The environment with a HOME and XDG folders of the test's own in `work`
+    (mesa's shader cache, crash reports and the like go there)."""
+    env = dict(os.environ)
+    for variable, folder in (("HOME", "home"), ("XDG_CONFIG_HOME", "config"),
+                             ("XDG_CACHE_HOME", "cache"), ("XDG_DATA_HOME", "data"),
+                             ("XDG_STATE_HOME", "state"), ("XDG_RUNTIME_DIR", "runtime")):
+        path = os.path.join(work, folder)
+        os.makedirs(path, mode=0o700)
+        env[variable] = path
+    return env
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", required=True)
@@ -453,7 +509,7 @@ def main():
         os.makedirs(args.downloads)
         server = serve(os.path.abspath(args.site))
         url = "http://127.0.0.1:%d/index.html" % server.server_address[1]
-        browser = Browser(args.chromium, profile, args.downloads)
+        browser = Browser(args.chromium, profile, args.downloads, private_home(work))
         try:
             Test(args, work).run(browser, url)
         finally:
