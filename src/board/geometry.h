@@ -228,8 +228,18 @@ inline constexpr int yOf(int bit) {
 inline constexpr std::uint64_t setOf(int bit) {
   return std::uint64_t{1} << bit;
 }
+// The cell of each bit, as a table: the generators read the cell of a bit
+// at every move.
+inline constexpr std::array<std::uint8_t, 64> kCellOfBit = [] {
+  std::array<std::uint8_t, 64> cells{};
+  for (int bit = 0; bit < 64; ++bit) {
+    cells[static_cast<unsigned>(bit)] =
+        static_cast<std::uint8_t>(board_cells::cellOf(xOf(bit), yOf(bit)));
+  }
+  return cells;
+}();
 inline constexpr int cellOfBit(int bit) {
-  return board_cells::cellOf(xOf(bit), yOf(bit));
+  return kCellOfBit[static_cast<unsigned>(bit)];
 }
 
 // Rows (y) and files (x) as sets.

@@ -32,20 +32,16 @@ struct KingSafety {
   // none, the attacker and the squares between for one, none for two.
   std::uint64_t evasions = ~std::uint64_t{0};
   std::uint64_t pinned = 0;  // squares of the pinned pieces
-  int pinCount = 0;
-  // The first pinCount entries are set (left unset beyond: this is made at
-  // every generation).
-  std::array<std::uint8_t, 8> pinCell;
-  std::array<std::uint64_t, 8> pinLine;  // from beside the king to the pinner, inclusive
+  // For each pinned piece, by its square as a bit, the line it is pinned
+  // along: from beside the king to the pinner, inclusive. (Left unset for
+  // the other squares: this is made at every generation.)
+  std::array<std::uint64_t, 64> pinLine;
 
-  // The targets a piece other than the king on `cell` may move to.
-  std::uint64_t targetsFor(int cell) const {
-    if ((pinned & board_cells::setOfCell(cell)) == 0) return evasions;
-    for (int i = 0; i < pinCount; ++i) {
-      if (pinCell[static_cast<unsigned>(i)] == cell)
-        return evasions & pinLine[static_cast<unsigned>(i)];
-    }
-    return 0;
+  // The targets a piece other than the king on `bit` may move to, en
+  // passant aside.
+  std::uint64_t targetsFor(int bit) const {
+    return (pinned & square_bits::setOf(bit)) == 0 ? evasions
+                                                   : evasions & pinLine[static_cast<unsigned>(bit)];
   }
 };
 
@@ -78,10 +74,7 @@ inline KingSafety lookFrom(const PieceSets& sets, int king, std::uint64_t own,
       blocks |= line;
     } else if ((inBetween & (inBetween - 1)) == 0 && (inBetween & own) != 0) {
       look.pinned |= inBetween;
-      look.pinCell[static_cast<unsigned>(look.pinCount)] =
-          static_cast<std::uint8_t>(square_bits::cellOfBit(std::countr_zero(inBetween)));
-      look.pinLine[static_cast<unsigned>(look.pinCount)] = line | setOf(sniper);
-      ++look.pinCount;
+      look.pinLine[static_cast<unsigned>(std::countr_zero(inBetween))] = line | setOf(sniper);
     }
   }
   if (checkers != 0) {
@@ -89,21 +82,6 @@ inline KingSafety lookFrom(const PieceSets& sets, int king, std::uint64_t own,
     look.evasions = (checkers & (checkers - 1)) == 0 ? checkers | blocks : 0;
   }
   return look;
-}
-
-// The look for a search node: false, with nothing looked at, unless the
-// king squares of `pos` name the side's only king in `sets`, the pieces of
-// pos.board. `occupied` holds all of them.
-template <int Side>
-inline bool lookFromTheKing(const Position& pos, const PieceSets& sets, std::uint64_t occupied,
-                            KingSafety& look) {
-  const int kx = Side == kWhite ? pos.whiteKingX : pos.blackKingX;
-  const int ky = Side == kWhite ? pos.whiteKingY : pos.blackKingY;
-  if (!board_cells::onBoard(kx, ky)) return false;
-  const int king = square_bits::bitOf(kx, ky);
-  if (sets.of[Side][kKing] != square_bits::setOf(king)) return false;
-  look = lookFrom<Side>(sets, king, sets.of[Side][0], occupied);
-  return true;
 }
 
 }  // namespace qv::detail

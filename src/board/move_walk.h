@@ -1,761 +1,415 @@
-// The walk over the pieces that makes every move list: the full legal list
-// in the fixed record order, the horizon search's candidates and the count
-// of legal moves (Collect). movegen.cpp makes the lists and counts with it,
-// horizon_candidates.cpp the candidates: apart, each unit's inlining is its
-// own.
+// The walk over the pieces that every move generation makes: each piece of
+// the side to move in the record order (white from a8 along each rank to h1,
+// black from h1 back to a8), and for each the squares it may go to, already
+// restricted to the moves that leave its own king safe. What is done with
+// them belongs to a recorder, one per use: the legal list
+// (move_list_recorder.h), the captures the capture search looks at
+// (capture_recorder.h) and the count (move_counter.h).
 //
-// The records and their order are those of the literal
-// method (every candidate made on the board and the king square tested);
-// only how legality is settled differs. Before the scan, one look from the
-// mover's king square finds whether it is attacked, the squares that answer
-// the attack and the pinned pieces (king_safety.h), and a move of any other
-// piece that is not en passant is then accepted or refused without a trial.
-// King moves, castling and en passant are still tried, with the fast attack
-// test. Boards outside that reasoning (king squares not pointing at the
-// mover's king, a second king of the mover's colour) are generated the
-// literal way, trial by trial, side effects on the king squares included.
-// Neither way records a move onto the enemy king unless asked to
-// (KingCaptures).
+// A recorder has
+// - kMoves, the moves it wants (Moves below), which choose the walk's
+//   target squares;
+// - piecesToWalk(walk), the pieces the walk visits;
+// - moves(from, type, to), the moves of a knight, bishop, rook or queen on
+//   `from` onto the squares of `to`;
+// - move(from, to, code), one move of a pawn or the king.
+// Squares are bits (geometry.h) throughout.
+//
+// How legality is settled belongs to the walk's Legality. LookFromTheKing
+// below serves the usual board, whose king squares name the side's only
+// king: one look from the king finds whether it is attacked, the squares
+// that answer the attack and the pinned pieces (king_safety.h), and king
+// steps, castling and en passant are tested on the piece sets. Other boards
+// are generated trial by trial (trial_moves.cpp).
+//
+// The record order of one piece's moves: a knight's in the order of its
+// jumps; a slider's ray by ray in direction order, each from the nearest
+// square out; a pawn's double step, en passant (the a-file side first), step
+// and two captures (the a-file side first), each promotion as queen, rook,
+// bishop and knight; a king's steps in direction order, then king-side and
+// queen-side castling.
 #pragma once
 
 #include <array>
 #include <bit>
-#include <cstring>
-#include <type_traits>
+#include <cstdint>
 
-#include "board/attacks.h"
 #include "board/board.h"
-#include "board/cell_sets.h"
+#include "board/colour_rules.h"
+#include "board/generated_moves.h"
 #include "board/geometry.h"
-#include "board/horizon_candidates.h"
 #include "board/king_safety.h"
-#include "board/movegen.h"
 #include "board/piece_sets.h"
 #include "board/square_attacks.h"
 
 namespace qv::move_walk {
 
-using board_cells::cellOf;
-using board_cells::onBoard;
-using board_cells::xOf;
-using board_cells::yOf;
+// The moves a recorder wants: every legal move, or the captures (en passant
+// included) and the promotions to a queen, the moves the capture search
+// looks at.
+enum class Moves { kAll, kCaptures };
 
-// What differs between the two colours' generators.
-template <int Side>
-struct Colour;
-
-template <>
-struct Colour<kWhite> {
-  static constexpr int sign = 1;        // own pieces positive
-  static constexpr int forward = -1;    // pawns move toward smaller y
-  static constexpr int doubleFrom = 7;  // rank 2
-  static constexpr int passantRow = 4;  // a pawn here may take en passant (rank 5)
-  static constexpr int enemyDoubleFrom = 2;
-  static constexpr int promotionRow = 1;  // rank 8
-  static constexpr int homeRow = 8;       // rank 1
-  static constexpr int kingSideCell = state::whiteKingSideCastle;
-  static constexpr int queenSideCell = state::whiteQueenSideCastle;
-  static bool attacked(Position& pos) { return isWhiteKingAttacked(pos); }
-  static std::int16_t& kingX(Position& pos) { return pos.whiteKingX; }
-  static std::int16_t& kingY(Position& pos) { return pos.whiteKingY; }
-  static std::int16_t& flag(Position& pos) { return pos.whiteKingAttacked; }
-};
-
-template <>
-struct Colour<kBlack> {
-  static constexpr int sign = -1;
-  static constexpr int forward = 1;
-  static constexpr int doubleFrom = 2;
-  static constexpr int passantRow = 5;
-  static constexpr int enemyDoubleFrom = 7;
-  static constexpr int promotionRow = 8;
-  static constexpr int homeRow = 1;
-  static constexpr int kingSideCell = state::blackKingSideCastle;
-  static constexpr int queenSideCell = state::blackQueenSideCastle;
-  static bool attacked(Position& pos) { return isBlackKingAttacked(pos); }
-  static std::int16_t& kingX(Position& pos) { return pos.blackKingX; }
-  static std::int16_t& kingY(Position& pos) { return pos.blackKingY; }
-  static std::int16_t& flag(Position& pos) { return pos.blackKingAttacked; }
-};
-
-// The legality trial: the piece move made on the board (en passant taking its
-// pawn, the king squares following a king), the mover's king tested, and
-// everything put back.
-template <int Side>
-bool tryMove(Position& pos, const Move& m) {
-  using C = Colour<Side>;
-  Board& b = pos.board;
-  const std::int16_t saved = b(m.toX, m.toY);
-  b(m.toX, m.toY) = b(m.fromX, m.fromY);
-  b(m.fromX, m.fromY) = 0;
-  const int victimY = m.toY - C::forward;  // the pawn taken en passant stands behind the target
-  if (m.specialCode == kEnPassant) b(m.toX, victimY) = 0;
-  if (b(m.toX, m.toY) == C::sign * kKing) {
-    C::kingX(pos) = m.toX;
-    C::kingY(pos) = m.toY;
-  }
-  const bool illegal = C::attacked(pos);
-  b(m.fromX, m.fromY) = b(m.toX, m.toY);
-  b(m.toX, m.toY) = saved;
-  if (m.specialCode == kEnPassant) b(m.toX, victimY) = static_cast<std::int16_t>(-C::sign * kPawn);
-  if (b(m.fromX, m.fromY) == C::sign * kKing) {
-    C::kingX(pos) = m.fromX;
-    C::kingY(pos) = m.fromY;
-  }
-  return !illegal;
+inline bool holds(std::uint64_t squares, int bit) {
+  return ((squares >> bit) & 1u) != 0;
 }
 
-// tryMove's answer with the king squares and the flag left alone.
-template <int Side>
-bool quietTrial(Position& pos, const Move& m) {
-  using C = Colour<Side>;
-  int kx = C::kingX(pos);
-  int ky = C::kingY(pos);
-  if (!onBoard(kx, ky)) return tryMove<Side>(pos, m);
-  std::int16_t* c = pos.board.cells.data();
-  const int from = cellOf(m.fromX, m.fromY);
-  const int to = cellOf(m.toX, m.toY);
-  const int victim = cellOf(m.toX, m.toY - C::forward);  // behind the target
-  const std::int16_t saved = c[to];
-  const std::int16_t moving = c[from];
-  c[to] = moving;
-  c[from] = 0;
-  if (m.specialCode == kEnPassant) c[victim] = 0;
-  if (moving == C::sign * kKing) {
-    kx = m.toX;
-    ky = m.toY;
+// The squares a knight, bishop, rook or queen on `bit` reaches: empty ones
+// and the first piece on each ray, own pieces included; none for any other
+// type. (Always inlined, as the walks and counts that call it.)
+[[gnu::always_inline]] inline std::uint64_t reachOf(int bit, int type, std::uint64_t occupied) {
+  switch (type) {
+    case kKnight:
+      return square_bits::kTables.knight[bit];
+    case kBishop:
+      return square_bits::diagonalReach(bit, occupied);
+    case kRook:
+      return square_bits::orthogonalReach(bit, occupied);
+    case kQueen:
+      return square_bits::diagonalReach(bit, occupied) |
+             square_bits::orthogonalReach(bit, occupied);
+    default:
+      return 0;
   }
-  const bool attacked = detail::squareAttacked<Side>(c, kx, ky);
-  c[from] = moving;
-  c[to] = saved;
-  if (m.specialCode == kEnPassant) c[victim] = static_cast<std::int16_t>(-C::sign * kPawn);
-  return !attacked;
 }
 
-inline constexpr std::uint64_t kAllSquares = ~std::uint64_t{0};
+// Hands `emit` each square of `to`, targets of a knight or slider on `bit`,
+// in the record order of its moves.
+template <class Emit>
+[[gnu::always_inline]] inline void inRecordOrder(int bit, int type, std::uint64_t to, Emit&& emit) {
+  if ((to & (to - 1)) == 0) {
+    if (to != 0) emit(std::countr_zero(to));
+  } else if (type == kKnight) {
+    const square_bits::Jumps& jumps = square_bits::kTables.knightJumps[bit];
+    for (int i = 0; i < jumps.count; ++i) {
+      const int target = jumps.bits[static_cast<unsigned>(i)];
+      if (holds(to, target)) emit(target);
+    }
+  } else {
+    for (int d = 0; d < 8 && to != 0; ++d) {
+      std::uint64_t onRay = to & square_bits::kTables.ray[bit][d];
+      to &= ~onRay;
+      while (onRay != 0) {
+        const int target = square_bits::nearest(onRay, d);
+        onRay &= ~square_bits::setOf(target);
+        emit(target);
+      }
+    }
+  }
+}
 
-// What a generation collects: the legal list in record order (a MoveList);
-// the horizon search's candidates, which are the captures (en passant
-// included) and queen promotions of that list in its order, with the code of
-// each moving piece (HorizonCandidates); or only the number of legal moves.
-enum class Collect { kList, kHorizon, kCount };
+// Brings the reach of the side's pieces of one type up to date (see
+// updateReach); returns those with a square of `targets` in reach.
+template <int Side, int Type>
+[[gnu::always_inline]] inline std::uint64_t updateReachOf(PieceReach& reach, const PieceSets& sets,
+                                                          std::uint64_t occupied,
+                                                          std::uint64_t changed,
+                                                          std::uint64_t targets) {
+  const std::uint64_t kept = reach.pieces[Type - kKnight];
+  const std::uint64_t pieces = sets.of[Side][Type];
+  reach.pieces[Type - kKnight] = pieces;
+  std::uint64_t* of = reach.of.data();
+  std::uint64_t reaching = 0;
+  for (std::uint64_t p = pieces; p != 0; p &= p - 1) {
+    const int bit = std::countr_zero(p);
+    std::uint64_t to = of[bit];
+    if (!holds(kept, bit) || (Type != kKnight && (to & changed) != 0)) {
+      to = reachOf(bit, Type, occupied);
+      of[bit] = to;
+    }
+    if ((to & targets) != 0) reaching |= square_bits::setOf(bit);
+  }
+  return reaching;
+}
 
-// One generation. With Literal every candidate move goes through the trial.
-// Otherwise the king squares point at the mover's only king, and a move of
-// another piece that is not en passant is settled by the look from the king
-// square (king_safety.h); king moves, castling and en passant are tried.
-// With kHorizon only the captures are recorded, and of a pawn's step the
-// queen promotion; castling is never a candidate. The walk then visits only
-// the pieces that may have a candidate (piecesWithCandidates), knights,
-// bishops, rooks and queens take what their reach holds, and the legal moves
-// are counted up to two as the counting mode counts them. With kCount no
-// record is written: the moves of knights, bishops, rooks and queens are
-// counted from their target sets at once.
-template <int Side, bool Literal, Collect Mode = Collect::kList>
-class Generator {
+// Brings `reach` up to date for the side's pieces on `sets`: a piece that
+// stands where a piece of its type stood keeps its reach unless the board
+// changed on it since; the others' is found anew. Returns the pieces with a
+// square of `targets` in reach.
+template <int Side>
+[[gnu::always_inline]] inline std::uint64_t updateReach(PieceReach& reach, const PieceSets& sets,
+                                                        std::uint64_t targets) {
+  const std::uint64_t occupied = sets.occupied();
+  const std::uint64_t changed = occupied ^ reach.occupied;
+  reach.occupied = occupied;
+  return updateReachOf<Side, kKnight>(reach, sets, occupied, changed, targets) |
+         updateReachOf<Side, kBishop>(reach, sets, occupied, changed, targets) |
+         updateReachOf<Side, kRook>(reach, sets, occupied, changed, targets) |
+         updateReachOf<Side, kQueen>(reach, sets, occupied, changed, targets);
+}
+
+inline std::uint64_t piecesOf(const PieceReach& reach) {
+  return reach.pieces[0] | reach.pieces[1] | reach.pieces[2] | reach.pieces[3];
+}
+
+// The square (bit) of the side's only king where the king squares of `pos`
+// name it in `sets`, the pieces of pos.board; -1 on any other board.
+template <int Side>
+inline int onlyKing(const Position& pos, const PieceSets& sets) {
+  const int x = Colour<Side>::kingX(pos);
+  const int y = Colour<Side>::kingY(pos);
+  if (!board_cells::onBoard(x, y)) return -1;
+  const int king = square_bits::bitOf(x, y);
+  return sets.of[Side][kKing] == square_bits::setOf(king) ? king : -1;
+}
+
+// Legality from one look from the king on `king` (a bit), the side's only
+// king; `sets` are the pieces of the board, of which the enemy's are read by
+// type.
+template <int Side>
+class LookFromTheKing {
+ public:
+  LookFromTheKing(const PieceSets& sets, int king)
+      : sets_(sets),
+        occupied_(sets.occupied()),
+        look_(detail::lookFrom<Side>(sets, king, sets.of[Side][0], occupied_)) {}
+
+  const detail::KingSafety& look() const { return look_; }
+  bool inCheck() const { return look_.inCheck; }
+
+  // The squares a piece other than the king on `bit` may move to.
+  std::uint64_t targetsFor(int bit) const { return look_.targetsFor(bit); }
+
+  // Whether the king may step from `from` to `to`, tested with the king
+  // lifted from its square (the attack test never reads the square it
+  // tests).
+  bool kingMayStep(int from, int to) const {
+    return !detail::attackedOn<Side>(sets_, occupied_ & ~square_bits::setOf(from), to);
+  }
+
+  // Whether the pawn on `from` may take en passant onto `to`, the pawn on
+  // `victim` taken: the king tested with the three squares changed, the
+  // pieces on `victim` and `to` taken out of the attacks.
+  bool enPassantLegal(int from, int to, int victim) const {
+    using square_bits::setOf;
+    const std::uint64_t after = (occupied_ & ~setOf(from) & ~setOf(victim)) | setOf(to);
+    return !detail::attackedOn<Side>(sets_, after, look_.king, setOf(victim) | setOf(to));
+  }
+
+  // Whether a king on e1 (e8) may castle across x2 to x3 of its home row:
+  // not in check, and neither square attacked. (With the king on its square,
+  // a line through it to x3 would already give check.)
+  bool castlingPathSafe(int x2, int x3) const {
+    const auto attacked = [this](int x) {
+      return detail::attackedOn<Side>(sets_, occupied_,
+                                      square_bits::bitOf(x, Colour<Side>::homeRow));
+    };
+    return !look_.inCheck && !attacked(x2) && !attacked(x3);
+  }
+
+ private:
+  const PieceSets& sets_;
+  std::uint64_t occupied_;
+  detail::KingSafety look_;
+};
+
+template <int Side, class Legality>
+class MoveWalk {
  public:
   using C = Colour<Side>;
-  using Output = std::conditional_t<Mode == Collect::kHorizon, HorizonCandidates, MoveList>;
 
-  // `out` is null with kCount. Unless Literal, `kingCell` is the cell of the
-  // mover's king, which the king squares name.
-  // `sets`, when given, are the pieces of pos.board with the mover's only
-  // king on kingCell.
-  Generator(Position& pos, Output* out, int kingCell,
-            KingCaptures kingCaptures = KingCaptures::kRefused, const PieceSets* sets = nullptr)
-      : pos_(pos),
-        out_(out),
-        c_(pos.board.cells.data()),
-        kingCell_(kingCell),
-        kingCaptures_(kingCaptures) {
-    static_assert(Mode == Collect::kList || !Literal);
-    if constexpr (!Literal) {
-      // Without sets kept beside the board, the ones the look and the attack
-      // tests read are read off the cells. (The horizon mode is always given
-      // sets.)
-      if constexpr (Mode != Collect::kHorizon) {
-        if (sets == nullptr) {
-          cellSets_ = attackSetsOf<Side>(c_);
-          sets = &cellSets_;
-        }
-      }
-      sets_ = sets;
-      own_ = sets->of[Side][0];
-      enemy_ = sets->of[1 - Side][0];
-      occupied_ = own_ | enemy_;
-      safety_ = detail::lookFrom<Side>(*sets, board_cells::bitOfCell(kingCell), own_, occupied_);
-    }
-  }
+  // `own` and `enemy` hold the pieces of the two sides on `board`; no move
+  // is made onto the squares of `refused` (the enemy king's, where such
+  // moves are refused). `reach`, when given, holds the reach of every
+  // knight, bishop, rook and queen of the side on this board.
+  MoveWalk(const Board& board, std::uint64_t own, std::uint64_t enemy, std::uint64_t refused,
+           const Legality& legality, const PieceReach* reach = nullptr)
+      : board_(board),
+        own_(own),
+        enemy_(enemy),
+        occupied_(own | enemy),
+        refused_(refused),
+        legality_(legality),
+        reach_(reach) {}
 
-  // A count on the position, look from the king and sets of `other`, which
-  // must be left as they are while this one runs.
-  template <Collect Other>
-  explicit Generator(const Generator<Side, false, Other>& other)
-      : pos_(other.pos_),
-        out_(nullptr),
-        c_(other.c_),
-        safety_(other.safety_),
-        kingCell_(other.kingCell_),
-        kingCaptures_(other.kingCaptures_),
-        sets_(other.sets_),
-        own_(other.own_),
-        enemy_(other.enemy_),
-        occupied_(other.occupied_) {
-    static_assert(Mode == Collect::kCount);
-    // Sets read off the cells go with the copy.
-    if constexpr (Other != Collect::kHorizon) {
-      if (other.sets_ == &other.cellSets_) {
-        cellSets_ = other.cellSets_;
-        sets_ = &cellSets_;
-      }
-    }
-  }
+  // The walk over a board whose pieces `sets` holds, the moves onto the
+  // enemy king refused or listed.
+  MoveWalk(const Board& board, const PieceSets& sets, KingCaptures kingCaptures,
+           const Legality& legality, const PieceReach* reach = nullptr)
+      : MoveWalk(board, sets.of[Side][0], sets.of[1 - Side][0],
+                 kingCaptures == KingCaptures::kRefused ? sets.of[1 - Side][kKing] : 0, legality,
+                 reach) {}
 
-  // Appends the moves of every piece in scan order (white from a8 along each
-  // rank to h1, black from h1 back to a8). False when the fast generation
-  // meets a board outside its reasoning (a second own king).
-  // Counting counts squares of sets for most pieces.
-  QV_WITH_POPCOUNT bool run() {
-    std::uint64_t pieces = Literal ? pieceMask<Side>(c_) : own_;
-    if constexpr (Mode == Collect::kCount) {
-      // Out of check, the pawns that are not pinned and cannot take en
-      // passant are counted together.
-      if (!safety_.inCheck) {
-        const std::uint64_t free = codeMask(c_, C::sign * kPawn) & ~safety_.pinned &
-                                   ~square_bits::rowSet(C::passantRow) &
-                                   ~square_bits::rowSet(C::promotionRow);
-        count_ += countedPawnMoves(free);
-        pieces &= ~free;
-      }
-    } else if constexpr (Mode == Collect::kHorizon) {
-      // The walk visits only the pieces that may have a candidate; the moves
-      // of the pawns that are not pinned and cannot take en passant may be
-      // counted together afterwards (countUpToTwo).
-      freePawns_ = sets_->of[Side][kPawn] & ~safety_.pinned & ~square_bits::rowSet(C::passantRow) &
-                   ~square_bits::rowSet(C::promotionRow);
-      pieces = piecesWithCandidates();
-    }
-    bool done = true;
-    while (pieces != 0 && done) {
+  // Visits the pieces the recorder names, in record order.
+  template <class Recorder>
+  [[gnu::always_inline]] void run(Recorder& r) const {
+    for (std::uint64_t pieces = r.piecesToWalk(*this); pieces != 0;) {
       int bit;
       if constexpr (Side == kWhite) {
         bit = std::countr_zero(pieces);
         pieces &= pieces - 1;
       } else {
         bit = 63 - std::countl_zero(pieces);
-        pieces &= ~(std::uint64_t{1} << bit);
+        pieces &= ~square_bits::setOf(bit);
       }
-      done = pieceMoves(square_bits::cellOfBit(bit));
-    }
-    if constexpr (Mode == Collect::kHorizon) {
-      if (count_ < 2) countUpToTwo();
-    }
-    if constexpr (Mode == Collect::kList) out_->count = static_cast<std::int16_t>(moveCount());
-    if constexpr (Mode == Collect::kHorizon) out_->count = moveCount();
-    return done;
-  }
-
-  int moveCount() const { return count_ < MoveList::kCapacity ? count_ : MoveList::kCapacity; }
-
-  // Whether the look from the king found it attacked.
-  bool inCheck() const { return safety_.inCheck; }
-
-  // With kHorizon: whether two legal moves or more were found, among the
-  // candidates or, with fewer of those, among the moves counted
-  // (countUpToTwo).
-  bool twoLegalMovesSeen() const { return count_ >= 2 || counted_ >= 2; }
-
-  // The number of legal moves, counted from this generation's look.
-  int legalMoves() const {
-    Generator<Side, false, Collect::kCount> counter(*this);
-    counter.run();
-    return counter.moveCount();
-  }
-
- private:
-  void record(int from, int to, int code) {
-    const std::int16_t target = c_[static_cast<unsigned>(to)];
-    // Taking the king is never a move. No legal position offers it; an
-    // imported one with the side not to move in check would, and the board
-    // would lose its king.
-    if ((target == -C::sign * kKing && kingCaptures_ == KingCaptures::kRefused) ||
-        count_ >= MoveList::kCapacity) {
-      return;
-    }
-    ++count_;
-    if constexpr (Mode == Collect::kCount) return;
-    const std::int16_t captured =
-        code == kEnPassant ? static_cast<std::int16_t>(-C::sign * kPawn) : target;
-    if constexpr (Mode == Collect::kHorizon) {
-      out_->list[static_cast<unsigned>(count_ - 1)] = HorizonCandidate{
-          static_cast<std::uint8_t>(board_cells::bitOfCell(from)),
-          static_cast<std::uint8_t>(board_cells::bitOfCell(to)), static_cast<std::int8_t>(c_[from]),
-          static_cast<std::int8_t>(captured), static_cast<std::int8_t>(code)};
-    } else if constexpr (std::endian::native == std::endian::little) {
-      MoveRecord& r = (*out_)[count_];
-      // fromX, fromY, toX, toY, captured, specialCode in three 32-bit words.
-      const std::uint32_t words[3] = {
-          board_cells::kTables.xy[static_cast<unsigned>(from)],
-          board_cells::kTables.xy[static_cast<unsigned>(to)],
-          static_cast<std::uint16_t>(captured) | static_cast<std::uint32_t>(code) << 16};
-      static_assert(sizeof(MoveRecord) == sizeof(words));
-      std::memcpy(&r, words, sizeof(words));
-    } else {
-      (*out_)[count_] = MoveRecord{xOf(from), yOf(from), xOf(to),
-                                   yOf(to),   captured,  static_cast<std::int16_t>(code)};
+      visit(bit, r);
     }
   }
 
-  void tried(int from, int to, int code) {
-    const Move m{xOf(from), yOf(from), xOf(to), yOf(to), static_cast<std::int16_t>(code)};
-    if (tryMove<Side>(pos_, m)) record(from, to, code);
-  }
+  const Board& board() const { return board_; }
+  const Legality& legality() const { return legality_; }
+  std::uint64_t own() const { return own_; }
+  std::uint64_t enemy() const { return enemy_; }
+  std::uint64_t occupied() const { return occupied_; }
+  const PieceReach* keptReach() const { return reach_; }
 
-  // A move of a piece other than the king, not en passant. `targets` are the
-  // squares the look from the king allows this piece; Free when that is all.
-  template <bool Free>
-  void plain(int from, int to, int code, std::uint64_t targets) {
-    if constexpr (Literal) {
-      tried(from, to, code);
-    } else if constexpr (Free) {
-      record(from, to, code);
-    } else {
-      if (targets & board_cells::setOfCell(to)) record(from, to, code);
-    }
-  }
-
-  template <bool Free>
-  void pawnTo(int from, int to, std::uint64_t targets) {
-    if (yOf(to) == C::promotionRow) {
-      for (int code = kPromoteQueen; code >= kPromoteKnight; --code) {
-        plain<Free>(from, to, code, targets);
-      }
-    } else {
-      plain<Free>(from, to, kOrdinaryMove, targets);
-    }
-  }
-
-  template <bool Free>
-  void slide(int from, int firstDirection, int endDirection, std::uint64_t targets) {
-    if constexpr (!Literal) {
-      // The squares reached from the occupied ones, each ray from the
-      // nearest out.
-      const int bit = board_cells::bitOfCell(from);
-      std::uint64_t reach = 0;
-      if (firstDirection == board_cells::kFirstDiagonal) {
-        reach |= square_bits::diagonalReach(bit, occupied_);
-      }
-      if (endDirection == board_cells::kFirstOrthogonal + 4) {
-        reach |= square_bits::orthogonalReach(bit, occupied_);
-      }
-      reach &= ~own_;
-      if constexpr (!Free) reach &= targets;
-      recordAlongRays(from, bit, reach, firstDirection);
-      return;
-    }
-    const auto& lines = board_cells::kTables.lines[static_cast<unsigned>(from)];
-    for (int d = firstDirection; d < endDirection; ++d) {
-      const board_cells::Ray& ray = lines[static_cast<unsigned>(d)];
-      for (int s = 0; s < ray.length; ++s) {
-        const int to = ray.cells[static_cast<unsigned>(s)];
-        const int p = c_[to] * C::sign;  // positive: own piece
-        if (p < 1) plain<Free>(from, to, kOrdinaryMove, targets);
-        if (p != 0) break;
-      }
-    }
-  }
-
-  // The moves of a slider on `from` (`bit`) onto the squares of `reach`,
-  // which lie on its rays from `firstDirection` on: ray by ray in direction
-  // order, each from the nearest square out.
-  void recordAlongRays(int from, int bit, std::uint64_t reach, int firstDirection) {
-    for (int d = firstDirection; d < 8 && reach != 0; ++d) {
-      std::uint64_t onRay = reach & square_bits::kTables.ray[bit][d];
-      reach &= ~onRay;
-      while (onRay != 0) {
-        const int to = square_bits::nearest(onRay, d);
-        onRay &= ~square_bits::setOf(to);
-        record(from, square_bits::cellOfBit(to), kOrdinaryMove);
-      }
-    }
-  }
-
-  template <bool Free>
-  void knightMoves(int from, std::uint64_t targets) {
-    const board_cells::Jumps& jumps = board_cells::kTables.knight[static_cast<unsigned>(from)];
-    for (int i = 0; i < jumps.count; ++i) {
-      const int to = jumps.cells[static_cast<unsigned>(i)];
-      if (c_[to] * C::sign < 1) plain<Free>(from, to, kOrdinaryMove, targets);
-    }
-  }
-
-  template <bool Free>
-  void pawnMoves(int from, std::uint64_t targets) {
-    constexpr int f = C::forward;
-    const int fromX = xOf(from);
-    const int fromY = yOf(from);
-    // A pawn on its last rank (only an imported position can hold one) has no
-    // move: its step would leave the board.
-    if (!onBoard(fromX, fromY + f)) return;
-    const int ahead = from + 10 * f;
-    if (Mode != Collect::kHorizon && fromY == C::doubleFrom && c_[ahead + 10 * f] == 0 &&
-        c_[ahead] == 0) {
-      plain<Free>(from, ahead + 10 * f, kOrdinaryMove, targets);
-    }
-    if (fromY == C::passantRow) {
-      const Board& b = pos_.board;
-      const int lastToX = b.stateCell(state::lastToX);
-      const int lastToY = b.stateCell(state::lastToY);
-      const int lastFromY = b.stateCell(state::lastFromY);
-      if (lastToY == C::passantRow && lastFromY == C::enemyDoubleFrom &&
-          onBoard(lastToX, lastToY) && b(lastToX, lastToY) == -C::sign * kPawn) {
-        if (fromX - 1 == lastToX) tried(from, ahead - 1, kEnPassant);
-        if (fromX + 1 == lastToX) tried(from, ahead + 1, kEnPassant);
-      }
-    }
-    if (c_[ahead] == 0) {
-      if constexpr (Mode == Collect::kHorizon) {
-        // Of a step, the horizon keeps only the queen promotion.
-        if (yOf(ahead) == C::promotionRow) plain<Free>(from, ahead, kPromoteQueen, targets);
-      } else {
-        pawnTo<Free>(from, ahead, targets);
-      }
-    }
-    if (fromX - 1 > 0 && c_[ahead - 1] * C::sign < 0) pawnTo<Free>(from, ahead - 1, targets);
-    if (fromX + 1 < 9 && c_[ahead + 1] * C::sign < 0) pawnTo<Free>(from, ahead + 1, targets);
-  }
-
-  void kingStep(int from, int to) {
-    if constexpr (Literal) {
-      tried(from, to, kOrdinaryMove);
-    } else if (kingStepSafe(from, to)) {
-      record(from, to, kOrdinaryMove);
-    }
-  }
-
-  // Unless Literal: whether the king on `from` may step to `to`, tested with
-  // the king lifted from its source (the attack test never reads the square
-  // it tests).
-  bool kingStepSafe(int from, int to) const {
-    const std::uint64_t without = occupied_ & ~board_cells::setOfCell(from);
-    return !detail::attackedOn<Side>(*sets_, without, board_cells::bitOfCell(to));
-  }
-
-  // Whether the squares a castling king stands on, crosses and reaches, x1 to
-  // x3 on the home row, are free of attack, tested with the king on e1 / e8.
-  bool castlingPathSafe(int x1, int x2, int x3) {
-    if constexpr (Literal) {
-      bool unsafe = false;
-      for (int x : {x1, x2, x3}) {
-        C::kingX(pos_) = static_cast<std::int16_t>(x);
-        C::kingY(pos_) = static_cast<std::int16_t>(C::homeRow);
-        if (C::attacked(pos_)) unsafe = true;
-      }
-      C::kingX(pos_) = 5;
-      C::kingY(pos_) = static_cast<std::int16_t>(C::homeRow);
-      return !unsafe;
-    } else {
-      // x1 is the king's own square, attacked exactly when in check.
-      const auto attacked = [this](int x) {
-        return detail::attackedOn<Side>(*sets_, occupied_, square_bits::bitOf(x, C::homeRow));
-      };
-      return !safety_.inCheck && !attacked(x2) && !attacked(x3);
-    }
-  }
-
-  void kingMoves(int from) {
-    if constexpr (Mode == Collect::kHorizon) {
-      if ((square_bits::kTables.king[safety_.king] & enemy_) == 0) return;
-    }
-    // Steps onto empty squares and enemy pieces; of those the horizon keeps
-    // the captures.
-    constexpr int above = Mode == Collect::kHorizon ? 0 : 1;
-    const board_cells::Jumps& jumps = board_cells::kTables.king[static_cast<unsigned>(from)];
-    for (int i = 0; i < jumps.count; ++i) {
-      const int to = jumps.cells[static_cast<unsigned>(i)];
-      if (c_[to] * C::sign < above) kingStep(from, to);
-    }
-    if constexpr (Mode == Collect::kHorizon) return;
-    constexpr int home = C::homeRow;
-    if (from != cellOf(5, home)) return;
-    const Board& b = pos_.board;
-    const int rook = C::sign * kRook;
-    if (b.stateCell(C::kingSideCell) == 1 && b(6, home) == 0 && b(7, home) == 0 &&
-        b(8, home) == rook && castlingPathSafe(5, 6, 7)) {
-      tried(from, cellOf(7, home), kKingSideCastle);
-    }
-    if (b.stateCell(C::queenSideCell) == 1 && b(4, home) == 0 && b(3, home) == 0 &&
-        b(2, home) == 0 && b(1, home) == rook && castlingPathSafe(5, 4, 3)) {
-      tried(from, cellOf(3, home), kQueenSideCastle);
-    }
-    C::flag(pos_) = 0;
-  }
-
-  // With kHorizon: the side's pieces of one type, as bits (that mode is
-  // always given sets).
-  std::uint64_t piecesOf(int type) const { return sets_->of[Side][type]; }
-
-  // The pieces the horizon's walk visits, those that may have a candidate:
-  // the pawns that can take, step onto the last row or take en passant, the
-  // king with an enemy piece beside it, and the other pieces with an enemy
-  // piece in reach (the reach of each kept in reach_).
-  [[gnu::always_inline]] std::uint64_t piecesWithCandidates() {
-    using square_bits::fileSet;
-    using square_bits::rowSet;
-    const auto backward = [](std::uint64_t s, int shift) {
-      return Side == kWhite ? s << shift : s >> shift;
-    };
-    const std::uint64_t pawns = piecesOf(kPawn);
-    // The en passant row counts after a double step onto it (pawnMoves then
-    // tests the rest).
-    const Board& b = pos_.board;
-    const bool doubleStep = b.stateCell(state::lastToY) == C::passantRow &&
-                            b.stateCell(state::lastFromY) == C::enemyDoubleFrom;
-    const std::uint64_t rows =
-        rowSet(C::promotionRow - C::forward) | (doubleStep ? rowSet(C::passantRow) : 0);
-    // Toward the a-file the step is 9 bits for white and 7 for black.
-    std::uint64_t sources = (pawns & ~fileSet(1) & backward(enemy_, Side == kWhite ? 9 : 7)) |
-                            (pawns & ~fileSet(8) & backward(enemy_, Side == kWhite ? 7 : 9)) |
-                            (pawns & rows);
-    sources |= piecesTaking<kKnight>() | piecesTaking<kBishop>() | piecesTaking<kRook>() |
-               piecesTaking<kQueen>();
-    if ((square_bits::kTables.king[safety_.king] & enemy_) != 0) {
-      sources |= square_bits::setOf(safety_.king);
-    }
-    return sources;
-  }
-
-  // The moves of the knights, bishops, rooks and queens (from their reach
-  // in reach_), of the free pawns and of the king's steps, counted as the
-  // counting mode does into counted_, until there are two. (The pinned pawns
-  // and those on the en passant row are left to the counting mode.)
-  [[gnu::always_inline]] void countUpToTwo() {
-    for (std::uint64_t p = reached_; p != 0 && counted_ < 2; p &= p - 1) {
-      const int bit = std::countr_zero(p);
-      const std::uint64_t targets = (safety_.pinned & square_bits::setOf(bit)) == 0
-                                        ? safety_.evasions
-                                        : safety_.targetsFor(square_bits::cellOfBit(bit));
-      counted_ += std::popcount(reach_[static_cast<unsigned>(bit)] & targets);
-    }
-    if (counted_ < 2) counted_ += countedPawnMoves(freePawns_);
-    const board_cells::Jumps& jumps = board_cells::kTables.king[static_cast<unsigned>(kingCell_)];
-    for (int i = 0; i < jumps.count && counted_ < 2; ++i) {
-      const int to = jumps.cells[static_cast<unsigned>(i)];
-      if (c_[to] * C::sign < 1 && kingStepSafe(kingCell_, to)) ++counted_;
-    }
-  }
-
-  // The pieces of one type with an enemy piece in reach, their reach kept,
-  // for piecesWithCandidates.
-  template <int Type>
-  [[gnu::always_inline]] std::uint64_t piecesTaking() {
-    std::uint64_t taking = 0;
-    const std::uint64_t pieces = piecesOf(Type);
-    reached_ |= pieces;
-    for (std::uint64_t p = pieces; p != 0; p &= p - 1) {
-      const int bit = std::countr_zero(p);
-      const std::uint64_t to = reachOf(bit, Type) & ~own_;
-      reach_[static_cast<unsigned>(bit)] = to;
-      taking |= static_cast<std::uint64_t>((to & enemy_) != 0) << bit;
-    }
-    return taking;
-  }
-
-  // The moves of pawns that are free to go wherever their rules and the
-  // answers to a check let them: steps, double steps and captures, four for
-  // each that promotes. (Always inlined into run(), so that its copy with
-  // the population-count instruction counts here too.)
-  [[gnu::always_inline]] int countedPawnMoves(std::uint64_t pawns) const {
+  // The number of moves of `pawns`, each free to go wherever its rules and
+  // `allowed` let it (none pinned, none on the en passant row): steps,
+  // double steps and captures, four for each that promotes. (Always inlined,
+  // as the counts that call it.)
+  [[gnu::always_inline]] int pawnMovesCounted(std::uint64_t pawns, std::uint64_t allowed) const {
     using square_bits::fileSet;
     using square_bits::rowSet;
     const auto forward = [](std::uint64_t s, int shift) {
       return Side == kWhite ? s >> shift : s << shift;
     };
     const std::uint64_t empty = ~occupied_;
-    const std::uint64_t allowed = safety_.evasions;
     const std::uint64_t last = rowSet(C::promotionRow);
+    const std::uint64_t taken = enemy_ & ~refused_ & allowed;
     const std::uint64_t steps = forward(pawns, 8) & empty & allowed;
     const std::uint64_t doubles =
         forward(forward(pawns & rowSet(C::doubleFrom), 8) & empty, 8) & empty & allowed;
     // Toward the a-file the step is 9 bits for white and 7 for black.
-    const std::uint64_t towardA =
-        forward(pawns & ~fileSet(1), Side == kWhite ? 9 : 7) & enemy_ & allowed;
-    const std::uint64_t towardH =
-        forward(pawns & ~fileSet(8), Side == kWhite ? 7 : 9) & enemy_ & allowed;
+    const std::uint64_t towardA = forward(pawns & ~fileSet(1), Side == kWhite ? 9 : 7) & taken;
+    const std::uint64_t towardH = forward(pawns & ~fileSet(8), Side == kWhite ? 7 : 9) & taken;
     int n = std::popcount(steps & ~last) + 4 * std::popcount(steps & last) + std::popcount(doubles);
     for (const std::uint64_t captures : {towardA, towardH}) {
       n += std::popcount(captures & ~last) + 4 * std::popcount(captures & last);
-      // Taking the king is a move only where the tree lists it.
-      if (kingCaptures_ == KingCaptures::kListed) continue;
-      for (std::uint64_t taken = captures; taken != 0; taken &= taken - 1) {
-        const int square = std::countr_zero(taken);
-        if (c_[square_bits::cellOfBit(square)] == -C::sign * kKing) {
-          n -= (last >> square) & 1u ? 4 : 1;
-        }
-      }
     }
     return n;
   }
 
-  // The squares a knight, bishop, rook or queen on `bit` reaches: empty ones
-  // and the first piece on each ray, own pieces included; none for a code
-  // that is not a piece. (Always inlined, as the counts that call it.)
-  [[gnu::always_inline]] std::uint64_t reachOf(int bit, int type) const {
-    switch (type) {
-      case kKnight:
-        return square_bits::kTables.knight[bit];
-      case kBishop:
-        return square_bits::diagonalReach(bit, occupied_);
-      case kRook:
-        return square_bits::orthogonalReach(bit, occupied_);
-      case kQueen:
-        return square_bits::diagonalReach(bit, occupied_) |
-               square_bits::orthogonalReach(bit, occupied_);
-      default:
-        return 0;
-    }
+ private:
+  // The squares the recorder's moves may end on, pins and checks aside.
+  template <class Recorder>
+  std::uint64_t wanted() const {
+    return (Recorder::kMoves == Moves::kCaptures ? enemy_ : ~own_) & ~refused_;
   }
 
-  // The horizon's candidates of a knight, bishop, rook or queen on `from`
-  // (`bit`): the captures `to`, at most one on each jump or ray, recorded in
-  // the order of its jumps or rays.
-  [[gnu::always_inline]] void captures(int bit, int type, std::uint64_t to) {
-    if (to == 0) return;
-    const int mover = C::sign * type;
-    if ((to & (to - 1)) == 0) {
-      candidate(bit, std::countr_zero(to), mover);
-    } else if (type == kKnight) {
-      const square_bits::Jumps& jumps = square_bits::kTables.knightJumps[bit];
-      for (int i = 0; i < jumps.count; ++i) {
-        const int target = jumps.bits[static_cast<unsigned>(i)];
-        if (((to >> target) & 1u) != 0) candidate(bit, target, mover);
-      }
-    } else {
-      for (int d = 0; d < 8 && to != 0; ++d) {
-        const std::uint64_t onRay = to & square_bits::kTables.ray[bit][d];
-        if (onRay == 0) continue;
-        to &= ~onRay;
-        candidate(bit, square_bits::nearest(onRay, d), mover);
-      }
-    }
+  std::uint64_t reach(int bit, int type) const {
+    return (reach_ != nullptr ? reach_->of[static_cast<unsigned>(bit)]
+                              : reachOf(bit, type, occupied_)) &
+           ~own_;
   }
 
-  // A capture of the horizon's by the piece `mover` from `from` to `to`
-  // (bits): what record writes, with the squares already bits. (The
-  // horizon lists moves onto the king.)
-  [[gnu::always_inline]] void candidate(int from, int to, int mover) {
-    if (count_ >= MoveList::kCapacity) return;
-    out_->list[static_cast<unsigned>(count_++)] = HorizonCandidate{
-        static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to),
-        static_cast<std::int8_t>(mover), static_cast<std::int8_t>(c_[square_bits::cellOfBit(to)]),
-        static_cast<std::int8_t>(kOrdinaryMove)};
-  }
-
-  // The number of moves of a knight, bishop, rook or queen: its reach on
-  // the empty squares and enemy pieces that the look from the king allows.
-  // (Always inlined into run(), as countedPawnMoves.)
-  [[gnu::always_inline]] int countedMoves(int from, int type, std::uint64_t targets) const {
-    const int bit = board_cells::bitOfCell(from);
-    const std::uint64_t to = reachOf(bit, type) & ~own_ & targets;
-    int n = std::popcount(to);
-    // Taking the king is a move only where the tree lists it.
-    if (kingCaptures_ == KingCaptures::kListed) return n;
-    for (std::uint64_t taken = to & enemy_; taken != 0; taken &= taken - 1) {
-      const int square = std::countr_zero(taken);
-      if (c_[square_bits::cellOfBit(square)] == -C::sign * kKing) --n;
-    }
-    return n;
-  }
-
-  // The moves of the piece on `from`, of a type other than the king.
-  template <bool Free>
-  void pieceMovesOf(int from, int type, std::uint64_t targets) {
+  template <class Recorder>
+  [[gnu::always_inline]] void visit(int bit, Recorder& r) const {
+    const int type = board_.cells[static_cast<unsigned>(square_bits::cellOfBit(bit))] * C::sign;
     switch (type) {
       case kPawn:
-        pawnMoves<Free>(from, targets);
+        pawnMoves(bit, r);
         break;
       case kKnight:
-        knightMoves<Free>(from, targets);
-        break;
       case kBishop:
-        slide<Free>(from, board_cells::kFirstDiagonal, board_cells::kFirstDiagonal + 4, targets);
-        break;
       case kRook:
-        slide<Free>(from, board_cells::kFirstOrthogonal, board_cells::kFirstOrthogonal + 4,
-                    targets);
-        break;
       case kQueen:
-        slide<Free>(from, 0, 8, targets);
+        r.moves(bit, type, reach(bit, type) & wanted<Recorder>() & legality_.targetsFor(bit));
+        break;
+      case kKing:
+        kingMoves(bit, r);
         break;
       default:  // not a piece code: no moves
         break;
     }
   }
 
-  // The moves of the piece on `from`; false for a second own king. Always
-  // inlined into run(), as the counts it calls.
-  [[gnu::always_inline]] bool pieceMoves(int from) {
-    const int type = c_[from] * C::sign;
-    if (type == kKing) {
-      if (!Literal && from != kingCell_) return false;
-      kingMoves(from);
-      return true;
-    }
-    if constexpr (Literal) {
-      pieceMovesOf<false>(from, type, 0);
+  // A pawn's move onto `to`, once for each promotion onto the last row.
+  template <class Recorder>
+  void pawnTo(int from, int to, Recorder& r) const {
+    if (square_bits::yOf(to) == C::promotionRow) {
+      for (int code = kPromoteQueen; code >= kPromoteKnight; --code) r.move(from, to, code);
     } else {
-      const std::uint64_t targets = safety_.targetsFor(from);
-      // A count counts the other pieces' targets; the horizon takes from
-      // their reach.
-      if constexpr (Mode == Collect::kCount) {
-        if (type != kPawn) {
-          count_ += countedMoves(from, type, targets);
-          return true;
-        }
-      } else if constexpr (Mode == Collect::kHorizon) {
-        if (type != kPawn) {
-          const int bit = board_cells::bitOfCell(from);
-          captures(bit, type, reach_[static_cast<unsigned>(bit)] & enemy_ & targets);
-          return true;
-        }
-      }
-      if (targets == kAllSquares) {
-        pieceMovesOf<true>(from, type, targets);
-      } else {
-        pieceMovesOf<false>(from, type, targets);
-      }
+      r.move(from, to, kOrdinaryMove);
     }
-    return true;
   }
 
-  template <int, bool, Collect>
-  friend class Generator;
+  template <class Recorder>
+  [[gnu::always_inline]] void pawnMoves(int from, Recorder& r) const {
+    constexpr int step = 8 * C::forward;
+    constexpr bool all = Recorder::kMoves == Moves::kAll;
+    const int x = square_bits::xOf(from);
+    const int y = square_bits::yOf(from);
+    // A pawn on its last rank (only an imported position holds one) has no
+    // move: its step would leave the board.
+    if (y == C::promotionRow) return;
+    const std::uint64_t allowed = legality_.targetsFor(from) & ~refused_;
+    const int ahead = from + step;
+    const bool aheadEmpty = !holds(occupied_, ahead);
+    if constexpr (all) {
+      const int twoAhead = ahead + step;
+      if (y == C::doubleFrom && aheadEmpty && !holds(occupied_, twoAhead) &&
+          holds(allowed, twoAhead)) {
+        r.move(from, twoAhead, kOrdinaryMove);
+      }
+    }
+    if (y == C::passantRow) enPassant(from, x, ahead, r);
+    if (aheadEmpty && holds(allowed, ahead)) {
+      if constexpr (all) {
+        pawnTo(from, ahead, r);
+      } else if (square_bits::yOf(ahead) == C::promotionRow) {
+        // Of a step, the captures want the queen promotion only.
+        r.move(from, ahead, kPromoteQueen);
+      }
+    }
+    const std::uint64_t taken = enemy_ & allowed;
+    if (x > 1 && holds(taken, ahead - 1)) pawnTo(from, ahead - 1, r);
+    if (x < 8 && holds(taken, ahead + 1)) pawnTo(from, ahead + 1, r);
+  }
 
-  Position& pos_;
-  Output* out_;
-  std::int16_t* c_;
-  detail::KingSafety safety_;
-  int kingCell_;
-  KingCaptures kingCaptures_;
-  int count_ = 0;
-  // With kHorizon: the legal moves counted, the free pawns, and the squares
-  // each knight, bishop, rook and queen reaches, its own pieces left out
-  // (set for their squares only).
-  int counted_ = 0;
-  std::uint64_t freePawns_ = 0;
-  std::uint64_t reached_ = 0;  // the squares whose reach_ is set
-  struct NoReach {};
-  [[no_unique_address]] std::conditional_t<Mode == Collect::kHorizon, std::array<std::uint64_t, 64>,
-                                           NoReach>
-      reach_;
-  // Unless Literal: the piece sets (the given ones or cellSets_, read off
-  // the cells), the side's pieces, the enemy's and all pieces.
-  struct NoSets {};
-  [[no_unique_address]] std::conditional_t<Mode == Collect::kHorizon, NoSets, PieceSets> cellSets_;
-  const PieceSets* sets_ = nullptr;
-  std::uint64_t own_ = 0;
-  std::uint64_t enemy_ = 0;
-  std::uint64_t occupied_ = 0;
+  // En passant by the pawn on `from` (file x), after an enemy double step
+  // onto the square beside it, onto the square behind that pawn.
+  template <class Recorder>
+  void enPassant(int from, int x, int ahead, Recorder& r) const {
+    const int lastToX = board_.stateCell(state::lastToX);
+    const int lastToY = board_.stateCell(state::lastToY);
+    const int lastFromY = board_.stateCell(state::lastFromY);
+    if (lastToY != C::passantRow || lastFromY != C::enemyDoubleFrom ||
+        !board_cells::onBoard(lastToX, lastToY) || board_(lastToX, lastToY) != -C::sign * kPawn) {
+      return;
+    }
+    for (const int side : {-1, 1}) {
+      const int to = ahead + side;
+      if (x + side == lastToX && !holds(refused_, to) &&
+          legality_.enPassantLegal(from, to, from + side)) {
+        r.move(from, to, kEnPassant);
+      }
+    }
+  }
+
+  template <class Recorder>
+  [[gnu::always_inline]] void kingMoves(int from, Recorder& r) const {
+    constexpr bool all = Recorder::kMoves == Moves::kAll;
+    const std::uint64_t steps = square_bits::kTables.king[from] & wanted<Recorder>();
+    const square_bits::Jumps& jumps = square_bits::kTables.kingSteps[from];
+    for (int i = 0; i < jumps.count; ++i) {
+      const int to = jumps.bits[static_cast<unsigned>(i)];
+      if (holds(steps, to) && legality_.kingMayStep(from, to)) r.move(from, to, kOrdinaryMove);
+    }
+    if constexpr (all) castling(from, r);
+  }
+
+  template <class Recorder>
+  void castling(int from, Recorder& r) const {
+    constexpr int home = C::homeRow;
+    if (from != square_bits::bitOf(5, home)) return;
+    const Board& b = board_;
+    const int rook = C::sign * kRook;
+    if (b.stateCell(C::kingSideCell) == 1 && b(6, home) == 0 && b(7, home) == 0 &&
+        b(8, home) == rook && legality_.castlingPathSafe(6, 7)) {
+      r.move(from, square_bits::bitOf(7, home), kKingSideCastle);
+    }
+    if (b.stateCell(C::queenSideCell) == 1 && b(4, home) == 0 && b(3, home) == 0 &&
+        b(2, home) == 0 && b(1, home) == rook && legality_.castlingPathSafe(4, 3)) {
+      r.move(from, square_bits::bitOf(3, home), kQueenSideCastle);
+    }
+  }
+
+  const Board& board_;
+  std::uint64_t own_;
+  std::uint64_t enemy_;
+  std::uint64_t occupied_;
+  std::uint64_t refused_;
+  const Legality& legality_;
+  const PieceReach* reach_;
 };
 
 }  // namespace qv::move_walk

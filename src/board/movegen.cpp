@@ -1,62 +1,75 @@
 // Move generation: the game's lists, the search tree's and perft's counts,
-// made by the walk of move_walk.h.
+// made by the walk of move_walk.h with the list's recorder or the counter.
 #include "board/movegen.h"
 
-#include "board/attacks.h"
-#include "board/geometry.h"
+#include <array>
+#include <cstdint>
+
+#include "board/cell_sets.h"
+#include "board/colour_rules.h"
+#include "board/move_counter.h"
+#include "board/move_list_recorder.h"
 #include "board/move_walk.h"
 #include "board/piece_sets.h"
+#include "board/trial_moves.h"
 
 namespace qv {
 namespace {
 
-using board_cells::cellOf;
-using board_cells::onBoard;
-using move_walk::Collect;
-using move_walk::Colour;
-using move_walk::Generator;
-using move_walk::quietTrial;
-using move_walk::tryMove;
+using move_walk::LookFromTheKing;
+using move_walk::MoveCounter;
+using move_walk::MoveListRecorder;
+using move_walk::MoveWalk;
+using move_walk::onlyKing;
+
+// The sets a generation reads where none are kept beside the board, read
+// off the cells: those of the attack test and the side's kings.
+template <int Side>
+PieceSets cellSetsOf(const std::int16_t* c) {
+  PieceSets sets = attackSetsOf<Side>(c);
+  sets.of[Side][kKing] = codeMask(c, static_cast<std::int16_t>(Colour<Side>::sign * kKing));
+  return sets;
+}
 
 template <int Side>
 void generate(Position& pos, MoveList& list, KingCaptures kingCaptures = KingCaptures::kRefused,
               const PieceSets* sets = nullptr) {
-  using C = Colour<Side>;
-  list.count = 0;
-  const int kx = C::kingX(pos);
-  const int ky = C::kingY(pos);
-  const std::int16_t* c = pos.board.cells.data();
-  bool done = false;
-  if (onBoard(kx, ky) && c[cellOf(kx, ky)] == C::sign * kKing) {
-    // The sets serve when the king is the side's only one.
-    if (sets != nullptr && sets->of[Side][kKing] != board_cells::setOfCell(cellOf(kx, ky))) {
-      sets = nullptr;
-    }
-    done = Generator<Side, false>(pos, &list, cellOf(kx, ky), kingCaptures, sets).run();
-    // A board with a second own king starts again, every move tried.
-    if (!done) list.count = 0;
+  PieceSets cellSets;
+  if (sets == nullptr) {
+    cellSets = cellSetsOf<Side>(pos.board.cells.data());
+    sets = &cellSets;
   }
-  if (!done) Generator<Side, true>(pos, &list, 0, kingCaptures).run();
-  C::flag(pos) = 0;
+  const int king = onlyKing<Side>(pos, *sets);
+  if (king < 0) {
+    generateByTrial(pos, Side, list, kingCaptures);
+  } else {
+    const LookFromTheKing<Side> legality(*sets, king);
+    const MoveWalk<Side, LookFromTheKing<Side>> walk(pos.board, *sets, kingCaptures, legality);
+    MoveListRecorder<Side> recorder(pos.board, list);
+    walk.run(recorder);
+  }
+  Colour<Side>::flag(pos) = 0;
 }
 
 // The number of moves generate<Side> lists, none of them written.
 template <int Side>
-int countMoves(Position& pos) {
-  using C = Colour<Side>;
-  const int kx = C::kingX(pos);
-  const int ky = C::kingY(pos);
+QV_WITH_POPCOUNT int countMoves(Position& pos) {
   const std::int16_t* c = pos.board.cells.data();
-  if (onBoard(kx, ky) && c[cellOf(kx, ky)] == C::sign * kKing) {
-    Generator<Side, false, Collect::kCount> counter(pos, nullptr, cellOf(kx, ky));
-    if (counter.run()) {
-      C::flag(pos) = 0;
-      return counter.moveCount();
-    }
+  PieceSets sets = cellSetsOf<Side>(c);
+  const int king = onlyKing<Side>(pos, sets);
+  if (king < 0) {
+    MoveList moves;
+    generate<Side>(pos, moves);
+    return moves.count;
   }
-  MoveList moves;
-  generate<Side>(pos, moves);
-  return moves.count;
+  sets.of[Side][kPawn] = codeMask(c, static_cast<std::int16_t>(Colour<Side>::sign * kPawn));
+  const LookFromTheKing<Side> legality(sets, king);
+  const MoveWalk<Side, LookFromTheKing<Side>> walk(pos.board, sets, KingCaptures::kRefused,
+                                                   legality);
+  MoveCounter<Side> counter(sets.of[Side][kPawn]);
+  walk.run(counter);
+  Colour<Side>::flag(pos) = 0;
+  return counter.count();
 }
 
 }  // namespace
@@ -81,31 +94,23 @@ void generateBlackMoves(Position& pos, MoveList& blackMoves) {
   generate<kBlack>(pos, blackMoves);
 }
 
-bool tryWhiteMove(Position& pos, const Move& move) {
-  return tryMove<kWhite>(pos, move);
-}
-bool tryBlackMove(Position& pos, const Move& move) {
-  return tryMove<kBlack>(pos, move);
-}
-
 void generateMovesInPlace(Position& pos, int side, MoveList& moves, KingCaptures kingCaptures,
                           const PieceSets* sets) {
-  const Position before = pos;
+  // The generation puts the board back itself.
+  const std::array<std::int16_t, 6> kept = {pos.whiteKingX,        pos.whiteKingY,
+                                            pos.blackKingX,        pos.blackKingY,
+                                            pos.whiteKingAttacked, pos.blackKingAttacked};
   if (side == kWhite) {
     generate<kWhite>(pos, moves, kingCaptures, sets);
   } else {
     generate<kBlack>(pos, moves, kingCaptures, sets);
   }
-  pos.whiteKingX = before.whiteKingX;
-  pos.whiteKingY = before.whiteKingY;
-  pos.blackKingX = before.blackKingX;
-  pos.blackKingY = before.blackKingY;
-  pos.whiteKingAttacked = before.whiteKingAttacked;
-  pos.blackKingAttacked = before.blackKingAttacked;
-}
-
-bool trialLegal(Position& pos, int side, const Move& move) {
-  return side == kWhite ? quietTrial<kWhite>(pos, move) : quietTrial<kBlack>(pos, move);
+  pos.whiteKingX = kept[0];
+  pos.whiteKingY = kept[1];
+  pos.blackKingX = kept[2];
+  pos.blackKingY = kept[3];
+  pos.whiteKingAttacked = kept[4];
+  pos.blackKingAttacked = kept[5];
 }
 
 }  // namespace qv

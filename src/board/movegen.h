@@ -1,8 +1,12 @@
 // Legal move generation in the fixed record order the engine and the move
-// entry rely on.
+// entry rely on: the lists, the count, and the captures the capture search
+// looks at. The walk over the pieces and its recorders are in move_walk.h;
+// the legality trial and the boards generated trial by trial in
+// trial_moves.h.
 #pragma once
 
 #include "board/board.h"
+#include "board/generated_moves.h"
 #include "board/piece_sets.h"
 
 namespace qv {
@@ -22,11 +26,6 @@ void generateWhiteMoves(Position& pos, MoveList& whiteMoves);
 
 // The same for black, scanning from h1 back to a8; blackKingAttacked is 0.
 void generateBlackMoves(Position& pos, MoveList& blackMoves);
-
-// Whether a move onto the enemy king is listed. The game never lists one;
-// the search's tree, which goes on past a side without moves, lists them
-// where the side not to move stands in check.
-enum class KingCaptures { kRefused, kListed };
 
 // The generator for one colour.
 void generateMoves(Position& pos, int side, MoveList& moves,
@@ -49,15 +48,19 @@ inline void generateTreeMoves(Position& pos, const PieceSets* sets, int side, Mo
 // the position is left as generateMoves leaves it.
 int countLegalMoves(Position& pos, int side);
 
-// Legality trials: makes the piece move of `move` on the board (the rook of a
-// castling stays, a promotion is tried as a pawn move), tests the mover's king
-// and puts everything back. True when the king is then not attacked.
-bool tryWhiteMove(Position& pos, const Move& move);
-bool tryBlackMove(Position& pos, const Move& move);
+// The captures of `side` on `pos` for the capture search (CaptureList), the
+// moves onto a king in check listed; the position is left as it was. For
+// the usual position (the side's king squares naming its only king, two
+// legal moves or more) one walk visits the pieces that may have a capture,
+// and the legal moves are counted up to two from the same look from the
+// king; otherwise the whole legal list is made and filtered.
+void generateCaptures(Position& pos, int side, CaptureList& out);
 
-// The same answer for `side` without the trial's side effects on the check
-// flag and the king squares, when the king squares lie on the board (else it
-// is the trial itself). The board is left as it was.
-bool trialLegal(Position& pos, int side, const Move& move);
+// The same, with `sets`, the pieces of pos.board, and `reach`, the reach of
+// the side's knights, bishops, rooks and queens kept from an earlier
+// generation of its captures (on any board, or none), which is brought up to
+// date.
+void generateCaptures(Position& pos, const PieceSets& sets, int side, CaptureList& out,
+                      PieceReach& reach);
 
 }  // namespace qv

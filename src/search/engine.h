@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "board/board.h"
-#include "board/horizon_candidates.h"
+#include "board/generated_moves.h"
 #include "eval/evaluation.h"
 #include "eval/piece_values.h"
 #include "search/search_host.h"
@@ -124,7 +124,9 @@ class Engine {
 
   // Horizon search of the position `leaf` reached by the leaf move at `ply`.
   std::int16_t horizonSearch(int ply, SearchNode& leaf);
-  void buildHorizonList(int horizonPly, SearchNode& node);
+  // The filtered, ordered captures of the node at `horizonPly`; with
+  // `firstOnly`, entry 1 alone is written (the count stays the number kept).
+  void buildHorizonList(int horizonPly, SearchNode& node, bool firstOnly);
   void testHorizonCutoffs(int ply, int n, int s);
   void backUpHorizonScores(int ply, int n, int s);
 
@@ -149,8 +151,9 @@ class Engine {
   int validHorizonPlies_ = 0;
   SearchNode leaf_;
   MoveList generated_;
-  HorizonCandidates candidates_;
-  int lastGain_ = 0;
+  CaptureList captures_;
+  // Each side's reach as its last capture list found it.
+  std::array<PieceReach, 2> reach_{};
   // A side without legal moves found by the last list build: given to the
   // next evaluation, which is of that same position, and then cleared.
   NoMoves noMoves_;

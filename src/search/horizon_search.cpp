@@ -1,6 +1,6 @@
 // The horizon search: captures, queen promotions and forced replies played
 // out from a leaf of the main walk, each pass restarting from the leaf.
-#include <utility>
+#include <array>
 
 #include "board/attacks.h"
 #include "board/geometry.h"
@@ -11,8 +11,6 @@
 #include "search/engine.h"
 
 namespace qv {
-
-namespace {}  // namespace
 
 // Every pass starts again from the leaf and replays the moves selected at
 // the horizon plies above the one it ends at; the node of each horizon ply is
@@ -33,11 +31,11 @@ std::int16_t Engine::horizonSearch(int ply, SearchNode& leaf) {
   const int horizonLimit = depth == 1 ? 10 : (depth == 2 ? 8 : state_.horizonDepth);
   // Whether the side to move at the leaf is in check: found by the first
   // list build, which every search starts with.
-  buildHorizonList(1, leaf);
-  bool horizonInCheck = candidates_.inCheck;
+  buildHorizonList(1, leaf, horizonLimit == 1);
+  bool horizonInCheck = captures_.inCheck;
   // Without a legal move at the leaf its mate or stalemate score stands:
   // nobody may stand pat in a finished position.
-  const bool leafHasNoMoves = candidates_.legalCount == 0;
+  const bool leafHasNoMoves = captures_.legalCount == 0;
 
   if (h.horizonMoveIndex[1] == 0) {
     // Nothing stored at the leaf: the one pass evaluates the leaf again.
@@ -60,8 +58,8 @@ std::int16_t Engine::horizonSearch(int ply, SearchNode& leaf) {
       ++hp;
       SearchNode& node = nodeAt(hp);
       if (h.horizonMoveIndex[hp] == 0) {
-        buildHorizonList(hp, node);
-        if (hp == 1) horizonInCheck = candidates_.inCheck;
+        buildHorizonList(hp, node, hp == horizonLimit);
+        if (hp == 1) horizonInCheck = captures_.inCheck;
       }
       const int k = h.horizonMoveIndex[hp];
       const bool moved = k >= 1 && k <= h.horizonMoveCount[hp];
@@ -119,64 +117,113 @@ std::int16_t Engine::horizonSearch(int ply, SearchNode& leaf) {
   return static_cast<std::int16_t>(score);
 }
 
-void Engine::buildHorizonList(int horizonPly, SearchNode& node) {
-  HorizonTables& h = horizon_;
-  const int side = sideAtPly(state_.searchDepth + horizonPly);
-  generateHorizonCandidates(node.pos, node.sets, side, candidates_);
-  if (candidates_.legalCount == 0) {
-    const std::int16_t flag = candidates_.inCheck ? kCheckmated : kStalemated;
-    (side == kBlack ? noMoves_.blackNoMoves : noMoves_.whiteNoMoves) = flag;
+namespace {
+
+// A kept capture: its index in the capture list and its sort key.
+struct KeptCapture {
+  int index;
+  int key;
+};
+using KeptCaptures = std::array<KeptCapture, kListSlots>;
+
+// A piece's value by its code + 6.
+constexpr std::array<int, 13> kValueOfCode = [] {
+  std::array<int, 13> values{};
+  for (int code = -kKing; code <= kKing; ++code) {
+    values[static_cast<unsigned>(code + kKing)] = pieceValueOf(code);
   }
-  const bool onlyMove = candidates_.legalCount == 1;
-  PlyList& list = h.horizonMoves[horizonPly];
-  const PieceSets& sets = node.sets;
+  return values;
+}();
+
+inline int valueOf(int code) {
+  return kValueOfCode[static_cast<unsigned>(code + kKing)];
+}
+
+// The captures of `Side` that the horizon keeps, in their order, as
+// captures' indices with their sort keys: `kept` gets them and the count is
+// returned. A capture is kept when it is the only legal move or a queen
+// promotion; otherwise it is dropped, once two are kept, when its gain is
+// below the last kept one's; kept when it takes at least its own value or
+// lands where the enemy does not attack; near the leaf (horizon plies 1 and
+// 2) kept when another piece of its side covers the square; else dropped.
+// The key is the gain read on the board, where an en passant target is
+// empty.
+template <int Side>
+int keptCaptures(const CaptureList& captures, const PieceSets& sets, int horizonPly,
+                 KeptCaptures& kept) {
+  const bool onlyMove = captures.legalCount == 1;
   const std::uint64_t occupied = sets.occupied();
-  // The sort key of each stored entry: the gain read on the board, where an
-  // en passant target is empty.
-  int keys[kListSlots];
   int stored = 0;
-  for (int i = 0; i < candidates_.count; ++i) {
-    const HorizonCandidate& c = candidates_.list[static_cast<unsigned>(i)];
-    const int capturedValue = pieceValueOf(c.captured);
-    const int moverValue = pieceValueOf(c.mover);
+  int lastGain = 0;
+  for (int i = 0; i < captures.count; ++i) {
+    const Capture& c = captures.list[static_cast<unsigned>(i)];
+    const int capturedValue = valueOf(c.captured);
+    const int moverValue = valueOf(c.mover);
     const int gain = capturedValue - moverValue;
     bool keep = true;
     if (onlyMove || c.specialCode == kPromoteQueen) {
       keep = true;
-    } else if (stored > 1 && gain < lastGain_) {
+    } else if (stored > 1 && gain < lastGain) {
       keep = false;
     } else if (capturedValue >= moverValue) {
       keep = true;
-    } else if (!attackedOn(sets, occupied, side, c.to)) {
+    } else if (!detail::attackedOn<Side>(sets, occupied, c.to)) {
       keep = true;
     } else if (horizonPly < 3) {
       // Attacked, but covered by another piece of the mover's side?
       const std::uint64_t moverSquare = square_bits::setOf(c.from);
-      keep = attackedOn(sets, occupied & ~moverSquare, otherSide(side), c.to, moverSquare);
+      keep = detail::attackedOn<1 - Side>(sets, occupied & ~moverSquare, c.to, moverSquare);
     } else {
       keep = false;
     }
     if (keep) {
-      ++stored;
-      list[stored] = c.move();
-      keys[stored] = (c.specialCode == kEnPassant ? 0 : capturedValue) - moverValue;
-      lastGain_ = gain;
+      kept[static_cast<unsigned>(stored++)] = {
+          i, (c.specialCode == kEnPassant ? 0 : capturedValue) - moverValue};
+      lastGain = gain;
     }
   }
+  return stored;
+}
+
+}  // namespace
+
+void Engine::buildHorizonList(int horizonPly, SearchNode& node, bool firstOnly) {
+  HorizonTables& h = horizon_;
+  const int side = sideAtPly(state_.searchDepth + horizonPly);
+  generateCaptures(node.pos, node.sets, side, captures_, reach_[static_cast<unsigned>(side)]);
+  if (captures_.legalCount == 0) {
+    const std::int16_t flag = captures_.inCheck ? kCheckmated : kStalemated;
+    (side == kBlack ? noMoves_.blackNoMoves : noMoves_.whiteNoMoves) = flag;
+  }
+  KeptCaptures kept;  // left unset beyond the count
+  const int stored = side == kWhite ? keptCaptures<kWhite>(captures_, node.sets, horizonPly, kept)
+                                    : keptCaptures<kBlack>(captures_, node.sets, horizonPly, kept);
   h.horizonMoveCount[horizonPly] = static_cast<std::int16_t>(stored);
-  if (stored > 0) h.horizonMoveIndex[horizonPly] = 1;
+  if (stored == 0) return;
+  h.horizonMoveIndex[horizonPly] = 1;
+  PlyList& list = h.horizonMoves[horizonPly];
+  if (firstOnly) {
+    // Only the first entry is ever played: the first of the highest key.
+    int best = 0;
+    for (int i = 1; i < stored; ++i) {
+      if (kept[static_cast<unsigned>(i)].key > kept[static_cast<unsigned>(best)].key) best = i;
+    }
+    list[1] = captures_.list[static_cast<unsigned>(kept[static_cast<unsigned>(best)].index)].move();
+    return;
+  }
   // The exchange sort's order: highest key first, equal keys as stored.
-  for (int i = 2; i <= stored; ++i) {
-    const Move m = list[i];
-    const int key = keys[i];
+  for (int i = 1; i < stored; ++i) {
+    const KeptCapture entry = kept[static_cast<unsigned>(i)];
     int j = i;
-    while (j > 1 && keys[j - 1] < key) {
-      list[j] = list[j - 1];
-      keys[j] = keys[j - 1];
+    while (j > 0 && kept[static_cast<unsigned>(j - 1)].key < entry.key) {
+      kept[static_cast<unsigned>(j)] = kept[static_cast<unsigned>(j - 1)];
       --j;
     }
-    list[j] = m;
-    keys[j] = key;
+    kept[static_cast<unsigned>(j)] = entry;
+  }
+  for (int i = 0; i < stored; ++i) {
+    list[i + 1] =
+        captures_.list[static_cast<unsigned>(kept[static_cast<unsigned>(i)].index)].move();
   }
 }
 

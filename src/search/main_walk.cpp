@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "board/attacks.h"
-#include "board/horizon_candidates.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "eval/piece_values.h"
@@ -53,9 +52,22 @@ constexpr GainRanks makeGainRanks() {
 
 constexpr GainRanks kGainRanks = makeGainRanks();
 
-inline int pieceType(int code) {
-  return code < 0 ? -code : code;
+// The same ranks by the codes of the target and the mover, each + 6.
+struct CodeRanks {
+  std::uint8_t rank[13][13] = {};
+};
+
+constexpr CodeRanks makeCodeRanks() {
+  CodeRanks r;
+  for (int t = -kKing; t <= kKing; ++t) {
+    for (int m = -kKing; m <= kKing; ++m) {
+      r.rank[t + kKing][m + kKing] = kGainRanks.rank[t < 0 ? -t : t][m < 0 ? -m : m];
+    }
+  }
+  return r;
 }
+
+constexpr CodeRanks kCodeRanks = makeCodeRanks();
 
 inline bool sameSquares(const Move& a, const Move& b) {
   return a.fromX == b.fromX && a.fromY == b.fromY && a.toX == b.toX && a.toY == b.toY;
@@ -174,7 +186,9 @@ void Engine::buildPlyList(int ply) {
     std::uint64_t present = 0;  // the ranks that occur
     for (int i = 1; i <= count; ++i) {
       const MoveRecord& m = generated_[i];
-      const int rank = kGainRanks.rank[pieceType(b(m.toX, m.toY))][pieceType(b(m.fromX, m.fromY))];
+      // The target as the board holds it: an en passant target is empty.
+      const int target = m.specialCode == kEnPassant ? 0 : m.captured;
+      const int rank = kCodeRanks.rank[target + kKing][b(m.fromX, m.fromY) + kKing];
       ranks[i] = static_cast<std::uint8_t>(rank);
       if (((present >> rank) & 1u) == 0) {
         present |= std::uint64_t{1} << rank;

@@ -92,6 +92,12 @@ class NodeWriter {
   std::int16_t* cells_;
 };
 
+// makeMoveWith's steps for any move, through the writer.
+[[gnu::noinline]] void makeMoveByWriter(SearchNode& node, const Move& move) {
+  NodeWriter w(node);
+  makeMoveWith(w, move);
+}
+
 }  // namespace
 
 SearchNode searchNodeOf(const Position& pos) {
@@ -105,8 +111,58 @@ SearchNode searchNodeOf(const Position& pos) {
 }
 
 void makeNodeMove(SearchNode& node, const Move& move) {
-  NodeWriter w(node);
-  makeMoveWith(w, move);
+  // The usual move, without a special code, of a piece onto an empty square
+  // or an enemy piece: makeMoveWith's steps written straight.
+  const unsigned fromX = static_cast<unsigned>(move.fromX - 1);
+  const unsigned fromY = static_cast<unsigned>(move.fromY - 1);
+  const unsigned toX = static_cast<unsigned>(move.toX - 1);
+  const unsigned toY = static_cast<unsigned>(move.toY - 1);
+  std::int16_t* cells = node.pos.board.cells.data();
+  const int from = board_cells::cellOf(move.fromX, move.fromY);
+  const int to = board_cells::cellOf(move.toX, move.toY);
+  if (move.specialCode != kOrdinaryMove || (fromX | fromY | toX | toY) > 7u || from == to) {
+    makeMoveByWriter(node, move);
+    return;
+  }
+  const int m = cells[from];
+  const int taken = cells[to];
+  const int type = m < 0 ? -m : m;
+  const int takenType = taken < 0 ? -taken : taken;
+  if (type - 1u > 5u || takenType > 6 || (taken != 0 && (taken ^ m) >= 0)) {
+    makeMoveByWriter(node, move);
+    return;
+  }
+  cells[to] = static_cast<std::int16_t>(m);
+  cells[from] = 0;
+  const std::uint64_t toSquare = std::uint64_t{1} << (toY * 8 + toX);
+  const std::uint64_t squares = std::uint64_t{1} << (fromY * 8 + fromX) | toSquare;
+  const bool white = m > 0;
+  auto& mine = node.sets.of[white ? kWhite : kBlack];
+  mine[0] ^= squares;
+  mine[static_cast<unsigned>(type)] ^= squares;
+  std::int16_t* stateRow = cells + board_cells::cellOf(0, state::kRow);
+  stateRow[state::lastFromX] = move.fromX;
+  stateRow[state::lastFromY] = move.fromY;
+  stateRow[state::lastToX] = move.toX;
+  stateRow[state::lastToY] = move.toY;
+  if (type == kKing) {
+    Position& pos = node.pos;
+    (white ? pos.whiteKingX : pos.blackKingX) = move.toX;
+    (white ? pos.whiteKingY : pos.blackKingY) = move.toY;
+    stateRow[white ? state::whiteKingSideCastle : state::blackKingSideCastle] = 0;
+    stateRow[white ? state::whiteQueenSideCastle : state::blackQueenSideCastle] = 0;
+  } else if (type == kRook) {
+    const int corner = detail::cornerCell(move.fromX, move.fromY);
+    if (corner != 0 && (move.fromY == 8) == white) stateRow[corner] = 0;
+  }
+  if (taken != 0) {
+    auto& theirs = node.sets.of[white ? kBlack : kWhite];
+    theirs[0] ^= toSquare;
+    theirs[static_cast<unsigned>(takenType)] ^= toSquare;
+    node.material -= blackView(taken);
+    const int corner = detail::cornerCell(move.toX, move.toY);
+    if (corner != 0 && stateRow[corner] == 1) stateRow[corner] = 0;
+  }
 }
 
 }  // namespace qv

@@ -14,6 +14,7 @@
 #include "board/fen.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
+#include "board/trial_moves.h"
 #include "perft_table.h"
 #include "reference_movegen.h"
 #include "support/board_fixtures.h"

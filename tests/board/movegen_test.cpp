@@ -8,6 +8,7 @@
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/notation.h"
+#include "board/trial_moves.h"
 #include "support/board_fixtures.h"
 
 namespace qv {

@@ -2,10 +2,9 @@
 // the moves onto a king in check listed, record for record, and the
 // horizon's candidates as the filter of the full list would pick them, on
 // many positions and on odd boards.
-#include "board/horizon_candidates.h"
-
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 
 #include "board/attacks.h"
@@ -20,7 +19,10 @@
 namespace qv {
 namespace {
 
-void expectSameAsTheBoard(const Position& original, int side, const std::string& where) {
+// `kept`, when given, is a reach of the side's pieces kept from its earlier
+// capture lists, as the search keeps one.
+void expectSameAsTheBoard(const Position& original, int side, const std::string& where,
+                          PieceReach* kept = nullptr) {
   // Where the side not to move is in check, the search's generators list the
   // moves that take its king as well, which the board's generator never
   // does; the literal one lists them on request.
@@ -54,23 +56,28 @@ void expectSameAsTheBoard(const Position& original, int side, const std::string&
   }
   Position forKing = original;
   const bool inCheck = isKingAttacked(forKing, side);
-  // From the board, and from a search node's piece sets.
+  // From the board, from a search node's piece sets, and with the reach kept.
   SearchNode node = searchNodeOf(original);
-  for (bool fromSets : {false, true}) {
-    HorizonCandidates candidates;
-    if (fromSets) {
-      generateHorizonCandidates(node.pos, node.sets, side, candidates);
-      EXPECT_EQ(node.pos, original) << where;
-    } else {
-      generateHorizonCandidates(pos, side, candidates);
+  enum class From { kBoard, kSets, kKeptReach };
+  for (From from : {From::kBoard, From::kSets, From::kKeptReach}) {
+    if (from == From::kKeptReach && kept == nullptr) continue;
+    CaptureList candidates;
+    if (from == From::kBoard) {
+      generateCaptures(pos, side, candidates);
       EXPECT_EQ(pos.board, original.board) << where;
+    } else {
+      PieceReach fresh;
+      generateCaptures(node.pos, node.sets, side, candidates, from == From::kSets ? fresh : *kept);
+      EXPECT_EQ(node.pos, original) << where;
     }
-    const std::string what = where + (fromSets ? " (sets)" : "");
+    const std::string what = where + (from == From::kSets        ? " (sets)"
+                                      : from == From::kKeptReach ? " (kept reach)"
+                                                                 : "");
     EXPECT_EQ(candidates.legalCount, expected.count < 2 ? expected.count : 2) << what;
     EXPECT_EQ(candidates.inCheck, inCheck) << what;
     ASSERT_EQ(candidates.count, static_cast<int>(wanted.size())) << what;
     for (int i = 0; i < candidates.count; ++i) {
-      const HorizonCandidate& c = candidates.list[static_cast<std::size_t>(i)];
+      const Capture& c = candidates.list[static_cast<std::size_t>(i)];
       ASSERT_EQ(c.record(), wanted[static_cast<std::size_t>(i)]) << what << " candidate " << i;
       EXPECT_EQ(c.mover, original.board(c.move().fromX, c.move().fromY)) << what;
     }
@@ -88,21 +95,25 @@ TEST(SearchGenerators, AgreeWithTheBoardOnTreesAndPlayouts) {
   for (const std::string& fen : test::differentialPositions()) {
     int side = kWhite;
     const Position root = test::positionFromFen(fen, &side);
-    // Two plies of the tree.
+    // Two plies of the tree; the other side's reach kept from one reply to
+    // the next, as for the leaves of one node.
     MoveList first;
     Position p = root;
     generateMoves(p, side, first);
     expectSameAsTheBoard(root, side, fen);
+    PieceReach replies;
     for (int i = 1; i <= first.count; ++i) {
       Position a = root;
       makeMove(a, first[i].move());
-      expectSameAsTheBoard(a, otherSide(side), fen + " " + uciMoveText(first[i].move()));
+      expectSameAsTheBoard(a, otherSide(side), fen + " " + uciMoveText(first[i].move()), &replies);
       ++positions;
     }
-    // Random playouts, with a search node following the board.
+    // Random playouts, with a search node following the board and each
+    // side's reach kept through the game.
     for (int game = 0; game < 4; ++game) {
       Position g = root;
       SearchNode node = searchNodeOf(root);
+      std::array<PieceReach, 2> kept{};
       int mover = side;
       for (int ply = 0; ply < 60; ++ply) {
         MoveList moves;
@@ -116,7 +127,7 @@ TEST(SearchGenerators, AgreeWithTheBoardOnTreesAndPlayouts) {
         ASSERT_EQ(node.sets, fresh.sets) << fen << " " << uciMoveText(move);
         ASSERT_EQ(node.material, fresh.material) << fen << " " << uciMoveText(move);
         mover = otherSide(mover);
-        expectSameAsTheBoard(g, mover, fen + " playout");
+        expectSameAsTheBoard(g, mover, fen + " playout", &kept[static_cast<std::size_t>(mover)]);
         ++positions;
       }
     }
