@@ -53,6 +53,7 @@ class ReportingDisplay : public SearchObserver {
 
 void Game::engineTurn() {
   Page& page = platform_.page();
+  // Kept on purpose: texts stay until blanked here (CHECK! goes at once, rows 21 on stay).
   clearPanel(page, 5, 20, 23);
   const double searchStartTime = platform_.monotonicSeconds();
   const int engineSide = otherSide(control_.userSide);
@@ -65,6 +66,7 @@ void Game::engineTurn() {
   const BookMoveChoice book = chooseBookMove(book_, platform_.files(), platform_.random(),
                                              board_.board, control_.userSide, listOf(engineSide));
   showBookChoice(page, book);
+  // Kept on purpose: a pick pass that finds fewer moves ends the program.
   if (book.pickFailed) throw ServiceError(std::string(kBookPickFailed));
   if (book.bookMoveCount > 0) return playBookMove(book.move, searchStartTime);
 

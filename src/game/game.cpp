@@ -101,6 +101,7 @@ void Game::newGame() {
   page.setTextColor(color::kLightGrey);
   clearPanel(page, 5, 20, 24);
   savedBoard_ = startBoard();
+  // Kept on purpose: a new game keeps the orientation and the TIME setting.
   control_.moveNumber = 0;
   control_.userSide = kWhite;
   control_.time.engineTimeUsed = 0.0f;
@@ -128,6 +129,7 @@ void Game::gameLoop(bool engineMovesFirst) {
     platform_.random().reseed();
     control_.chosenMoveIndex = 0;
     control_.applyMove = true;
+    // Kept on purpose: AUTO cannot be switched off, as no key but the space bar is read.
     if (!control_.autoPlay) {
       readUserMove();
       // TEST can end the game with the benchmark's move.
@@ -148,6 +150,7 @@ void Game::gameLoop(bool engineMovesFirst) {
       appendHistory(history_, currentMove_);
       madeMove = moveText(currentMove_);
     }
+    // Kept on purpose: the number counts passes, SWAP, GO and AUTO too, and BACK never lowers it.
     ++control_.moveNumber;
     if (control_.logEnabled) {
       log_.logMoveEntry(control_.moveNumber, control_.userSide == kBlack, madeMove, false);
@@ -185,6 +188,7 @@ void Game::testGameEnd() {
   announceGameEnd(platform_, verdict);
 }
 
+// Kept on purpose: a checkmate ends the program after any key; a stalemate ends nothing.
 void Game::finalWait() {
   leaveGame();
   reportStatus(PlayerStatus::Phase::Over);

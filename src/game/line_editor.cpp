@@ -24,6 +24,7 @@ bool isSquareName(const std::string& text) {
 
 }  // namespace
 
+// Kept on purpose: a function or cursor key is one cell of the text, so its move is refused.
 char keyGlyph(const std::string& key) {
   if (key.size() == 1 && key[0] >= ' ' && key[0] < 0x7F) return key[0];
   return '?';
@@ -111,10 +112,12 @@ std::string editLine(Platform& platform, InputField field, FieldBoard* board) {
       continue;
     }
     key = upperCase(std::move(key));
+    // Kept on purpose: the comma is refused in every field.
     if (key == ",") {
       platform.beep();
       continue;
     }
+    // Kept on purpose: Esc starts the program afresh, with a new CHESS.LOG.
     if (key == key::kEsc) throw GameInterrupt{GameInterrupt::Kind::Restart};
     if (key == key::kEnter) return finish();
     if (key == key::kBackspace) {

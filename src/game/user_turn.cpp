@@ -78,6 +78,7 @@ void Game::readUserMove() {
 
     parseTypedMove(text, typed_);
     promotionChoice_ = 0;
+    // Kept on purpose: the piece is asked for before the move is matched, legal or not.
     if (asksPromotion(typed_, board_.board, control_.userSide)) askPromotion();
     control_.chosenMoveIndex = matchTypedMove(listOf(control_.userSide), typed_, promotionChoice_);
     if (control_.chosenMoveIndex != 0) return;
