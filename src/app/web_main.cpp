@@ -1,7 +1,9 @@
-// quorvantel in a web page: the game; with the page's "?bench" the engine's
-// benchmark instead, its lines on the page.
+// quorvantel in a web page: the game, kept in GAME.SAV and resumed from it
+// (with --classic, the page alone, without the marks over the board); with
+// the page's "?bench" the engine's benchmark instead, its lines on the page.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -55,7 +57,9 @@ int main(int argc, char** argv) {
     return qv::runBenchCommand(qv::Args(args.begin() + 1, args.end()), std::cout, std::cerr);
   }
   qv::WebPlatform platform;
-  const int status = qv::runSession(platform, std::cerr);
+  // The page's "classic" switch, remembered from the last visit.
+  platform.setClassic(std::find(args.begin(), args.end(), "--classic") != args.end());
+  const int status = qv::runSession(platform, qv::GameOptions{.keepGame = true}, std::cerr);
   platform.showEnded();
   return status;
 }
