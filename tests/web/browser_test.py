@@ -413,7 +413,6 @@ class Test:
         self.keys = ""  # every key the page has been given, for the headless run
         self.fen_file = None  # FEN.IN of the headless run
         self.flipped = False
-        self.program_side = False  # the program reports its status and takes pointers
         self.figures = {}
 
     # ---- the headless page, and the canvas against it
@@ -462,19 +461,18 @@ class Test:
         for square in selected:
             if not self.differs_in(canvas, expected, square):
                 fail("%s: no mark on %s" % (moment, square))
-        if self.program_side:
-            self.classic(browser, True)
-            deadline = time.time() + 10
-            while self.canvas(browser) != expected:
-                if time.time() > deadline:
-                    fail("%s: with the classic switch on the canvas differs from the headless"
-                         " page in %d pixels" % (moment, len(differing(self.canvas(browser),
-                                                                       expected))))
-                time.sleep(0.05)
-            self.classic(browser, False)
+        self.classic(browser, True)
+        deadline = time.time() + 10
+        while self.canvas(browser) != expected:
+            if time.time() > deadline:
+                fail("%s: with the classic switch on the canvas differs from the headless"
+                     " page in %d pixels" % (moment, len(differing(self.canvas(browser),
+                                                                   expected))))
+            time.sleep(0.05)
+        self.classic(browser, False)
         step(moment + ": the canvas equals the headless page" +
              (" outside the marked squares" if skip else "") +
-             (", and everywhere with the classic switch on" if self.program_side else ""))
+             ", and everywhere with the classic switch on")
 
     def differs_in(self, canvas, expected, square):
         x0, y0, x1, y1 = square_rect(square, self.flipped)
@@ -560,24 +558,17 @@ class Test:
         self.first_moves(browser)
         self.focus(browser)
         self.clicks_and_search(browser)
-        if self.program_side:
-            self.moves_and_pgn(browser)
-            self.reload(browser)
-            self.two_tabs(browser, url)
-            self.escape_keeps_game(browser)
-            self.fen_box(browser)
-            self.drag(browser)
-            self.layouts(browser)
-            self.colour_switches(browser)
-            self.end(browser, "the key after the mate", lambda: browser.type(" "))
-        else:
-            self.reload(browser)
-            self.two_tabs(browser, url)
-            self.fen_box(browser)
-            self.status_rendering(browser)
-            self.layouts(browser)
-            self.end(browser, "QUIT", lambda: self.press(browser, ["QUIT", "Enter"], ""))
+        self.moves_and_pgn(browser)
+        self.reload(browser)
+        self.two_tabs(browser, url)
+        self.escape_keeps_game(browser)
+        self.fen_box(browser)
+        self.drag(browser)
+        self.layouts(browser)
+        self.colour_switches(browser)
+        self.end(browser, "the key after the mate", lambda: browser.type(" "))
         self.offline(browser)
+        self.status_rendering(browser)
 
     def load(self, browser, url):
         step("loading " + url)
@@ -596,11 +587,9 @@ class Test:
         self.figures["transferred (gzip)"] = "%.0f KB of %.0f KB" % (sent[0] / 1024, sent[1] / 1024)
         step("first frame after %s; %s transferred"
              % (self.figures["first frame, cold"], self.figures["transferred (gzip)"]))
-        self.program_side = browser.evaluate(
-            "typeof Module._qv_pointer == 'function' && typeof Module._qv_set_classic == 'function'")
-        if not self.program_side:
-            step("the program reports no status and takes no pointer from the page: the rounds"
-                 " that need them (marks, drags, status, moves, PGN, resume, Esc) are left out")
+        if not browser.evaluate("typeof Module._qv_pointer == 'function'"
+                                " && typeof Module._qv_set_classic == 'function'"):
+            fail("the program exports neither qv_pointer nor qv_set_classic")
 
     def furniture(self, browser):
         """The manifest, its icons, the favicon and the service worker."""
@@ -633,8 +622,7 @@ class Test:
             "[...document.querySelectorAll('.keys button')].map(b => b.dataset.label)")
         if sorted(labels) != sorted(KEY_LABELS):
             fail("the on-screen keys are %s" % labels)
-        if self.program_side:
-            self.status_line(browser, "You play White \u2014 your move")
+        self.status_line(browser, "You play White \u2014 your move")
         self.compare(browser, "the start")
         if browser.evaluate("!!Module.qvAudio"):
             fail("sound started before the first key")
@@ -677,8 +665,7 @@ class Test:
         # Two clicks make a move: A2, then A3. The first marks a2 and its
         # targets.
         self.click_square(browser, "a2")
-        if self.program_side:
-            self.compare(browser, "a2 clicked", pending="A2", selected=("a2", "a3", "a4"))
+        self.compare(browser, "a2 clicked", pending="A2", selected=("a2", "a3", "a4"))
         self.click_square(browser, "a3")
         time.sleep(1.5)
         if browser.evaluate(IDLE):
@@ -687,13 +674,12 @@ class Test:
         if " A2A3" not in log:
             fail("the clicked move A2A3 is not in CHESS.LOG:\n" + log)
         step("two clicks made the move A2A3")
-        if self.program_side:
-            status = self.status(browser, "the engine thinking", lambda s: s["phase"] == "thinking"
-                                 and s.get("depth"))
-            line = text_of(browser, "#thinking")
-            if not line.startswith("Depth "):
-                fail("the status line does not show the search: %r (%s)" % (line, status))
-            step("while the engine thinks the page says so: %r" % line)
+        status = self.status(browser, "the engine thinking", lambda s: s["phase"] == "thinking"
+                             and s.get("depth"))
+        line = text_of(browser, "#thinking")
+        if not line.startswith("Depth "):
+            fail("the status line does not show the search: %r (%s)" % (line, status))
+        step("while the engine thinks the page says so: %r" % line)
         browser.click_element('.keys button[data-label="Space"]')
         browser.wait_for(IDLE, "the engine's move after the space bar", timeout=60)
         self.keys += "A2A3\r "
@@ -753,30 +739,18 @@ class Test:
         step("reloading the page")
         browser.call("Page.reload")
         browser.wait_for(IDLE, "the first frame after the reload", timeout=60)
-        if self.program_side:
-            # The game goes on: its CHESS.LOG, its moves, the board as it was.
-            self.status(browser, "the game's moves again", lambda s: s["moves"] == status["moves"])
-            log = self.log_text(browser)
-            if not log.startswith(self.game_log):
-                fail("CHESS.LOG did not go on after the reload:\n" + log)
-            # The board (in its orientation), but for the last move's squares.
-            outside = [(0, 0, 10, 349), (374, 0, 639, 349), (0, 0, 639, 28), (0, 336, 639, 349)]
-            if differing(before, self.canvas(browser), outside + self.marked(browser)):
-                fail("the board after the reload is not the board before it")
-            step("the reload resumed the game: its moves, its board and its CHESS.LOG")
-        else:
-            fresh = self.log_text(browser)
-            if fresh is None or "A2A3" in fresh:
-                fail("CHESS.LOG was not recreated at the new start")
+        # The game goes on: its CHESS.LOG, its moves, the board as it was.
+        self.status(browser, "the game's moves again", lambda s: s["moves"] == status["moves"])
+        log = self.log_text(browser)
+        if not log.startswith(self.game_log):
+            fail("CHESS.LOG did not go on after the reload:\n" + log)
+        # The board (in its orientation), but for the last move's squares.
+        outside = [(0, 0, 10, 349), (374, 0, 639, 349), (0, 0, 639, 28), (0, 336, 639, 349)]
+        if differing(before, self.canvas(browser), outside + self.marked(browser)):
+            fail("the board after the reload is not the board before it")
+        step("the reload resumed the game: its moves, its board and its CHESS.LOG")
         # The game before the reload is in the list, its CHESS.LOG in it.
         browser.wait_for("document.querySelectorAll('#games li').length >= 1", "the list of games")
-        if not self.program_side:
-            name, log = self.download(browser, "#games li:not(.current) button:last-child")
-            if log != self.game_log:
-                fail("the list's %s is not the game's CHESS.LOG:\n%s" % (name, log))
-            step("the game before the reload is in the list; its CHESS.LOG downloads as %s" % name)
-            self.keys = ""
-            self.flipped = False
 
     def two_tabs(self, browser, url):
         """A second tab plays a game of its own; neither writes the other's."""
@@ -831,8 +805,6 @@ class Test:
         browser.evaluate("(() => { const box = document.getElementById('fen-box');"
                          " box.value = %s; box.dispatchEvent(new Event('input')); })()"
                          % json.dumps(FEN))
-        if not self.program_side:
-            self.keys = ""
         self.type(browser, "FEN\r")
         self.fen_file = FEN
         self.compare(browser, "after FEN from the box")
@@ -993,7 +965,7 @@ class Test:
                                                                facts["layout"][7:], square))
             step("at %dx%d (%s) the squares are %.1f pixels wide; nothing scrolls sideways"
                  % (width, height, facts["layout"], square))
-            if (width, height) == (390, 844) and self.program_side:
+            if (width, height) == (390, 844):
                 self.touch_move(browser)
         self.figures["layouts"] = "; ".join(figures)
         browser.normal_viewport()
