@@ -11,6 +11,7 @@ namespace qv {
 // The squares of the last typed move. Only the source is reset by a parse;
 // a text that is not four characters leaves the target as it was.
 struct TypedMove {
+  // Single precision on purpose: the typed squares are reals, as in the original program.
   float typedFromX = 0;
   float typedFromY = 0;
   float typedToX = 0;

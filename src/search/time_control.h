@@ -14,8 +14,11 @@ double roundHalfEven(double v);
 struct TimeAccount {
   std::int16_t timePerMove = 10;
   std::int16_t movesPerHour = 360;
+  // Single precision on purpose: the hour's seconds add up in a float, as in the original.
   float engineTimeUsed = 0.0f;       // seconds charged to the current hour
   std::int16_t engineMoveCount = 0;  // engine moves made in the current hour
+
+  bool operator==(const TimeAccount&) const = default;
 };
 
 // The budget of the next searched move, written back into timePerMove: a
