@@ -35,10 +35,11 @@ int interpolate(int low, int high, int into, int span) {
 
 // Measured in matches of fast games; see the README's table.
 constexpr std::array kBands = {
-    // At depth 2 margins from 16 to 86 all measured about 880, and one of
-    // 200 lost every game to the weakest anchor: 86 is the widest kept.
+    // At depth 2 margins from 16 to 86 all measured about 880, 12 about
+    // 1035, 9 about 1100 and none about 1240; one of 200 lost every game to
+    // the weakest anchor, so 86 is the widest kept.
     StrengthBand{800, 1000, 2, 86, 12},
-    StrengthBand{1000, 1150, 2, 12, 0},
+    StrengthBand{1000, 1150, 2, 12, 9},
     StrengthBand{1150, 1250, 3, 20, 8},
     // Any margin at depth 3 costs about 200 points; the best move's share
     // covers the way up to no margin.

@@ -86,7 +86,7 @@ TEST(StrengthLevels, MeasuredRatingsPlayTheParametersTheyWereMeasuredWith) {
     int margin;
     int bestShare;
   };
-  const Case cases[] = {{800, 2, 86, 0}, {1000, 2, 12, 0}, {1150, 2, 0, 0},   {1200, 3, 14, 0},
+  const Case cases[] = {{800, 2, 86, 0}, {1000, 2, 12, 0}, {1150, 2, 9, 0},   {1200, 3, 14, 0},
                         {1250, 3, 8, 0}, {1300, 3, 8, 10}, {1450, 3, 8, 100}, {1500, 4, 0, 0}};
   for (const Case& c : cases) {
     const StrengthLevel level = strengthLevel(c.elo);
