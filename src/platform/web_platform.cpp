@@ -122,7 +122,8 @@ EM_JS(void, qv_audio_play, (const std::int16_t* samples, int count), {
   Module.qvToneSeconds = (Module.qvToneSeconds || 0) + count / audio.sampleRate;
 });
 
-// The text of the page's "Position for FEN" box (malloc'd; the caller frees).
+// The text FEN.IN reads: the page's hidden #fen, which holds the visible
+// box's text while it is a position (malloc'd; the caller frees).
 EM_JS(char*, qv_fen_box_text, (), {
   var box = document.getElementById("fen");
   var text = box ? box.value : "";
