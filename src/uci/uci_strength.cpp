@@ -36,7 +36,7 @@ int interpolate(int low, int high, int into, int span) {
 // Measured in matches of fast games; see the README's table.
 constexpr std::array kBands = {
     // At depth 2 margins from 16 to 86 all measured about 880, 12 about
-    // 1035, 9 about 1100 and none about 1240; one of 200 lost every game to
+    // 1035, 9 about 1100 and no margin about 1240; one of 200 lost every game to
     // the weakest anchor, so 86 is the widest kept.
     StrengthBand{800, 1000, 2, 86, 12},
     StrengthBand{1000, 1150, 2, 12, 9},
