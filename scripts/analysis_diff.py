@@ -7,8 +7,8 @@ whole output (every iteration line with its score, evaluation count and line,
 and the move). The positions: those of the differential test
 (tests/search/differential_positions.cpp and tests/data/perft.txt, each also
 with the other side to move where that is legal, as the test builds them),
-then the positions after the first opening lines of bench/uci_duel.cpp, up to
-85 in all.
+then the positions after the first of the match runner's default opening
+lines (bench/match/openings.cpp), up to 85 in all.
 
 usage: scripts/analysis_diff.py BEFORE AFTER [--depths 3,4] [--count 85] [-j 4]
 """
@@ -60,9 +60,9 @@ def positions(binary, count):
         flipped = f"{placement} {'b' if side == 'w' else 'w'} {castling} - 0 1"
         if legal(binary, flipped):
             out.append(flipped)
-    duel = (ROOT / "bench/uci_duel.cpp").read_text()
-    start = duel.index("kOpenings[]")
-    for line in re.findall(r'"([^"]+)"', duel[start:duel.index("};", start)]):
+    openings = (ROOT / "bench/match/openings.cpp").read_text()
+    start = openings.index("kDefaultLines[]")
+    for line in re.findall(r'"([^"]+)"', openings[start:openings.index("};", start)]):
         if len(out) >= count:
             break
         out.append(fen_after(line.split()))

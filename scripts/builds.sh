@@ -39,7 +39,8 @@ build_web() {
     cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCHMARKS=OFF >/dev/null
   fi
-  cmake --build build/release -j "$jobs" --target qv_make_font qv_make_pieces quorvantel-book
+  cmake --build build/release -j "$jobs" --target qv_make_font qv_make_pieces qv_make_icons \
+    quorvantel-book
   # Debian's emscripten links with the system's node, which finds its
   # modules here.
   export NODE_PATH=/usr/share/nodejs

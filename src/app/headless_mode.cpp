@@ -14,7 +14,7 @@ int runHeadless(const PlayOptions& options, std::istream& keys, std::ostream& er
       std::move(files),
       HeadlessOptions{.realClock = true, .recordTones = false, .exitSignals = exitSignals});
   platform.setKeyStream(keys);
-  const int status = runSession(platform, err);
+  const int status = runSession(platform, gameOptions(options), err);
   return writePageFiles(platform.page(), options, err) ? status : std::max(status, 1);
 }
 

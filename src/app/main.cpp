@@ -56,7 +56,9 @@ void printUsage(std::ostream& out) {
          "Options:\n"
          "  --square-pixels      show the page with square pixels instead of 4:3\n"
          "  --full-screen        start in full screen (F11 or Alt+Enter switches)\n"
+         "  --classic            the page alone, without the marks over the board\n"
          "  --headless           no window: keys from standard input\n"
+         "  --pgn FILE           append each game to FILE (PGN) when it ends or is left\n"
          "  --screenshot FILE    write the page as a PNG when the program ends\n"
          "  --screen-text FILE   write the text grid when the program ends\n"
          "\nCommands:\n";

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/game.h"
 #include "page/page.h"
 #include "platform/exit_signals.h"
 #include "platform/files.h"
@@ -17,10 +18,17 @@ struct PlayOptions {
   bool headless = false;
   bool squarePixels = false;
   bool fullScreen = false;
+  // The page alone, without the marks over the board.
+  bool classic = false;
   // Written when the program ends, when not empty.
   std::string screenshot;
   std::string screenText;
+  // Each game appended here when it ends or is left, when not empty.
+  std::string pgnFile;
 };
+
+// What the game keeps beside the page under these options.
+GameOptions gameOptions(const PlayOptions& options);
 
 // The options of a game start, or nothing after a message on `err`.
 std::optional<PlayOptions> parsePlayOptions(const std::vector<std::string>& args,

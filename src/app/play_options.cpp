@@ -17,12 +17,17 @@ std::optional<PlayOptions> parsePlayOptions(const std::vector<std::string>& args
       options.squarePixels = true;
     } else if (arg == "--full-screen") {
       options.fullScreen = true;
-    } else if (arg == "--screenshot" || arg == "--screen-text") {
+    } else if (arg == "--classic") {
+      options.classic = true;
+    } else if (arg == "--screenshot" || arg == "--screen-text" || arg == "--pgn") {
       if (i + 1 == args.size() || args[i + 1].empty()) {
         err << "quorvantel: " << shownArgument(arg) << " needs a file name\n";
         return std::nullopt;
       }
-      (arg == "--screenshot" ? options.screenshot : options.screenText) = args[++i];
+      std::string& file = arg == "--screenshot"    ? options.screenshot
+                          : arg == "--screen-text" ? options.screenText
+                                                   : options.pgnFile;
+      file = args[++i];
     } else {
       err << "quorvantel: unknown option '" << shownArgument(arg) << "' (see quorvantel --help)\n";
       return std::nullopt;
@@ -39,6 +44,12 @@ std::optional<PlayOptions> parsePlayOptions(const std::vector<std::string>& args
     return std::nullopt;
   }
   return options;
+}
+
+GameOptions gameOptions(const PlayOptions& options) {
+  GameOptions game;
+  game.pgnFile = options.pgnFile;
+  return game;
 }
 
 }  // namespace qv

@@ -4,8 +4,8 @@
 
 namespace qv {
 
-int runProgram(Platform& platform) {
-  return runGame(platform);
+int runProgram(Platform& platform, const GameOptions& options) {
+  return runGame(platform, options);
 }
 
 }  // namespace qv

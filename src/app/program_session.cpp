@@ -7,9 +7,9 @@
 
 namespace qv {
 
-int runSession(Platform& platform, std::ostream& err) {
+int runSession(Platform& platform, const GameOptions& options, std::ostream& err) {
   try {
-    return runProgram(platform);
+    return runProgram(platform, options);
   } catch (const ProgramExit&) {
     return 0;
   } catch (const ServiceError& error) {

@@ -3,6 +3,7 @@
 
 #include <iosfwd>
 
+#include "game/game.h"
 #include "platform/platform.h"
 
 namespace qv {
@@ -10,6 +11,6 @@ namespace qv {
 // Runs runProgram and returns the exit status: the program's own, 0 when the
 // window was closed or the scripted input ended (ProgramExit), and 1 after a
 // ServiceError, whose message goes to `err` and to the platform's showError.
-int runSession(Platform& platform, std::ostream& err);
+int runSession(Platform& platform, const GameOptions& options, std::ostream& err);
 
 }  // namespace qv

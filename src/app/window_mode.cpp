@@ -13,12 +13,13 @@ int runWindow(const PlayOptions& options, std::ostream& err, const ExitSignals* 
   try {
     platform = std::make_unique<WindowPlatform>(WindowOptions{.squarePixels = options.squarePixels,
                                                               .fullScreen = options.fullScreen,
+                                                              .classic = options.classic,
                                                               .exitSignals = exitSignals});
   } catch (const ServiceError& error) {
     err << "quorvantel: " << error.what() << "\n";
     return 1;
   }
-  const int status = runSession(*platform, err);
+  const int status = runSession(*platform, gameOptions(options), err);
   return writePageFiles(platform->page(), options, err) ? status : 1;
 }
 

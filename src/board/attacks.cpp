@@ -34,6 +34,7 @@ bool whiteSquareAttacked(const Board& b, int kx, int ky) {
   if (board_cells::onBoard(kx, ky)) return detail::squareAttacked<kWhite>(b.cells.data(), kx, ky);
   bool attacked = probeAttackedOffBoard(b, kx, ky, 1);
   // Black pawns attack toward larger y; squares on y = 1 are not examined.
+  // Kept on purpose: a pawn on its own back rank attacks nothing.
   if (kx - 1 > 0 && ky - 1 > 1 && b(kx - 1, ky - 1) == -kPawn) attacked = true;
   if (kx + 1 < 9 && ky - 1 > 1 && b(kx + 1, ky - 1) == -kPawn) attacked = true;
   return attacked;
@@ -43,6 +44,7 @@ bool blackSquareAttacked(const Board& b, int kx, int ky) {
   if (board_cells::onBoard(kx, ky)) return detail::squareAttacked<kBlack>(b.cells.data(), kx, ky);
   bool attacked = probeAttackedOffBoard(b, kx, ky, -1);
   // White pawns attack toward smaller y; squares on y = 8 are not examined.
+  // Kept on purpose: a pawn on its own back rank attacks nothing.
   if (kx - 1 > 0 && ky + 1 < 8 && b(kx - 1, ky + 1) == kPawn) attacked = true;
   if (kx + 1 < 9 && ky + 1 < 8 && b(kx + 1, ky + 1) == kPawn) attacked = true;
   return attacked;

@@ -337,6 +337,7 @@ inline constexpr Tables buildTables() {
       t.fileLine[from] = t.ray[from][4] | t.ray[from][6];
       t.diagonalLine[from] = t.ray[from][0] | t.ray[from][2];
       t.antiDiagonalLine[from] = t.ray[from][1] | t.ray[from][3];
+      // Kept on purpose: a pawn on its own back rank attacks nothing.
       // A white king on (x, y) is attacked by black pawns on (x +- 1, y - 1)
       // when y - 1 > 1; a black king by white pawns on (x +- 1, y + 1) when
       // y + 1 < 8.

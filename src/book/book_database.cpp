@@ -61,6 +61,7 @@ void bookFindFirst(BookState& book, FileService& files) {
   for (int i = 1; i <= 9; ++i) book.bookParam[i].clear();
   setParam(book, 1, "BOOK");
   const std::string descriptionFile(kBookDescriptionFile);
+  // Kept on purpose: a missing or empty BOOK.REC fails the consultation; the game ends on it.
   const std::vector<std::string> lines =
       files.readTextLines(descriptionFile, FileKind::Data, kBookDescriptionLimit);
   if (lines.empty()) throw ServiceError(descriptionFile + ": Input past end of file");

@@ -126,6 +126,7 @@ BookMoveChoice chooseBookMove(BookState& book, FileService& diskFiles, RandomSou
   }
   const int listed = static_cast<int>(choice.listed.size());
 
+  // Kept on purpose: the book answers at random, every listed move with the same chance.
   random.reseed();
   const double r = random.next();
   choice.bookPick = static_cast<int>(std::floor(r * listed)) + 1;

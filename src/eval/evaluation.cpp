@@ -33,6 +33,7 @@ std::int16_t evaluate(const Position& pos, const PieceSets& sets, int blackMater
   }
   score = blackMaterial;
   const int material = userSide == kBlack ? -score : score;
+  // Kept on purpose: the lazy cut makes a score depend on where the search stands.
   if (lazy.rootMoveIndex > 1 && material < lazy.rootBestScore - 100) {
     return engineViewScore(score, userSide);
   }

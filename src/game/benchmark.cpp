@@ -37,14 +37,20 @@ void showBenchmarkFigures(TextScreen& screen, const BenchmarkFigures& figures) {
 
 void Game::runBenchmark() {
   Page& page = platform_.page();
+  // The benchmark's position and move replace the game.
+  leaveGame();
+  beginGame();
+  reportStatus(PlayerStatus::Phase::Benchmark);
   // The squares of the position; the state row stays as the game left it
   // (no castling or en passant is possible in the position).
   setSquaresFromKey(kBenchmarkPositionKey, savedBoard_);
   restoreBoard();
-  drawBoard();
   // BACK now leads back to the benchmark position, not into the game it
   // interrupted.
-  startHistory(history_, savedBoard_);
+  startHistory(history_, savedBoard_, otherSide(control_.userSide));
+  drawBoard();
+  // Kept as the new game, the engine to move, before its move is logged.
+  keepGame(true);
   findKings(board_);
   generateBlackMoves(board_, blackMoves_);
   generateWhiteMoves(board_, whiteMoves_);
@@ -59,6 +65,7 @@ void Game::runBenchmark() {
 
   clearPanel(page, 7, 20, 24);
   showBenchmarkFigures(page, benchmarkFigures(nodeCount_, t1 - t0));
+  reportStatus(PlayerStatus::Phase::Prompt);
   while (platform_.readKey().empty()) {
   }
   clearPanel(page, 7, 20, 23);

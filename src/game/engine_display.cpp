@@ -27,6 +27,7 @@ std::string thinkingLine(int moveNumber) {
 }
 
 std::string mateText(int searchDepth) {
+  // Kept on purpose: n comes from the depth, not from the line.
   const int moves = static_cast<int>(std::floor(searchDepth / 2.0 + 0.5));
   return "MATE IN " + std::to_string(moves);
 }
@@ -67,6 +68,7 @@ void EngineDisplay::bestLineChanged(const BestLineReport& report) {
     line.push_back(moveText(report.line[k]));
     writeAt(screen_, 11 + static_cast<int>(k), 62, line.back());
   }
+  // Kept on purpose: depth 1 is shown but never logged.
   if (log_ != nullptr && report.depth > 1) {
     log_->logProgress(moveNumber_, static_cast<long>(report.elapsedSeconds), report.score,
                       report.depth, userSide_ == kWhite, line);

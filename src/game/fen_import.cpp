@@ -10,6 +10,7 @@ namespace {
 
 // Reads the placement; returns the index of the character at which it ended
 // (the line's length when the line ended first).
+// Kept on purpose: read leniently, unchecked; squares the line does not reach keep their pieces.
 std::size_t readPlacement(const std::string& line, Board& board) {
   int x = 0;
   int y = 1;

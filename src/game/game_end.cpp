@@ -29,6 +29,7 @@ GameEndVerdict judgeGameEnd(Position& pos, MoveList& whiteMoves, MoveList& black
   generateWhiteMoves(pos, whiteMoves);
   isBlackKingAttacked(pos);
   isWhiteKingAttacked(pos);
+  // Kept on purpose: both colours are judged, the side not to move too.
   const ColourVerdict black = judgeColour(pos.blackKingAttacked, blackMoves.count);
   const ColourVerdict white = judgeColour(pos.whiteKingAttacked, whiteMoves.count);
   if (black.checkmated || white.checkmated) return {kCheckmateText, true};

@@ -24,12 +24,13 @@ bool isSquareName(const std::string& text) {
 
 }  // namespace
 
+// Kept on purpose: a function or cursor key is one cell of the text, so its move is refused.
 char keyGlyph(const std::string& key) {
   if (key.size() == 1 && key[0] >= ' ' && key[0] < 0x7F) return key[0];
   return '?';
 }
 
-std::string editLine(Platform& platform, InputField field, const ClickedSquare& clickedSquare) {
+std::string editLine(Platform& platform, InputField field, FieldBoard* board) {
   Page& page = platform.page();
   const int row = field.row;
   const int column = field.column;
@@ -68,34 +69,55 @@ std::string editLine(Platform& platform, InputField field, const ClickedSquare& 
     return text();
   };
 
+  const auto typeSquare = [&](const std::string& name) {
+    for (const char c : name) typeKey(upperCase(std::string(1, c)));
+  };
+
   for (;;) {
     writeAt(page, row, cursor, "_", false);
     std::string key;
-    std::optional<std::string> square;  // the name of a clicked square
-    while (key.empty() && !square) {
-      if (const std::optional<PagePoint> click = platform.readClick()) {
-        if (clickedSquare) square = clickedSquare(*click);
+    std::optional<PointerGesture> gesture;
+    while (key.empty() && !gesture) {
+      if (board) board->fieldShows(text());
+      if (std::optional<PointerGesture> pointer = platform.readPointer()) {
+        if (board) gesture = pointer;
       } else {
         key = platform.readKey();
       }
     }
-    if (square) {
+    if (gesture) {
+      const std::optional<std::string> from = board->squareName(gesture->pressedAt);
+      if (!from) continue;
+      if (gesture->dragged) {
+        const std::optional<std::string> to = board->squareName(gesture->releasedAt);
+        if (!to) continue;
+        if (*to != *from) {
+          clearText();
+          typeSquare(*from);
+          typeSquare(*to);
+          return finish();
+        }
+      }
       const std::string before = text();
-      if (before == *square) {
+      if (before == *from) {
         clearText();
         continue;
       }
-      const bool secondSquare = isSquareName(before);
+      // A second square completes the move, unless it holds another of the
+      // user's pieces (no move takes one): that piece is picked instead.
+      const bool secondSquare = isSquareName(before) && !board->holdsUserPiece(*from);
       if (!secondSquare) clearText();
-      for (const char c : *square) typeKey(upperCase(std::string(1, c)));
+      typeSquare(*from);
       if (secondSquare) return finish();
       continue;
     }
     key = upperCase(std::move(key));
+    // Kept on purpose: the comma is refused in every field.
     if (key == ",") {
       platform.beep();
       continue;
     }
+    // Kept on purpose: Esc starts the program afresh, with a new CHESS.LOG.
     if (key == key::kEsc) throw GameInterrupt{GameInterrupt::Kind::Restart};
     if (key == key::kEnter) return finish();
     if (key == key::kBackspace) {

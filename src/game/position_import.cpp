@@ -23,11 +23,14 @@ bool Game::importPosition() {
     noticeRows_ = showNotice(platform_.page(), error.what());
     return false;
   }
+  // The position replaces the game.
+  leaveGame();
+  beginGame();
   control_.userSide = importFenLine(longestLine(lines), board_.board);
   findKings(board_);
   saveBoard();
+  startHistory(history_, board_.board, control_.userSide);
   drawBoard();
-  startHistory(history_, board_.board);
   return true;
 }
 

@@ -41,6 +41,7 @@ double leadingNumber(std::string_view text) {
 
 std::optional<std::int16_t> responseTimeFor(double value) {
   if (!(value >= 0 && value < 32001)) return std::nullopt;
+  // Kept on purpose: halves to even (2.5 gives 2), and 32000 gives 0 moves per hour.
   return static_cast<std::int16_t>(roundHalfEven(value));
 }
 

@@ -25,17 +25,14 @@ constexpr double kRefusedAnswerTicks = 2;
 void Game::readUserMove() {
   Page& page = platform_.page();
   for (;;) {
+    // TEST has changed the game when it comes back here.
+    keepGame(false);
+    reportStatus(PlayerStatus::Phase::YourMove);
     page.setTextColor(color::kLightGrey);
     writeAt(page, 23, 55, std::string(20, ' '));
     writeAt(page, 23, 55, "YOUR MOVE:");
-    control_.inputLine = editLine(platform_, kMoveField, [this](PagePoint point) {
-      std::optional<std::string> name;
-      if (const std::optional<BoardSquare> square = squareAt(point, control_.boardFlipped)) {
-        name = std::string(fileLetter[static_cast<std::size_t>(square->x)]) +
-               std::string(rankDigit[static_cast<std::size_t>(square->y)]);
-      }
-      return name;
-    });
+    control_.inputLine = editLine(platform_, kMoveField, this);
+    showAids();
     if (noticeRows_ > 0) {
       clearNotice(page, noticeRows_);
       noticeRows_ = 0;
@@ -81,6 +78,7 @@ void Game::readUserMove() {
 
     parseTypedMove(text, typed_);
     promotionChoice_ = 0;
+    // Kept on purpose: the piece is asked for before the move is matched, legal or not.
     if (asksPromotion(typed_, board_.board, control_.userSide)) askPromotion();
     control_.chosenMoveIndex = matchTypedMove(listOf(control_.userSide), typed_, promotionChoice_);
     if (control_.chosenMoveIndex != 0) return;
@@ -112,6 +110,8 @@ void Game::responseTimeDialogue() {
 std::string Game::askOnPanel(std::string_view question, std::string_view prompt, InputField field,
                              const std::function<bool(const std::string&)>& accept) {
   Page& page = platform_.page();
+  const PlayerStatus::Phase phase = phase_;
+  reportStatus(PlayerStatus::Phase::Prompt);
   clearPanel(page, 5, 20, 24);
   writeAt(page, 15, 56, question);
   writeAt(page, 16, 56, prompt);
@@ -121,6 +121,7 @@ std::string Game::askOnPanel(std::string_view question, std::string_view prompt,
     answer = editLine(platform_, field);
   }
   clearPanel(page, 5, 20, 24);
+  reportStatus(phase);
   return answer;
 }
 

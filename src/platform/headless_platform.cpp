@@ -48,6 +48,12 @@ void HeadlessPlatform::toneAsked(const ToneRecord& tone) {
   if (recordTones_) tones_.push_back(tone);
 }
 
+void HeadlessPlatform::showStatus(const PlayerStatus& status) {
+  Platform::showStatus(status);
+  if (!recordTones_) statuses_.clear();
+  statuses_.push_back(status);
+}
+
 void HeadlessPlatform::queueKeys(std::string_view text) {
   for (const char c : text) postKey(std::string(1, c));
 }

@@ -21,8 +21,8 @@ namespace qv {
 struct HeadlessOptions {
   // The system's time of day instead of the hand-set clock().
   bool realClock = false;
-  // Keep every tone for tones(). A long run leaves this off: the records
-  // would grow for as long as it runs.
+  // Keep every tone for tones() and every status for statuses(). A long run
+  // leaves this off: the records would grow for as long as it runs.
   bool recordTones = true;
   // Once one of these arrives, the next key read or keep-alive ends the
   // program as the end of the input does (not owned; none when null).
@@ -33,7 +33,9 @@ struct HeadlessOptions {
 // used up the input has ended: ProgramExit, as if the window had been closed.
 // An empty queued key reads as "no key pending" once. The search's key read
 // takes only the keys queued with queueSearchKey. Key reads and keep-alives
-// throw ProgramExit once an exit signal has arrived. Nothing is shown.
+// throw ProgramExit once an exit signal has arrived. Nothing is shown: the
+// marks and the statuses are kept for tests, and the page (with its
+// screenshot) stays the page alone.
 class HeadlessPlatform : public Platform {
  public:
   // Files through `files` (the disk with the default data folders when null).
@@ -51,6 +53,14 @@ class HeadlessPlatform : public Platform {
   void queueKeys(std::string_view text);
   // A click at a page point, after the keys and clicks queued before it.
   void queueClick(PagePoint point) { postClick(point); }
+  // A drag from one page point to another, queued the same way.
+  void queueDrag(PagePoint from, PagePoint to) { postPointer({from, to, true}); }
+  // The pointer as a mouse moves it: pressed, moved, released (which queues
+  // the click or drag), or the press dropped.
+  void pressAt(PagePoint point) { pointerPressed(point); }
+  void moveTo(PagePoint point) { pointerMoved(point); }
+  void releaseAt(PagePoint point) { pointerReleased(point); }
+  void dropPress() { pointerCancelled(); }
   void queueSearchKey(std::string key) { searchKeys_.push_back(std::move(key)); }
   // Keys read from `in` once the queue is empty (not owned).
   void setKeyStream(std::istream& in) { stream_.emplace(in); }
@@ -65,6 +75,14 @@ class HeadlessPlatform : public Platform {
   const std::vector<ToneRecord>& tones() const { return tones_; }
   void clearTones() { tones_.clear(); }
 
+  // Every status shown (the last one alone unless tones are recorded), and
+  // the number of games begun.
+  void showStatus(const PlayerStatus& status) override;
+  void gameStarted() override { ++gamesStarted_; }
+  const std::vector<PlayerStatus>& statuses() const { return statuses_; }
+  void clearStatuses() { statuses_.clear(); }
+  int gamesStarted() const { return gamesStarted_; }
+
  protected:
   void pumpEvents(PumpFor moment) override;
   void showFrame(std::span<const std::uint8_t>, bool) override {}
@@ -78,6 +96,8 @@ class HeadlessPlatform : public Platform {
   std::deque<std::string> searchKeys_;
   std::optional<StreamKeys> stream_;
   std::vector<ToneRecord> tones_;
+  std::vector<PlayerStatus> statuses_;
+  int gamesStarted_ = 0;
 };
 
 }  // namespace qv

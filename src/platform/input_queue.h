@@ -1,5 +1,5 @@
-// Keys and clicks in the order they arrived, for the platforms that queue
-// their input.
+// Keys, clicks and drags in the order they arrived, for the platforms that
+// queue their input.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "page/page.h"
+#include "platform/pointer_tracker.h"
 
 namespace qv {
 
@@ -27,9 +28,10 @@ class InputQueue {
   void pushKey(std::string key) {
     if (items_.size() < capacity_) items_.emplace_back(std::move(key));
   }
-  void pushClick(PagePoint point) {
-    if (items_.size() < capacity_) items_.emplace_back(point);
+  void pushPointer(const PointerGesture& gesture) {
+    if (items_.size() < capacity_) items_.emplace_back(gesture);
   }
+  void pushClick(PagePoint point) { pushPointer(clickAt(point)); }
 
   // The first item when it is a key.
   std::optional<std::string> takeKey() {
@@ -39,17 +41,21 @@ class InputQueue {
     return key;
   }
 
-  // The first item when it is a click.
-  std::optional<PagePoint> takeClick() {
-    if (items_.empty() || !std::holds_alternative<PagePoint>(items_.front())) return std::nullopt;
-    const PagePoint point = std::get<PagePoint>(items_.front());
+  // The first item when it is a click or a drag.
+  std::optional<PointerGesture> takePointer() {
+    if (items_.empty() || !std::holds_alternative<PointerGesture>(items_.front())) {
+      return std::nullopt;
+    }
+    const PointerGesture gesture = std::get<PointerGesture>(items_.front());
     items_.pop_front();
-    return point;
+    return gesture;
   }
 
-  // Drops the clicks that stand first.
+  // Drops the clicks and drags that stand first.
   void dropClicksAhead() {
-    while (!items_.empty() && std::holds_alternative<PagePoint>(items_.front())) items_.pop_front();
+    while (!items_.empty() && std::holds_alternative<PointerGesture>(items_.front())) {
+      items_.pop_front();
+    }
   }
 
   bool empty() const { return items_.empty(); }
@@ -57,7 +63,7 @@ class InputQueue {
 
  private:
   std::size_t capacity_;
-  std::deque<std::variant<std::string, PagePoint>> items_;
+  std::deque<std::variant<std::string, PointerGesture>> items_;
 };
 
 }  // namespace qv

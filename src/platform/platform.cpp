@@ -2,6 +2,7 @@
 
 #include "page/ega_palette.h"
 #include "platform/disk_files.h"
+#include "platform/mark_overlay.h"
 
 namespace qv {
 namespace {
@@ -27,7 +28,7 @@ Platform::~Platform() = default;
 
 std::string Platform::readKey() {
   // Clicks the caller left before this read are not wanted; those arriving
-  // now wait for the next readClick.
+  // now wait for the next readPointer.
   input_.dropClicksAhead();
   pumpEvents(PumpFor::KeyRead);
   return input_.takeKey().value_or("");
@@ -43,9 +44,44 @@ std::string Platform::takeKeyDuringSearch() {
   return input_.takeKey().value_or("");
 }
 
-std::optional<PagePoint> Platform::readClick() {
+std::optional<PointerGesture> Platform::readPointer() {
   pumpEvents(PumpFor::ClickRead);
-  return input_.takeClick();
+  return input_.takePointer();
+}
+
+void Platform::pointerPressed(PagePoint point, std::int64_t source) {
+  pointer_.press(point, source);
+}
+
+void Platform::pointerMoved(PagePoint point, std::int64_t source) {
+  pointer_.move(point, source);
+}
+
+void Platform::pointerReleased(PagePoint point, std::int64_t source) {
+  if (const std::optional<PointerGesture> gesture = pointer_.release(point, source)) {
+    input_.pushPointer(*gesture);
+  }
+}
+
+void Platform::pointerCancelled() {
+  pointer_.cancel();
+}
+
+void Platform::showMarks(const BoardMarks& marks) {
+  if (marks == marks_) return;
+  marks_ = marks;
+  marksChanged_ = true;
+}
+
+void Platform::setClassic(bool classic) {
+  if (classic == classic_) return;
+  classic_ = classic;
+  marksChanged_ = true;
+}
+
+void Platform::showStatus(const PlayerStatus& status) {
+  status_.post(status);
+  statusPending_ = true;
 }
 
 void Platform::keepAlive() {
@@ -70,21 +106,24 @@ void Platform::sound(const ToneRecord& tone) {
 }
 
 void Platform::present() {
-  const bool changed = pageChanged();
+  const bool changed = page_.version() != shownVersion_ || marksChanged_;
   if (changed) {
-    paintFrame(page_);
+    paintFrame(page_, !classic_);
     shownVersion_ = page_.version();
+    marksChanged_ = false;
   }
   showFrame(frame_, changed);
+  statusPending_ = false;
+  if (std::optional<PlayerStatus> status = status_.take()) statusShown(*status);
 }
 
 void Platform::presentPage(const Page& page) {
-  paintFrame(page);
+  paintFrame(page, false);
   shownVersion_ = kNothingShown;
   showFrame(frame_, true);
 }
 
-void Platform::paintFrame(const Page& page) {
+void Platform::paintFrame(const Page& page, bool withMarks) {
   const std::vector<std::uint8_t>& pixels = page.pixels();
   frame_.resize(pixels.size() * 4);
   for (std::size_t i = 0; i < pixels.size(); ++i) {
@@ -94,6 +133,7 @@ void Platform::paintFrame(const Page& page) {
     frame_[4 * i + 2] = c.blue;
     frame_[4 * i + 3] = 255;
   }
+  if (withMarks) drawMarks(marks_, frame_);
 }
 
 void Platform::showError(const std::string& message) {

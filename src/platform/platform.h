@@ -3,10 +3,12 @@
 //
 // Platform is the one base of the three back ends (the window, the web page,
 // the headless mode) and does all that they share: it owns the page, the
-// clock, the random source, the file service and the queue of keys and
-// clicks, turns the page into the pixels shown and a tone into samples. A back
-// end only takes in its events (pumpEvents, posting them with postKey and
-// postClick), puts the pixels on its screen (showFrame) and plays the samples
+// clock, the random source, the file service and the queue of keys, clicks
+// and drags, follows the pointer, turns the page and the marks over its board
+// into the pixels shown, a tone into samples, and holds the player's status
+// until it is shown. A back end only takes in its events (pumpEvents, posting
+// them with postKey and the pointer calls), puts the pixels on its screen
+// (showFrame), shows the status (statusShown) and plays the samples
 // (queueSamples). Nothing outside platform/ sees how.
 #pragma once
 
@@ -19,9 +21,12 @@
 #include <vector>
 
 #include "page/page.h"
+#include "platform/board_marks.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/input_queue.h"
+#include "platform/player_status.h"
+#include "platform/pointer_tracker.h"
 #include "platform/random_source.h"
 #include "platform/tone_wave.h"
 
@@ -58,9 +63,11 @@ class Platform {
   // go the way of its keys. In the headless mode scripted keys are never
   // taken here, so a script can type ahead of the engine.
   std::string readKeyDuringSearch();
-  // A click or tap on the page, in page pixels, when it is the next input;
-  // none otherwise. Never waits.
-  std::optional<PagePoint> readClick();
+  // A click, tap or drag on the page, in page pixels, when it is the next
+  // input; none otherwise. Never waits.
+  std::optional<PointerGesture> readPointer();
+  // The press on the page held now (a button or a finger down), if any.
+  std::optional<PointerHold> pointerHold() const { return pointer_.hold(); }
   // Lets the back end handle its events and show the page without taking a
   // key, so it stays live through long work between key reads (the search
   // calls it while it thinks). Cheap enough to call often: a back end does
@@ -94,6 +101,22 @@ class Platform {
 
   // Shows the page now.
   void present();
+
+  // The marks to draw over the board from now on (none: the page alone).
+  // The page itself never holds them; the frame shown gets them unless the
+  // platform is classic.
+  void showMarks(const BoardMarks& marks);
+  const BoardMarks& marks() const { return marks_; }
+  // The page alone, without marks (the original's look), or the marks
+  // again.
+  void setClassic(bool classic);
+  bool classic() const { return classic_; }
+  // The player's status as it now stands; the back end shows it with its
+  // next frame (statusShown).
+  virtual void showStatus(const PlayerStatus& status);
+  // A game that replaces the one in progress begins (called before its
+  // files are written), so that the web page keeps the previous game apart.
+  virtual void gameStarted() {}
   // Shows a message that ends the program: by default on row 25 of the page
   // in light red (cut to the row); the window puts it in a box.
   virtual void showError(const std::string& message);
@@ -123,9 +146,11 @@ class Platform {
   // page when it is due; throws ProgramExit once the window has been closed.
   virtual void pumpEvents(PumpFor moment) = 0;
   // Puts the frame (the page's pixels, four bytes each: red, green, blue and
-  // alpha, row by row from the top) on the screen; `changed` is false when it
-  // is the one shown last.
+  // alpha, row by row from the top, with the marks over the board) on the
+  // screen; `changed` is false when it is the one shown last.
   virtual void showFrame(std::span<const std::uint8_t> rgba, bool changed) = 0;
+  // Shows the player's status, after a frame, when it changed.
+  virtual void statusShown(const PlayerStatus& /*status*/) {}
 
   // Where tones go: the samples a second of the audio output (0 when there
   // is none, and tones are dropped) and the seconds of sound still queued.
@@ -147,11 +172,21 @@ class Platform {
   // The back end's input, in the order it came.
   void postKey(std::string key) { input_.pushKey(std::move(key)); }
   void postClick(PagePoint point) { input_.pushClick(point); }
+  void postPointer(const PointerGesture& gesture) { input_.pushPointer(gesture); }
+  // A button or finger (`source`) pressed, moved and released on the page,
+  // or the press held dropped: the release posts the click or drag.
+  void pointerPressed(PagePoint point, std::int64_t source = 0);
+  void pointerMoved(PagePoint point, std::int64_t source = 0);
+  void pointerReleased(PagePoint point, std::int64_t source = 0);
+  void pointerCancelled();
   bool inputPending() const { return !input_.empty(); }
   std::size_t inputSize() const { return input_.size(); }
 
-  // Whether the page changed since it was last shown.
-  bool pageChanged() const { return page_.version() != shownVersion_; }
+  // Whether the page, its marks or the status changed since they were last
+  // shown.
+  bool pageChanged() const {
+    return page_.version() != shownVersion_ || marksChanged_ || statusPending_;
+  }
   // Shows another page than the program's (the window's error box goes on a
   // copy); the next present shows the program's page again.
   void presentPage(const Page& page);
@@ -162,8 +197,9 @@ class Platform {
  private:
   // A tone to the record hook and, where there is sound, as samples.
   void sound(const ToneRecord& tone);
-  // The frame of a page: its pixels in the palette's colours.
-  void paintFrame(const Page& page);
+  // The frame of a page: its pixels in the palette's colours, and the
+  // marks over them when asked for.
+  void paintFrame(const Page& page, bool withMarks);
 
   Page page_;
   std::unique_ptr<FileService> files_;
@@ -172,6 +208,12 @@ class Platform {
   InputQueue input_;
   std::vector<std::uint8_t> frame_;
   std::uint64_t shownVersion_;
+  PointerTracker pointer_;
+  BoardMarks marks_;
+  bool marksChanged_ = false;
+  bool classic_ = false;
+  StatusMailbox status_;
+  bool statusPending_ = false;
 };
 
 }  // namespace qv

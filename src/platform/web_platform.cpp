@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -15,7 +16,8 @@
 
 // The page's side of the platform. index.html sets up Module.canvas, the
 // element #screen the canvas is fitted into, Module.qvAudio (the AudioContext,
-// made on the first key or click) and the text box #fen.
+// made on the first key or click) and the text box #fen, and may define
+// Module.qvStore, qvGameStarted, qvStatus and qvFrame (docs/web-page.md).
 
 // Hands the browser its turn: after waitMs milliseconds at most, or at once
 // (a message to ourselves, which unlike a zero timeout is not slowed down
@@ -51,6 +53,8 @@ EM_JS(void, qv_wake, (), {
 
 EM_JS(void, qv_idle, (), { Module.qvIdle = true; });
 
+// Draws the frame into the canvas; then the page may redraw its other views
+// of it (Module.qvFrame).
 EM_JS(void, qv_draw_page, (const std::uint8_t* rgba, int width, int height), {
   var canvas = Module.canvas;
   var context = canvas.qvContext || (canvas.qvContext = canvas.getContext("2d"));
@@ -60,6 +64,23 @@ EM_JS(void, qv_draw_page, (const std::uint8_t* rgba, int width, int height), {
     Module.qvFirstFrame = performance.now();
     if (Module.onFirstFrame) Module.onFirstFrame();
   }
+  if (Module.qvFrame) Module.qvFrame();
+});
+
+// The canvas's place on the screen in CSS pixels, for pointer events taken
+// on the document (a press on the canvas may be released anywhere).
+EM_JS(double, qv_canvas_left, (), { return Module.canvas.getBoundingClientRect().left; });
+EM_JS(double, qv_canvas_top, (), { return Module.canvas.getBoundingClientRect().top; });
+
+// The player's status (a JSON object) for the page's status line.
+EM_JS(void, qv_status, (const char* json), {
+  if (Module.qvStatus) Module.qvStatus(UTF8ToString(json));
+});
+
+// A game that replaces the one in progress begins: the page keeps the
+// previous one's record and gives the new game an id of its own.
+EM_JS(void, qv_game_started, (), {
+  if (Module.qvGameStarted) Module.qvGameStarted();
 });
 
 // The size in CSS pixels of the area the canvas is fitted into.
@@ -101,7 +122,8 @@ EM_JS(void, qv_audio_play, (const std::int16_t* samples, int count), {
   Module.qvToneSeconds = (Module.qvToneSeconds || 0) + count / audio.sampleRate;
 });
 
-// The text of the page's "Position for FEN" box (malloc'd; the caller frees).
+// The text FEN.IN reads: the page's hidden #fen, which holds the visible
+// box's text while it is a position (malloc'd; the caller frees).
 EM_JS(char*, qv_fen_box_text, (), {
   var box = document.getElementById("fen");
   var text = box ? box.value : "";
@@ -111,8 +133,8 @@ EM_JS(char*, qv_fen_box_text, (), {
   return memory;
 });
 
-// Writes the working folder to the browser's storage (index.html keeps the
-// writes one at a time).
+// Copies the game's files from the working folder into the browser's storage
+// (index.html keeps the writes one at a time).
 EM_JS(void, qv_persist, (), {
   if (Module.qvStore) Module.qvStore();
 });
@@ -135,6 +157,20 @@ constexpr double kSearchYieldMs = 25;
 constexpr int kKeyWaitMs = 16;
 
 constexpr const char* kFenFile = "FEN.IN";
+
+// A pointer's events, numbered as qv_pointer takes them.
+enum class PointerKind { Press = 0, Move = 1, Release = 2, Cancel = 3 };
+
+// The pointer's sources: the mouse, each finger by its identifier, and the
+// page's other views of the canvas (qv_pointer).
+constexpr std::int64_t kMouseSource = -1;
+constexpr std::int64_t kViewSource = -2;
+constexpr std::int64_t kFingerSource = 0;
+
+// The platform the page's exported calls reach: the one taking the page's
+// events, while it lives. The page's calls come without a context of their
+// own, so this is the one place that holds it.
+WebPlatform* pageEventsTarget = nullptr;
 
 // The disk file service on the page's file system, which stores every
 // written file in the browser, and reads FEN.IN from the page's text box.
@@ -195,7 +231,7 @@ class WebFileService : public FileService {
 }  // namespace
 
 struct WebPlatform::Events {
-  // Where the events go (the base's input queue).
+  // Where the events go (the base's input queue and pointer).
   WebPlatform& platform;
   double lastYield = 0;
   int areaWidth = -1;
@@ -208,17 +244,37 @@ struct WebPlatform::Events {
     qv_wake();
   }
 
-  // A press at a point of the canvas, in CSS pixels from its top-left corner.
-  void pushClick(double x, double y) {
+  // The canvas in CSS pixels from its own top-left corner.
+  static PixelRect canvasArea() {
     double width = 0;
     double height = 0;
     emscripten_get_element_css_size("#canvas", &width, &height);
-    const PixelRect canvas{0, 0, static_cast<int>(std::lround(width)),
-                           static_cast<int>(std::lround(height))};
-    if (const std::optional<PagePoint> point = pagePointAt(canvas, x, y)) {
-      platform.postClick(*point);
-      qv_wake();
+    return PixelRect{0, 0, static_cast<int>(std::lround(width)),
+                     static_cast<int>(std::lround(height))};
+  }
+
+  // A pointer's event at a point of the canvas, in CSS pixels from its
+  // top-left corner: a press on the canvas, or a move or release of a press,
+  // which may have wandered off it.
+  void pointerAt(PointerKind kind, double x, double y, std::int64_t source) {
+    const PixelRect canvas = canvasArea();
+    switch (kind) {
+      case PointerKind::Press:
+        if (const std::optional<PagePoint> point = pagePointAt(canvas, x, y)) {
+          platform.pointerPressed(*point, source);
+        }
+        break;
+      case PointerKind::Move:
+        platform.pointerMoved(pagePointNear(canvas, x, y), source);
+        break;
+      case PointerKind::Release:
+        platform.pointerReleased(pagePointNear(canvas, x, y), source);
+        break;
+      case PointerKind::Cancel:
+        platform.pointerCancelled();
+        break;
     }
+    qv_wake();
   }
 
   // Fits the canvas into its area in the 4:3 shape whenever the area changed.
@@ -239,18 +295,42 @@ struct WebPlatform::Events {
     return EM_TRUE;
   }
 
-  static EM_BOOL onMouseDown(int, const EmscriptenMouseEvent* event, void* data) {
-    if (event->button != 0) return EM_FALSE;
-    static_cast<Events*>(data)->pushClick(event->targetX, event->targetY);
-    return EM_TRUE;
+  // The mouse: pressed on the canvas; moved and released anywhere on the
+  // document, so that a drag may leave the canvas.
+  static EM_BOOL onMouse(int type, const EmscriptenMouseEvent* event, void* data) {
+    Events& events = *static_cast<Events*>(data);
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+      if (event->button != 0) return EM_FALSE;
+      events.pointerAt(PointerKind::Press, event->targetX, event->targetY, kMouseSource);
+      return EM_TRUE;
+    }
+    if (!events.platform.pointerHold()) return EM_FALSE;
+    const double x = event->clientX - qv_canvas_left();
+    const double y = event->clientY - qv_canvas_top();
+    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+      events.pointerAt(PointerKind::Move, x, y, kMouseSource);
+    } else if (event->button == 0) {
+      events.pointerAt(PointerKind::Release, x, y, kMouseSource);
+    }
+    return EM_FALSE;
   }
 
-  static EM_BOOL onTouchStart(int, const EmscriptenTouchEvent* event, void* data) {
+  // A touch: each finger by its identifier; the events keep coming to the
+  // canvas where the finger went down.
+  static EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void* data) {
+    Events& events = *static_cast<Events*>(data);
+    const PointerKind kind = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? PointerKind::Press
+                             : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? PointerKind::Move
+                             : type == EMSCRIPTEN_EVENT_TOUCHEND  ? PointerKind::Release
+                                                                  : PointerKind::Cancel;
     for (int i = 0; i < event->numTouches; ++i) {
       const EmscriptenTouchPoint& touch = event->touches[i];
-      if (touch.isChanged) static_cast<Events*>(data)->pushClick(touch.targetX, touch.targetY);
+      if (touch.isChanged) {
+        events.pointerAt(kind, touch.targetX, touch.targetY, kFingerSource + touch.identifier);
+      }
     }
-    // Taken here, so that the browser does not make a mouse click of it too.
+    // Taken here, so that the browser neither scrolls nor makes a mouse
+    // click of it too.
     return EM_TRUE;
   }
 
@@ -263,28 +343,68 @@ struct WebPlatform::Events {
 WebPlatform::WebPlatform()
     : Platform(std::make_unique<WebFileService>(), std::make_unique<SystemClock>()),
       events_(std::make_unique<Events>(*this)) {
+  // The page has filled the working folder with the game to resume, if any.
   std::error_code ec;
-  const fs::path working(kWebWorkingDir);
-  fs::create_directories(working, ec);
-  if (fs::is_regular_file(working / "CHESS.LOG", ec)) {
-    fs::rename(working / "CHESS.LOG", working / kWebLastLog, ec);
-    qv_persist();
-  }
+  fs::create_directories(fs::path(kWebWorkingDir), ec);
   Events* events = events_.get();
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, events, EM_FALSE,
                                   &Events::onKey);
-  emscripten_set_mousedown_callback("#canvas", events, EM_FALSE, &Events::onMouseDown);
-  emscripten_set_touchstart_callback("#canvas", events, EM_FALSE, &Events::onTouchStart);
+  emscripten_set_mousedown_callback("#canvas", events, EM_FALSE, &Events::onMouse);
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, events, EM_FALSE,
+                                    &Events::onMouse);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, events, EM_FALSE,
+                                  &Events::onMouse);
+  emscripten_set_touchstart_callback("#canvas", events, EM_FALSE, &Events::onTouch);
+  emscripten_set_touchmove_callback("#canvas", events, EM_FALSE, &Events::onTouch);
+  emscripten_set_touchend_callback("#canvas", events, EM_FALSE, &Events::onTouch);
+  emscripten_set_touchcancel_callback("#canvas", events, EM_FALSE, &Events::onTouch);
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, events, EM_FALSE,
                                  &Events::onResize);
+  pageEventsTarget = this;
   present();
 }
 
 WebPlatform::~WebPlatform() {
+  if (pageEventsTarget == this) pageEventsTarget = nullptr;
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, nullptr);
   emscripten_set_mousedown_callback("#canvas", nullptr, EM_FALSE, nullptr);
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, nullptr);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, nullptr);
   emscripten_set_touchstart_callback("#canvas", nullptr, EM_FALSE, nullptr);
+  emscripten_set_touchmove_callback("#canvas", nullptr, EM_FALSE, nullptr);
+  emscripten_set_touchend_callback("#canvas", nullptr, EM_FALSE, nullptr);
+  emscripten_set_touchcancel_callback("#canvas", nullptr, EM_FALSE, nullptr);
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+}
+
+void WebPlatform::pointerFromView(int kind, PagePoint point) {
+  const PagePoint onPage{std::clamp(point.x, 0, Page::kWidth - 1),
+                         std::clamp(point.y, 0, Page::kHeight - 1)};
+  switch (static_cast<PointerKind>(kind)) {
+    case PointerKind::Press:
+      if (onPage == point) pointerPressed(point, kViewSource);
+      break;
+    case PointerKind::Move:
+      pointerMoved(onPage, kViewSource);
+      break;
+    case PointerKind::Release:
+      pointerReleased(onPage, kViewSource);
+      break;
+    case PointerKind::Cancel:
+      pointerCancelled();
+      break;
+    default:
+      return;
+  }
+  qv_wake();
+}
+
+void WebPlatform::gameStarted() {
+  qv_game_started();
+}
+
+void WebPlatform::statusShown(const PlayerStatus& status) {
+  qv_status(statusJson(status).c_str());
 }
 
 void WebPlatform::yieldToBrowser(int waitMs) {
@@ -341,3 +461,18 @@ void WebPlatform::showEnded() {
 }
 
 }  // namespace qv
+
+// The page's calls (Module.ccall): the classic look on or off, and a
+// pointer's event on one of the page's other views of the canvas, in page
+// pixels (kind 0 press, 1 move, 2 release, 3 cancel).
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void qv_set_classic(int on) {
+  if (qv::pageEventsTarget) qv::pageEventsTarget->setClassic(on != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void qv_pointer(int kind, int x, int y) {
+  if (qv::pageEventsTarget) qv::pageEventsTarget->pointerFromView(kind, qv::PagePoint{x, y});
+}
+
+}  // extern "C"

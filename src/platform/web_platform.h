@@ -17,13 +17,11 @@
 namespace qv {
 
 // Where the page keeps its files: the data packed into the page, and the
-// working folder in the browser's storage (IndexedDB), mounted and loaded by
-// the page before the program starts.
+// working folder in memory, which the page fills with the files of the game
+// to resume (CHESS.LOG, GAME.SAV, GAME.PGN) before the program starts and
+// copies into the browser's storage after each write (docs/web-page.md).
 inline constexpr const char* kWebDataDir = "/data";
 inline constexpr const char* kWebWorkingDir = "/save";
-// The log of the last visit: CHESS.LOG as the page found it when it loaded,
-// before the program recreates it.
-inline constexpr const char* kWebLastLog = "LASTVISIT.LOG";
 
 class WebPlatform : public Platform {
  public:
@@ -42,12 +40,21 @@ class WebPlatform : public Platform {
 
   // Shows an error on row 25 of the page and in the page's message line.
   void showError(const std::string& message) override;
+  // Module.qvGameStarted.
+  void gameStarted() override;
+  // A pointer's event from one of the page's other views of the canvas, in
+  // page pixels (kind 0 press, 1 move, 2 release, 3 cancel): the same as on
+  // the canvas. A press off the page is dropped.
+  void pointerFromView(int kind, PagePoint point);
   // Tells the page that the program has ended (it offers to start again).
   void showEnded();
 
  protected:
   void pumpEvents(PumpFor moment) override;
+  // Draws a changed frame into the canvas, then calls Module.qvFrame.
   void showFrame(std::span<const std::uint8_t> rgba, bool changed) override;
+  // Module.qvStatus with the status as JSON.
+  void statusShown(const PlayerStatus& status) override;
   AudioOutput audioOutput() override;
   void queueSamples(std::span<const std::int16_t> samples) override;
 

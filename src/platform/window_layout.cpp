@@ -41,6 +41,14 @@ std::optional<PagePoint> pagePointAt(const PixelRect& page, double x, double y) 
   return PagePoint{static_cast<int>(column), static_cast<int>(row)};
 }
 
+PagePoint pagePointNear(const PixelRect& page, double x, double y) {
+  if (page.width <= 0 || page.height <= 0) return {};
+  const double column = std::floor((x - page.x) * Page::kWidth / page.width);
+  const double row = std::floor((y - page.y) * Page::kHeight / page.height);
+  return PagePoint{static_cast<int>(std::clamp(column, 0.0, Page::kWidth - 1.0)),
+                   static_cast<int>(std::clamp(row, 0.0, Page::kHeight - 1.0))};
+}
+
 PixelRect initialWindowSize(int desktopWidth, int desktopHeight, DisplayShape shape) {
   for (const int halves : {6, 5, 4, 3, 2}) {
     const int width = shape.width * halves / 2;

@@ -33,6 +33,10 @@ PixelRect letterbox(int areaWidth, int areaHeight, DisplayShape shape);
 // for a point on the black bars or outside the area.
 std::optional<PagePoint> pagePointAt(const PixelRect& page, double x, double y);
 
+// The same for a pointer already pressed on the page, which may wander off
+// it: a point off the page counts as the nearest page pixel at its edge.
+PagePoint pagePointNear(const PixelRect& page, double x, double y);
+
 // The window's first size: the shape at the largest of the scales 1, 1.5, 2,
 // 2.5 and 3 (of 640 pixels wide) that fits in nine tenths of the desktop, and
 // at scale 1 when none does.

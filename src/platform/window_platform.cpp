@@ -1,6 +1,10 @@
 #include "platform/window_platform.h"
 
 #include <SDL.h>
+#include <langinfo.h>
+
+#include <clocale>
+#include <cstring>
 
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +26,9 @@ constexpr Uint64 kSearchPumpIntervalMs = 10;
 constexpr int kKeyWaitMs = 4;
 constexpr int kErrorBoxWaitMs = 50;
 constexpr int kSampleRate = 44100;
+// The pointer's sources: the mouse, and each finger by its number.
+constexpr std::int64_t kMouseSource = -1;
+constexpr std::int64_t kFingerSource = 0;
 
 const char* environment(const char* name) {
   return std::getenv(name);
@@ -60,6 +67,15 @@ void appendTypedText(const char* text, std::deque<std::string>& keys) {
   }
 }
 
+// The window's title is UTF-8 text, which the X window system takes only
+// in a UTF-8 character type: the user's, or else C.UTF-8. Only the
+// character type changes; numbers and messages keep the C locale.
+void useUtf8CharacterType() {
+  const char* chosen = std::setlocale(LC_CTYPE, "");
+  if (chosen && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
+  if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "C");
+}
+
 }  // namespace
 
 struct WindowPlatform::Devices {
@@ -76,6 +92,7 @@ struct WindowPlatform::Devices {
   Uint64 lastPresent = 0;
   Uint64 lastPump = 0;
   const ExitSignals* exitSignals = nullptr;
+  std::string title = "Quorvantel";
 
   explicit Devices(WindowPlatform& owner) : platform(owner) {}
 
@@ -108,10 +125,12 @@ struct WindowPlatform::Devices {
     needsPresent = true;
   }
 
-  // A press at a point of the window (in window coordinates, which differ
-  // from the renderer's pixels on a high-density display) as a click on the
-  // page; dropped on the black bars.
-  void postClickAt(double windowX, double windowY) {
+  // A pointer's event at a point of the window (in window coordinates,
+  // which differ from the renderer's pixels on a high-density display): a
+  // press on the page (none on the black bars), or a move or release of a
+  // press, which may have wandered off the page.
+  enum class PointerEvent { Press, Move, Release };
+  void pointerAt(PointerEvent kind, double windowX, double windowY, std::int64_t source) {
     int windowWidth = 0;
     int windowHeight = 0;
     int width = 0;
@@ -119,11 +138,31 @@ struct WindowPlatform::Devices {
     SDL_GetWindowSize(window, &windowWidth, &windowHeight);
     SDL_GetRendererOutputSize(renderer, &width, &height);
     if (windowWidth <= 0 || windowHeight <= 0) return;
-    if (const std::optional<PagePoint> point =
-            pagePointAt(letterbox(width, height, shape), windowX * width / windowWidth,
-                        windowY * height / windowHeight)) {
-      platform.postClick(*point);
+    const PixelRect page = letterbox(width, height, shape);
+    const double x = windowX * width / windowWidth;
+    const double y = windowY * height / windowHeight;
+    switch (kind) {
+      case PointerEvent::Press:
+        if (const std::optional<PagePoint> point = pagePointAt(page, x, y)) {
+          platform.pointerPressed(*point, source);
+        }
+        break;
+      case PointerEvent::Move:
+        platform.pointerMoved(pagePointNear(page, x, y), source);
+        break;
+      case PointerEvent::Release:
+        platform.pointerReleased(pagePointNear(page, x, y), source);
+        break;
     }
+  }
+
+  // A finger's event, in the window's coordinates from 0 to 1.
+  void fingerAt(PointerEvent kind, const SDL_TouchFingerEvent& finger) {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    pointerAt(kind, double{finger.x} * windowWidth, double{finger.y} * windowHeight,
+              kFingerSource + finger.fingerId);
   }
 
   void handle(const SDL_Event& event) {
@@ -133,6 +172,8 @@ struct WindowPlatform::Devices {
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed = true;
+        // A press held when the window loses the pointer ends nowhere.
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) platform.pointerCancelled();
         needsPresent = true;
         break;
       case SDL_KEYDOWN: {
@@ -148,19 +189,28 @@ struct WindowPlatform::Devices {
         }
         break;
       }
+      // A touch comes as finger events; SDL's mouse copy of it is left out.
       case SDL_MOUSEBUTTONDOWN:
-        // A touch comes as a finger event; SDL's mouse copy of it is left out.
+      case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
-          postClickAt(event.button.x, event.button.y);
+          pointerAt(event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Press : PointerEvent::Release,
+                    event.button.x, event.button.y, kMouseSource);
         }
         break;
-      case SDL_FINGERDOWN: {
-        int windowWidth = 0;
-        int windowHeight = 0;
-        SDL_GetWindowSize(window, &windowWidth, &windowHeight);
-        postClickAt(double{event.tfinger.x} * windowWidth, double{event.tfinger.y} * windowHeight);
+      case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID) {
+          pointerAt(PointerEvent::Move, event.motion.x, event.motion.y, kMouseSource);
+        }
         break;
-      }
+      case SDL_FINGERDOWN:
+        fingerAt(PointerEvent::Press, event.tfinger);
+        break;
+      case SDL_FINGERMOTION:
+        fingerAt(PointerEvent::Move, event.tfinger);
+        break;
+      case SDL_FINGERUP:
+        fingerAt(PointerEvent::Release, event.tfinger);
+        break;
       case SDL_TEXTINPUT: {
         std::deque<std::string> typed;
         appendTypedText(event.text.text, typed);
@@ -208,6 +258,7 @@ WindowPlatform::WindowPlatform(WindowOptions options, std::unique_ptr<FileServic
   if (const std::optional<std::string> driver = preferredVideoDriver(environment)) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, driver->c_str());
   }
+  useUtf8CharacterType();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     const std::string reason = SDL_GetError();
     SDL_Quit();
@@ -240,6 +291,7 @@ WindowPlatform::WindowPlatform(WindowOptions options, std::unique_ptr<FileServic
   if (!d.texture) sdlFailure("no texture");
   SDL_StartTextInput();
   d.openAudio();
+  setClassic(options.classic);
   present();
 }
 
@@ -266,6 +318,13 @@ void WindowPlatform::pumpEvents(PumpFor moment) {
 
 void WindowPlatform::showFrame(std::span<const std::uint8_t> rgba, bool changed) {
   devices_->show(rgba, changed);
+}
+
+void WindowPlatform::statusShown(const PlayerStatus& status) {
+  const std::string title = windowTitle(status);
+  if (title == devices_->title) return;
+  devices_->title = title;
+  SDL_SetWindowTitle(devices_->window, title.c_str());
 }
 
 Platform::AudioOutput WindowPlatform::audioOutput() {

@@ -19,6 +19,8 @@ struct WindowOptions {
   bool squarePixels = false;
   // Start in full screen (F11 or Alt+Enter switches at any time).
   bool fullScreen = false;
+  // The page alone, without the marks over the board.
+  bool classic = false;
   // Once one of these arrives the window counts as closed (not owned; when
   // null, SDL's own handlers turn SIGINT and SIGTERM into a close).
   const ExitSignals* exitSignals = nullptr;
@@ -36,8 +38,10 @@ class WindowPlatform : public Platform {
   // Every read handles the window's events and shows the page when it
   // changed (at most about 60 times a second), and throws ProgramExit once
   // the window has been closed. A key read waits a few milliseconds for an
-  // event when no key is pending; the others never wait. A click is a
-  // left-button press or a touch on the page (not on the black bars).
+  // event when no key is pending; the others never wait. A click or drag is
+  // a left-button press or a touch that begins on the page (not on the black
+  // bars) and its release, wherever it is. The title says the player's
+  // status.
   explicit WindowPlatform(WindowOptions options, std::unique_ptr<FileService> files = nullptr);
   ~WindowPlatform() override;
 
@@ -50,6 +54,7 @@ class WindowPlatform : public Platform {
  protected:
   void pumpEvents(PumpFor moment) override;
   void showFrame(std::span<const std::uint8_t> rgba, bool changed) override;
+  void statusShown(const PlayerStatus& status) override;
   AudioOutput audioOutput() override;
   void queueSamples(std::span<const std::int16_t> samples) override;
 

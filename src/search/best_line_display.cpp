@@ -10,6 +10,7 @@ void Engine::showBestLine() {
   const std::int16_t score = walk_.nodeScore[1];
   const std::int16_t best = walk_.nodeBestIndex[1];
   const std::int16_t depth = state_.searchDepth;
+  // Kept on purpose: the memory outlives the search, so a turn's first report may be skipped.
   if (score == shown_.lastShownScore && best == shown_.lastShownBestIndex &&
       depth == shown_.lastShownDepth) {
     return;

@@ -79,11 +79,13 @@ SearchResult Engine::think(const SearchRequest& request, SearchHost& host,
   findKings(root);
   pathPositions_[1] = searchNodeOf(root);
   validPlies_ = 1;
+  // Kept on purpose: the phase is fixed for the whole search, from the root.
   eval_.gamePhase = computeGamePhase(savedBoard_, state_.userSide);
 
   const int engineSide = otherSide(state_.userSide);
   const int engineListCount =
       engineSide == kBlack ? request.blackMoveCount : request.whiteMoveCount;
+  // Kept on purpose: one legal move is searched to depth 1 only (the panel still shows depth 2).
   if (engineListCount == 1) state_.maxSearchDepth = 1;
 
   // Without a legal move there is nothing to search and nothing to play.
@@ -103,6 +105,7 @@ SearchResult Engine::think(const SearchRequest& request, SearchHost& host,
   } catch (const Aborted&) {
     // Ended at once: the tables hold what was searched up to here.
   }
+  // Kept on purpose: a stop by time or the space bar during depth 2 plays the best depth-1 move.
   // The move to play goes to the front of the root list. After an end during
   // depth 2 that is the best depth-1 move, unless depth 2 has found a mate:
   // that root move is played, as after any other depth.
@@ -144,6 +147,7 @@ void Engine::nextIteration() {
   validPlies_ = 1;
   keepPreviousLine();
   reorderRootMoves();
+  // Kept on purpose: shown also for a depth past the limit (DEPTH=11, or 2 after one legal move).
   observer_->depthStarted(state_.searchDepth, walk_.plyMoveCount[1], walk_.plyMoves[1][1]);
   state_.timeRule.lastIterationScore = walk_.nodeScore[1];
 }

@@ -54,7 +54,7 @@ struct EvaluationRecord {
   int userSide = kWhite;
 };
 
-// One engine with all its tables (some 150 KB: make it with std::make_unique).
+// One engine with all its tables (some 125 KB: make it with std::make_unique).
 // Nothing is shared between two engines.
 class Engine {
  public:

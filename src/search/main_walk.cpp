@@ -94,6 +94,7 @@ void Engine::searchSweep() {
       // The node after the move at ply p - 1 changes.
       if (validPlies_ > p - 1) validPlies_ = p - 1;
       if (p == 2) {
+        // Kept on purpose: after the last root move this names the slot past the list.
         observer_->rootMoveFinished(walk_.plyMoveIndex[1], walk_.plyMoveCount[1],
                                     walk_.plyMoves[1][walk_.plyMoveIndex[1]]);
       }
@@ -147,6 +148,7 @@ void Engine::buildPlyList(int ply) {
   walk_.plyMoveCount[ply] = static_cast<std::int16_t>(count);
   if (ply < depth) walk_.plyMoveIndex[ply] = 1;
 
+  // Kept on purpose: sorted from depth 4 on only; quiet moves rank by the mover's value.
   if (ply > 1 && depth > 3 && count > 1) {
     // The exchange sort's order (highest gain first, equal gains in
     // generation order), made by counting the entries of each gain.
@@ -190,6 +192,7 @@ void Engine::buildPlyList(int ply) {
         break;
       }
     }
+    // Kept on purpose: a missing previous move swaps entry 1 with the last entry.
     std::swap(list[1], list[found != 0 ? found : count]);
   }
 }
@@ -204,6 +207,7 @@ int Engine::firstFinishedPly() const {
 void Engine::testCutoffs(int ply, int score, int k0) {
   if (ply == 1) return;
   const int depth = state_.searchDepth;
+  // Kept on purpose: the deep test compares only the shallowest ancestor, k0, not the nearer ones.
   if (k0 != 0) {
     // The plies of the other parity than k0's.
     const int best0 = walk_.nodeScore[k0];
@@ -225,6 +229,7 @@ void Engine::testCutoffs(int ply, int score, int k0) {
     if (walk_.nodeScore[ply - 1] > score && walk_.plyMoveIndex[ply - 1] > 1) {
       walk_.plyMoveCount[ply] = walk_.plyMoveIndex[ply];
     }
+    // Kept on purpose: the root's best score cuts at an even ply too.
     if (walk_.plyMoveIndex[1] > 1 && walk_.nodeScore[1] > score && walk_.plyMoveIndex[ply] > 1) {
       walk_.plyMoveCount[ply] = walk_.plyMoveIndex[ply];
     }
@@ -267,6 +272,7 @@ void Engine::backUpScores(int ply, int score) {
   bool parentChanged = false;  // the node at k - 1, set by the hand-up from k
   for (int k = ply; k >= 1; --k) {
     if (walk_.plyMoveIndex[k] < walk_.plyMoveCount[k]) complete = false;
+    // Kept on purpose: along first moves the running score goes up at once, to the root's too.
     if (k < ply && childChanged && walk_.plyMoveIndex[k] == 1) {
       setNode(k, walk_.nodeScore[k + 1], 1);
       changed = true;

@@ -34,6 +34,7 @@ void Engine::moveBestRootMoveFirst() {
 }
 
 void Engine::reorderRootMoves() {
+  // Kept on purpose: sorted by score before depth 2 only; later only the best move moves up.
   if (state_.searchDepth == 2) {
     sortRootMovesByScore();
     walk_.nodeBestIndex[1] = 1;

@@ -22,6 +22,7 @@ std::int16_t toBudget(double seconds) {
 
 }  // namespace
 
+// Kept on purpose: the budget is written back into timePerMove, and 0 or less stays.
 void computeMoveBudget(TimeAccount& account) {
   if (account.timePerMove <= 0) return;
   const double left = 3600.0 - static_cast<double>(account.engineTimeUsed);
@@ -42,6 +43,7 @@ void chargeSearchedMove(TimeAccount& account, double seconds) {
   }
 }
 
+// Kept on purpose: a book move never wraps the hour; the next searched move does.
 void chargeBookMove(TimeAccount& account, double seconds) {
   ++account.engineMoveCount;
   account.engineTimeUsed += static_cast<float>(seconds);
@@ -51,6 +53,7 @@ bool timeRuleStops(TimeRuleState& rule, double elapsed, double budget, int searc
                    int rootScore) {
   if (searchDepth <= 1 || budget == 0.0 || !(elapsed > budget)) return false;
   rule.scoreChange = rootScore - rule.lastIterationScore;
+  // Kept on purpose: only a drop extends the budget, and a drop of 1 to 19 grants nothing.
   if (rule.scoreChange >= 0) return true;
   if (rule.timeExtension == 0.0) {
     const bool wholeSeconds = budget == std::floor(budget);

@@ -19,6 +19,8 @@ struct TimeAccount {
   // budgets late in an hour.
   float engineTimeUsed = 0.0f;
   std::int16_t engineMoveCount = 0;  // engine moves made in the current hour
+
+  bool operator==(const TimeAccount&) const = default;
 };
 
 // The budget of the next searched move, written back into timePerMove: a

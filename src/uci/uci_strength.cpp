@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 #include "eval/piece_values.h"
 #include "uci/uci_repetition.h"
@@ -23,15 +24,22 @@ struct StrengthBand {
   int highShare = 0;
 };
 
-// The value at `into` of `span` on the way from `low` to `high`, rounded.
+// The value at `into` of `span` on the way from `low` to `high`, rounded to
+// the nearest (halves away from `low`), so that a band's ends are its own
+// values whichever way it goes.
 int interpolate(int low, int high, int into, int span) {
-  return low + ((high - low) * into * 2 + span) / (2 * span);
+  const int step = std::abs(high - low) * into * 2;
+  const int rounded = (step + span) / (2 * span);
+  return high < low ? low - rounded : low + rounded;
 }
 
 // Measured in matches of fast games; see the README's table.
 constexpr std::array kBands = {
-    StrengthBand{800, 1000, 2, 200, 85},
-    StrengthBand{1000, 1150, 2, 85, 0},
+    // At depth 2 margins from 16 to 86 all measured about 880, 12 about
+    // 1035, 9 about 1100 and no margin about 1240; one of 200 lost every game to
+    // the weakest anchor, so 86 is the widest kept.
+    StrengthBand{800, 1000, 2, 86, 12},
+    StrengthBand{1000, 1150, 2, 12, 9},
     StrengthBand{1150, 1250, 3, 20, 8},
     // Any margin at depth 3 costs about 200 points; the best move's share
     // covers the way up to no margin.

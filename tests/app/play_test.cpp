@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/play_modes.h"
+#include "board/pgn_reader.h"
 #include "platform/disk_files.h"
 #include "support/temp_folder.h"
 
@@ -101,6 +102,37 @@ TEST_F(HeadlessPlayTest, ALoneBookFileInTheWorkingFolderLeavesTheWholeBookElsewh
   EXPECT_NE(lines[6].find("1 - "), std::string::npos) << lines[6];
 }
 
+// --pgn: each game is appended when it is left, and the project's PGN reader
+// reads the file back to the games played.
+TEST_F(HeadlessPlayTest, ThePgnFileGetsEachGameWhenItIsLeft) {
+  options_.pgnFile = (dir_ / "games.pgn").string();
+  for (const char* input : {"e2e4\rNEW\rd2d4\rQUIT\r", "g1f3\r"}) {
+    std::istringstream keys(input);
+    std::ostringstream err;
+    EXPECT_EQ(runHeadless(options_, keys, err, makeDiskFileService({dir_, {QV_PROGRAM_DIR}})), 0);
+    EXPECT_EQ(err.str(), "");
+  }
+  std::ifstream in(dir_ / "games.pgn");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  const PgnText pgn = readPgn(lines);
+  EXPECT_TRUE(pgn.errors.empty());
+  ASSERT_EQ(pgn.games.size(), 3u);
+  const std::vector<Move> first = {Move{5, 7, 5, 5, 0}, Move{4, 7, 4, 5, 0}, Move{7, 8, 6, 6, 0}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const PgnGame& game = pgn.games[i];
+    ASSERT_EQ(game.moves.size(), 2u) << i;  // the move and the engine's answer
+    EXPECT_EQ(game.moves[0], first[i]) << i;
+    EXPECT_EQ(game.result, "*");
+    EXPECT_EQ(tagValue(game, "White"), "Player");
+    EXPECT_EQ(tagValue(game, "Black"), "Quorvantel");
+    EXPECT_EQ(tagValue(game, "SetUp"), std::nullopt);
+  }
+}
+
 TEST(PlayOptions, OptionsAreReadOrRefusedWithAMessage) {
   std::ostringstream err;
   const auto window = parsePlayOptions({"--square-pixels", "--screenshot", "a.png"}, err);
@@ -112,6 +144,10 @@ TEST(PlayOptions, OptionsAreReadOrRefusedWithAMessage) {
   ASSERT_TRUE(headless);
   EXPECT_TRUE(headless->headless);
   EXPECT_EQ(headless->screenText, "t.txt");
+  const auto player = parsePlayOptions({"--classic", "--pgn", "games.pgn"}, err);
+  ASSERT_TRUE(player);
+  EXPECT_TRUE(player->classic);
+  EXPECT_EQ(gameOptions(*player).pgnFile, "games.pgn");
   EXPECT_EQ(err.str(), "");
 
   struct Case {
@@ -120,6 +156,7 @@ TEST(PlayOptions, OptionsAreReadOrRefusedWithAMessage) {
   };
   for (const Case& c : {
            Case{{"--screenshot"}, "quorvantel: --screenshot needs a file name\n"},
+           Case{{"--pgn", ""}, "quorvantel: --pgn needs a file name\n"},
            Case{{"--bogus"}, "quorvantel: unknown option '--bogus' (see quorvantel --help)\n"},
            Case{{"--" + std::string(10'000'000, 'x')},
                 "quorvantel: unknown option '--" + std::string(58, 'x') +

@@ -28,7 +28,7 @@ private_home "$work/private"
 start_xvfb "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER SDL_AUDIODRIVER
 stopped() { ! kill -0 "$program_pid" 2>/dev/null; }
-find_window() { window=$(xdotool search --name '^Quorvantel$' 2>/dev/null | head -n1) && [ -n "$window" ]; }
+find_window() { window=$(xdotool search --classname '^quorvantel$' 2>/dev/null | head -n1) && [ -n "$window" ]; }
 
 # start [setup]: the program in a fresh folder (after the setup command run
 # there), with the default signal dispositions as from a terminal, once its

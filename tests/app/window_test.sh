@@ -3,8 +3,9 @@
 # the window, takes screenshots of the screen, and checks that the board's
 # squares and the title stand where they should at two window sizes, that a
 # move typed into it is made, shown and answered, that two clicks on squares
-# make a move, on the board as it stands and flipped, and that closing ends
-# the program with status 0.
+# make a move, on the board as it stands and flipped, that a drag makes one,
+# that the window's title follows the game (your move, thinking, stalemate,
+# checkmate), and that closing ends the program with status 0.
 #
 #   window_test.sh PROGRAM
 #
@@ -34,14 +35,29 @@ start_xvfb "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   >"$work/program.log" 2>&1 &
 program_pid=$!
 
+# The window is found by its class; its title changes with the game.
 window=
 for _ in $(seq 100); do
-  window=$(xdotool search --name '^Quorvantel$' 2>/dev/null | head -n1)
+  window=$(xdotool search --classname '^quorvantel$' 2>/dev/null | head -n1)
   [ -n "$window" ] && break
   kill -0 "$program_pid" 2>/dev/null || fail "the program ended before its window opened"
   sleep 0.1
 done
-[ -n "$window" ] || fail "no window named Quorvantel"
+[ -n "$window" ] || fail "no window of class quorvantel"
+
+# The window's title (UTF-8).
+title() { xprop -id "$window" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'; }
+# Waits until the title is the text given (at most 30 s).
+wait_for_title() {
+  local _
+  for _ in $(seq 300); do
+    [ "$(title)" = "$1" ] && return
+    sleep 0.1
+  done
+  fail "the title is '$(title)', not '$1'"
+}
+wait_for_title "Quorvantel — you play White — your move"
+echo "title: $(title)"
 
 # The window's inner size, and where the 640x350 page stands in it: the
 # largest 4:3 rectangle, centred.
@@ -189,24 +205,61 @@ wait_for_log '^  2\. D2D4$'
 wait_for_log '^  2\.  \.\.\. [A-H][1-8][A-H][1-8]'
 echo "D2D4 made by two clicks"
 
+# A drag makes a move: the knight from g1 to f3, pressed, moved across the
+# board in steps and released.
+drag_square() {
+  geometry
+  local from_x=$((35 + 45 * ($1 - 1))) from_y=$((49 + 38 * ($2 - 1)))
+  local to_x=$((35 + 45 * ($3 - 1))) to_y=$((49 + 38 * ($4 - 1)))
+  xdotool mousemove "$(screen_x $from_x)" "$(screen_y $from_y)" mousedown 1
+  local step
+  for step in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove "$(screen_x $((from_x + (to_x - from_x) * step / 8)))" \
+      "$(screen_y $((from_y + (to_y - from_y) * step / 8)))"
+    sleep 0.05
+  done
+  xdotool mouseup 1
+  sleep 0.2
+}
+drag_square 7 8 6 6
+wait_for_log '^  3\. G1F3$'
+wait_for_log '^  3\.  \.\.\. [A-H][1-8][A-H][1-8]'
+echo "G1F3 made by a drag"
+
 # On the flipped board (and with one second a move, so the test stays short)
 # b1 is the seventh square of the top row and c3 the sixth of the third.
 xdotool key --window "$window" t i m e Return 1 Return f l i p Return
 sleep 0.5
 click_square 7 1
 click_square 6 3
-wait_for_log '^  3\. B1C3$'
-wait_for_log '^  3\.  \.\.\. [A-H][1-8][A-H][1-8]'
+wait_for_log '^  4\. B1C3$'
+wait_for_log '^  4\.  \.\.\. [A-H][1-8][A-H][1-8]'
 echo "B1C3 made by two clicks on the flipped board"
+wait_for_title "Quorvantel — you play White — your move"
+
+# The title follows the game: the engine thinking (for its second, in a
+# position no book knows), a stalemate (the engine's king has no move, and
+# the player takes the side to move), a checkmate.
+echo '4k3/pppppppp/8/8/8/8/PPPPPPPP/4K3 w - - 0 1' >"$work/FEN.IN"
+xdotool key --window "$window" f e n Return e 2 e 4 Return
+wait_for_title "Quorvantel — you play White — thinking"
+wait_for_title "Quorvantel — you play White — your move"
+echo 'k7/8/1K6/8/8/8/8/2Q5 w - - 0 1' >"$work/FEN.IN"
+xdotool key --window "$window" f e n Return c 1 c 7 Return
+wait_for_title "Quorvantel — you play Black — stalemate"
+echo 'k7/8/1K6/8/8/8/8/7Q w - - 0 1' >"$work/FEN.IN"
+xdotool key --window "$window" f e n Return h 1 h 8 Return
+wait_for_title "Quorvantel — you play White — White wins by checkmate"
+echo "title: thinking, stalemate, $(title)"
 
 # Closing the window ends the program with status 0 (SDL turns SIGTERM
-# into a window close), at the prompt for white's second move.
+# into a window close), in the final wait after the mate.
 kill -TERM "$program_pid"
 wait "$program_pid"
 status=$?
 program_pid=
 [ "$status" -eq 0 ] || fail "exit status $status after closing the window"
-sed -n 23p "$work/screen.txt" | grep -q 'YOUR MOVE:' ||
-  fail "no prompt on row 23: $(sed -n 23p "$work/screen.txt")"
-echo "window closed at the prompt"
+sed -n 7p "$work/screen.txt" | grep -q 'CHECKMATE!' ||
+  fail "no CHECKMATE! on row 7: $(sed -n 7p "$work/screen.txt")"
+echo "window closed in the final wait"
 echo "1 passed, 0 failed"

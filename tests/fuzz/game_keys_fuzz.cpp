@@ -156,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   fuzz::KeysPlatform platform(std::move(files), keys, settings & 4 ? 40 : 1);
   try {
-    runGame(platform, [&platform](const Game* game) { platform.game = game; });
+    runGame(platform, {}, [&platform](const Game* game) { platform.game = game; });
   } catch (const ProgramExit&) {
   } catch (const fuzz::SessionOver&) {
   } catch (const ServiceError& error) {

@@ -91,7 +91,7 @@ GameTest::GameTest() : files_(new GameFiles), platform_(std::unique_ptr<FileServ
 
 void GameTest::play(std::string_view keys) {
   platform_.queueKeys(keys);
-  game_ = std::make_unique<Game>(platform_);
+  game_ = std::make_unique<Game>(platform_, options_);
   try {
     exit_ = game_->run();
   } catch (const ProgramExit&) {
@@ -102,7 +102,7 @@ void GameTest::play(std::string_view keys) {
 int GameTest::playProgram(std::string_view keys) {
   platform_.queueKeys(keys);
   try {
-    return runGame(platform_);
+    return runGame(platform_, options_);
   } catch (const ProgramExit&) {
     keysUsedUp_ = true;
     return -1;

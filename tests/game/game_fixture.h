@@ -85,6 +85,8 @@ class GameTest : public ::testing::Test {
 
   GameFiles* files_;
   TestPlatform platform_;
+  // The options of the games play and playProgram run.
+  GameOptions options_;
   std::unique_ptr<Game> game_;
   GameExit exit_ = GameExit::Finished;
   bool keysUsedUp_ = false;

@@ -181,7 +181,7 @@ void runSession(unsigned seed) {
   if (seed % 7 != 0) files->put("FEN.IN", kFenFiles[seed % std::size(kFenFiles)]);
   FuzzPlatform platform{std::unique_ptr<FileService>(files), seed};
   try {
-    runGame(platform, [&platform](const Game* game) { platform.game = game; });
+    runGame(platform, {}, [&platform](const Game* game) { platform.game = game; });
   } catch (const ProgramExit&) {
   }
 }

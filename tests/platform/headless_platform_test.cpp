@@ -28,25 +28,28 @@ TEST(HeadlessPlatform, ScriptedKeysComeInOrderThenTheInputEnds) {
   EXPECT_THROW(platform.readKey(), ProgramExit);
 }
 
-TEST(HeadlessPlatform, ClicksComeInTheirPlaceAmongTheKeys) {
+TEST(HeadlessPlatform, ClicksAndDragsComeInTheirPlaceAmongTheKeys) {
   HeadlessPlatform platform;
   platform.queueKeys("a");
   platform.queueClick({10, 20});
-  platform.queueClick({30, 40});
+  platform.queueDrag({30, 40}, {35, 80});
   platform.queueKeys("b");
   platform.queueClick({50, 60});
   platform.queueKeys("c");
   platform.queueClick({70, 80});
-  EXPECT_EQ(platform.readClick(), std::nullopt);  // a key stands first
+  EXPECT_EQ(platform.readPointer(), std::nullopt);  // a key stands first
   EXPECT_EQ(platform.readKey(), "a");
-  EXPECT_EQ(platform.readClick(), (PagePoint{10, 20}));
-  EXPECT_EQ(platform.readKey(), "b");  // a key read drops the clicks before it
+  EXPECT_EQ(platform.readPointer(), clickAt({10, 20}));
+  EXPECT_EQ(platform.readKey(), "b");  // a key read drops the clicks and drags before it
   EXPECT_EQ(platform.readKeyDuringSearch(), "");
   EXPECT_EQ(platform.pendingKeys(), 3u);
-  EXPECT_EQ(platform.readClick(), (PagePoint{50, 60}));
+  EXPECT_EQ(platform.readPointer(), clickAt({50, 60}));
   EXPECT_EQ(platform.readKey(), "c");
   EXPECT_THROW(platform.readKey(), ProgramExit);  // the last click goes, then the input ends
-  EXPECT_EQ(platform.readClick(), std::nullopt);
+  EXPECT_EQ(platform.readPointer(), std::nullopt);
+
+  platform.queueDrag({30, 40}, {35, 80});
+  EXPECT_EQ(platform.readPointer(), (PointerGesture{{30, 40}, {35, 80}, true}));
 }
 
 TEST(InputQueue, ABoundedQueueDropsWhatArrivesWhenFull) {
@@ -56,10 +59,10 @@ TEST(InputQueue, ABoundedQueueDropsWhatArrivesWhenFull) {
   queue.pushKey("b");
   queue.pushClick({3, 4});
   EXPECT_EQ(queue.size(), 2u);
-  EXPECT_EQ(queue.takeClick(), std::nullopt);
+  EXPECT_EQ(queue.takePointer(), std::nullopt);
   EXPECT_EQ(queue.takeKey(), "a");
   EXPECT_EQ(queue.takeKey(), std::nullopt);  // a click stands first and stays
-  EXPECT_EQ(queue.takeClick(), (PagePoint{1, 2}));
+  EXPECT_EQ(queue.takePointer(), clickAt({1, 2}));
   EXPECT_TRUE(queue.empty());
 }
 

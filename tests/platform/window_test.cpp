@@ -54,6 +54,11 @@ TEST(WindowLayout, APointInTheWindowIsAPagePixelUnlessOnTheBars) {
        }) {
     EXPECT_EQ(pagePointAt(c.page, c.x, c.y), c.point) << c.x << "," << c.y;
   }
+  // A pointer pressed on the page and moved off it stays at the page's edge.
+  EXPECT_EQ(pagePointNear(wide, 100, -40), (PagePoint{0, 0}));
+  EXPECT_EQ(pagePointNear(wide, 1900, 2000), (PagePoint{639, 349}));
+  EXPECT_EQ(pagePointNear(wide, 240 + 2.25 * 100, 1200), (PagePoint{100, 349}));
+  EXPECT_EQ(pagePointNear(wide, 240 + 2.25 * 100, 1080.0 / 350 * 200.5), (PagePoint{100, 200}));
 }
 
 TEST(WindowLayout, TheFirstWindowIsTheLargestScaleThatFitsTheDesktop) {

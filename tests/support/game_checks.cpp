@@ -23,15 +23,6 @@ std::string cellText(int x, int y) {
 
 }  // namespace
 
-Board historyStartBoard(const MoveHistory& history) {
-  Board board;
-  setSquaresFromKey(history.startPositionKey, board);
-  for (int cell = 1; cell <= 8; ++cell) {
-    board.stateCell(cell) = history.startStateRow[static_cast<std::size_t>(cell - 1)];
-  }
-  return board;
-}
-
 Board replayHistory(const MoveHistory& history, int dropped) {
   Position pos;
   pos.board = historyStartBoard(history);

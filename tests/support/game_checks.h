@@ -11,9 +11,6 @@
 
 namespace qv::test {
 
-// The squares and state row the history starts from.
-Board historyStartBoard(const MoveHistory& history);
-
 // The history's start position after all its half-moves but the last
 // `dropped` ones.
 Board replayHistory(const MoveHistory& history, int dropped = 0);

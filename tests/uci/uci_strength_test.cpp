@@ -78,6 +78,24 @@ TEST(StrengthLevels, DepthRisesAndMarginFallsWithTheRating) {
   EXPECT_EQ(strengthLevel(9999).depth, strengthLevel(kFullStrengthElo).depth);
 }
 
+TEST(StrengthLevels, MeasuredRatingsPlayTheParametersTheyWereMeasuredWith) {
+  // The ends of the bands, where the margin falls as well as where it stays.
+  struct Case {
+    int elo;
+    int depth;
+    int margin;
+    int bestShare;
+  };
+  const Case cases[] = {{800, 2, 86, 0}, {1000, 2, 12, 0}, {1150, 2, 9, 0},   {1200, 3, 14, 0},
+                        {1250, 3, 8, 0}, {1300, 3, 8, 10}, {1450, 3, 8, 100}, {1500, 4, 0, 0}};
+  for (const Case& c : cases) {
+    const StrengthLevel level = strengthLevel(c.elo);
+    EXPECT_EQ(level.depth, c.depth) << c.elo;
+    EXPECT_EQ(level.margin, c.margin) << c.elo;
+    EXPECT_EQ(level.bestShare, c.bestShare) << c.elo;
+  }
+}
+
 class FixedHost : public SearchHost {
  public:
   double clock() override { return 0.0; }

@@ -66,7 +66,8 @@ def main():
         os.makedirs(profile)
         os.makedirs(downloads)
         servers = {site: browser_test.serve(os.path.abspath(site)) for site in args.sites}
-        browser = browser_test.Browser(args.chromium, profile, downloads)
+        browser = browser_test.Browser(args.chromium, profile, downloads,
+                                       browser_test.private_home(work))
         ratios = {site: [] for site in args.sites}
         try:
             for pair in range(1, args.pairs + 1):
