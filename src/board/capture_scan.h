@@ -95,14 +95,7 @@ template <int Side, class Sink>
     }
   };
   while (sources != 0) {
-    int from;
-    if constexpr (Side == kWhite) {
-      from = std::countr_zero(sources);
-      sources &= sources - 1;
-    } else {
-      from = 63 - std::countl_zero(sources);
-      sources ^= setOf(from);
-    }
+    const int from = takeFirstInRecordOrder<Side>(sources);
     if (holds(pawns, from)) {
       const int y = square_bits::yOf(from);
       if (y == C::promotionRow) continue;

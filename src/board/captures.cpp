@@ -3,29 +3,17 @@
 // capture recorder for the other callers, and the whole list filtered for
 // the boards both leave (in a unit of its own, so that its inlining is its
 // own).
-#include <bit>
 #include <cstdint>
 
 #include "board/attacks.h"
 #include "board/capture_recorder.h"
 #include "board/capture_scan.h"
-#include "board/colour_rules.h"
 #include "board/geometry.h"
-#include "board/king_look.h"
 #include "board/move_counter.h"
 #include "board/move_walk.h"
 #include "board/movegen.h"
-#include "board/square_attacks.h"
 
 namespace qv {
-namespace {
-
-using move_walk::CaptureRecorder;
-using move_walk::LookFromTheKing;
-using move_walk::MoveCounter;
-using move_walk::MoveWalk;
-
-}  // namespace
 
 void capturesFromTheWholeList(Position& pos, const PieceSets& sets, int side, CaptureList& out) {
   out.inCheck = kingAttacked(pos, side);
@@ -46,6 +34,11 @@ void capturesFromTheWholeList(Position& pos, const PieceSets& sets, int side, Ca
 }
 
 namespace {
+
+using move_walk::CaptureRecorder;
+using move_walk::LookFromTheKing;
+using move_walk::MoveCounter;
+using move_walk::MoveWalk;
 
 // The captures of `Side` by the walk, where the king squares name the
 // side's only king and it has two legal moves or more; false, with `out`

@@ -53,6 +53,21 @@ inline bool holds(std::uint64_t squares, int bit) {
   return ((squares >> bit) & 1u) != 0;
 }
 
+// Takes the first square of `squares` in the record order of `Side` (white
+// from a8 to h1, black back from h1) out of it and returns it (a bit).
+template <int Side>
+[[gnu::always_inline]] inline int takeFirstInRecordOrder(std::uint64_t& squares) {
+  if constexpr (Side == kWhite) {
+    const int bit = std::countr_zero(squares);
+    squares &= squares - 1;
+    return bit;
+  } else {
+    const int bit = 63 - std::countl_zero(squares);
+    squares ^= std::uint64_t{1} << bit;
+    return bit;
+  }
+}
+
 // The squares a knight, bishop, rook or queen on `bit` reaches: empty ones
 // and the first piece on each ray, own pieces included; none for any other
 // type. (Always inlined, as the walks and counts that call it.)
@@ -258,15 +273,7 @@ class MoveWalk {
   template <class Recorder>
   [[gnu::always_inline]] void run(Recorder& r) const {
     for (std::uint64_t pieces = r.piecesToWalk(*this); pieces != 0;) {
-      int bit;
-      if constexpr (Side == kWhite) {
-        bit = std::countr_zero(pieces);
-        pieces &= pieces - 1;
-      } else {
-        bit = 63 - std::countl_zero(pieces);
-        pieces &= ~square_bits::setOf(bit);
-      }
-      visit(bit, r);
+      visit(takeFirstInRecordOrder<Side>(pieces), r);
     }
   }
 

@@ -53,13 +53,14 @@ int countLegalMoves(Position& pos, int side);
 // the usual position (the side's king squares naming its only king, two
 // legal moves or more) one walk visits the pieces that may have a capture,
 // and the legal moves are counted up to two from the same look from the
-// king; otherwise the whole legal list is made and filtered.
+// king (the walk of move_walk.h with the capture recorder); otherwise the
+// whole legal list is made and filtered.
 void generateCaptures(Position& pos, int side, CaptureList& out);
 
-// The same, with `sets`, the pieces of pos.board, and `reach`, the reach of
-// the side's knights, bishops, rooks and queens kept from an earlier
-// generation of its captures (on any board, or none), which is brought up to
-// date.
+// The same found by the capture scan (capture_scan.h), which the search
+// uses, with `sets`, the pieces of pos.board, and `reach`, the reach of the
+// side's knights, bishops, rooks and queens kept from an earlier generation
+// of its captures (on any board, or none), which is brought up to date.
 void generateCaptures(Position& pos, const PieceSets& sets, int side, CaptureList& out,
                       PieceReach& reach);
 

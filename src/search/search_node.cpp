@@ -121,8 +121,14 @@ inline bool squaresOf(const Move& move, int& from, int& to) {
   return (fromX | fromY | toX | toY) <= 7u && from != to;
 }
 
-inline int codeOn(const SearchNode& node, int bit) {
-  return node.pos.board.cells[square_bits::cellOfBit(bit)];
+// The squares (bits) and the codes on them of `move` where its steps are
+// the usual move's.
+inline bool usualMove(const SearchNode& node, const Move& move, int& from, int& to, int& m,
+                      int& taken) {
+  if (!squaresOf(move, from, to)) return false;
+  m = node.pos.board.cells[square_bits::cellOfBit(from)];
+  taken = node.pos.board.cells[square_bits::cellOfBit(to)];
+  return isUsualMove(move, m, taken);
 }
 
 }  // namespace
@@ -130,30 +136,26 @@ inline int codeOn(const SearchNode& node, int bit) {
 void makeNodeMove(SearchNode& node, const Move& move) {
   int from = 0;
   int to = 0;
-  if (squaresOf(move, from, to)) {
-    const int m = codeOn(node, from);
-    const int taken = codeOn(node, to);
-    if (isUsualMove(move, m, taken)) {
-      node_moves::makeUsualMove(node, from, to, m, taken);
-      return;
-    }
+  int m = 0;
+  int taken = 0;
+  if (usualMove(node, move, from, to, m, taken)) {
+    node_moves::makeUsualMove(node, from, to, m, taken);
+  } else {
+    makeMoveByWriter(node, move);
   }
-  makeMoveByWriter(node, move);
 }
 
 void makeNodeMove(SearchNode& node, const Move& move, NodeUndo& undo) {
   int from = 0;
   int to = 0;
-  if (squaresOf(move, from, to)) {
-    const int m = codeOn(node, from);
-    const int taken = codeOn(node, to);
-    if (isUsualMove(move, m, taken)) {
-      node_moves::keepForUndo(node, from, to, m, taken, undo);
-      node_moves::makeUsualMove(node, from, to, m, taken);
-      return;
-    }
+  int m = 0;
+  int taken = 0;
+  if (usualMove(node, move, from, to, m, taken)) {
+    node_moves::keepForUndo(node, from, to, m, taken, undo);
+    node_moves::makeUsualMove(node, from, to, m, taken);
+  } else {
+    node_moves::makeOtherMove(node, move, undo);
   }
-  node_moves::makeOtherMove(node, move, undo);
 }
 
 void node_moves::makeOtherMove(SearchNode& node, const Move& move, NodeUndo& undo) {
