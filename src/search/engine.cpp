@@ -1,7 +1,6 @@
 #include "search/engine.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "board/attacks.h"
 #include "board/movegen.h"
