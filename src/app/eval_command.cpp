@@ -55,7 +55,7 @@ int runEvalCommand(const Args& args, std::ostream& out, std::ostream& err) {
     const bool checkmated = isKingAttacked(pos, side);
     NoMoves noMoves;
     (side == kWhite ? noMoves.whiteNoMoves : noMoves.blackNoMoves) =
-        checkmated ? kCheckmated : kStalemated;
+        checkmated ? NoMovesFinding::kCheckmated : NoMovesFinding::kStalemated;
     const std::int16_t score = evaluate(pos, userSide, state, LazyBound{1, 0}, noMoves);
     out << "score cp " << score << "\nphase " << phase << "\n"
         << (checkmated ? "checkmate " : "stalemate ") << score << "\n";

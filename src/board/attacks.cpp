@@ -59,13 +59,13 @@ bool kingAttacked(const Position& pos, int side) {
 
 bool isWhiteKingAttacked(Position& pos) {
   const bool attacked = whiteSquareAttacked(pos.board, pos.whiteKingX, pos.whiteKingY);
-  pos.whiteKingAttacked = attacked ? 1 : 0;
+  pos.whiteKingAttacked = attacked;
   return attacked;
 }
 
 bool isBlackKingAttacked(Position& pos) {
   const bool attacked = blackSquareAttacked(pos.board, pos.blackKingX, pos.blackKingY);
-  pos.blackKingAttacked = attacked ? 1 : 0;
+  pos.blackKingAttacked = attacked;
   return attacked;
 }
 

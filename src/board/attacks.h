@@ -5,8 +5,9 @@
 
 namespace qv {
 
-// Sets whiteKingAttacked to 1 when a black piece attacks the square held in
-// (whiteKingX, whiteKingY), whatever stands on it, else to 0; returns the flag.
+// Sets whiteKingAttacked when a black piece attacks the square held in
+// (whiteKingX, whiteKingY), whatever stands on it, else clears it; returns the
+// flag.
 bool isWhiteKingAttacked(Position& pos);
 
 // The same for (blackKingX, blackKingY), white attackers and blackKingAttacked.

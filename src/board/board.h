@@ -110,15 +110,16 @@ struct MoveList {
 };
 
 // The position the rules work on: the board with its state row, the king
-// squares the attack tests read, and the two check flags.
+// squares the attack tests read, and the two check flags (what the last
+// attack test of each colour found).
 struct Position {
   Board board;
   std::int16_t whiteKingX = 0;
   std::int16_t whiteKingY = 0;
   std::int16_t blackKingX = 0;
   std::int16_t blackKingY = 0;
-  std::int16_t whiteKingAttacked = 0;
-  std::int16_t blackKingAttacked = 0;
+  bool whiteKingAttacked = false;
+  bool blackKingAttacked = false;
 
   bool operator==(const Position&) const = default;
 };

@@ -78,7 +78,7 @@ class CaptureRecorder {
   [[gnu::always_inline]] bool twoLegalMovesSeen(const Walk& walk) const {
     if (out_.count >= 2) return true;
     const auto& legality = walk.legality();
-    const detail::KingSafety& look = legality.look();
+    const detail::KingLook& look = legality.look();
     const PieceReach& reach = *walk.keptReach();
     int counted = 0;
     for (std::uint64_t p = piecesOf(reach); p != 0 && counted < 2; p &= p - 1) {

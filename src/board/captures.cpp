@@ -1,27 +1,21 @@
-// The captures for the capture search, made by the walk of move_walk.h with
-// the capture recorder (in a unit of its own, so that its inlining is its
+// The captures for the capture search: the scan of capture_scan.h written
+// down as a CaptureList for the search, the walk of move_walk.h with the
+// capture recorder for the other callers, and the whole list filtered for
+// the boards both leave (in a unit of its own, so that its inlining is its
 // own).
+#include <cstdint>
+
 #include "board/attacks.h"
 #include "board/capture_recorder.h"
+#include "board/capture_scan.h"
 #include "board/geometry.h"
 #include "board/move_counter.h"
 #include "board/move_walk.h"
 #include "board/movegen.h"
 
 namespace qv {
-namespace {
 
-using move_walk::CaptureRecorder;
-using move_walk::LookFromTheKing;
-using move_walk::MoveCounter;
-using move_walk::MoveWalk;
-
-// The whole legal list of `side`, moves onto a king in check listed,
-// filtered to the captures. This serves the boards the look from the king
-// does not cover (king squares not naming the side's only king) and the
-// sides with fewer than two legal moves, where the only move is kept
-// whatever it is.
-void pickFromTheWholeList(Position& pos, const PieceSets& sets, int side, CaptureList& out) {
+void capturesFromTheWholeList(Position& pos, const PieceSets& sets, int side, CaptureList& out) {
   out.inCheck = kingAttacked(pos, side);
   MoveList moves;
   generateTreeMoves(pos, &sets, side, moves);
@@ -38,6 +32,13 @@ void pickFromTheWholeList(Position& pos, const PieceSets& sets, int side, Captur
                 static_cast<std::int8_t>(r.captured), static_cast<std::int8_t>(r.specialCode)};
   }
 }
+
+namespace {
+
+using move_walk::CaptureRecorder;
+using move_walk::LookFromTheKing;
+using move_walk::MoveCounter;
+using move_walk::MoveWalk;
 
 // The captures of `Side` by the walk, where the king squares name the
 // side's only king and it has two legal moves or more; false, with `out`
@@ -63,9 +64,28 @@ QV_WITH_POPCOUNT bool walkCaptures(const Position& pos, const PieceSets& sets, C
   return true;
 }
 
+// The scan's captures written down as a CaptureList.
+class CaptureListSink {
+ public:
+  explicit CaptureListSink(CaptureList& out) : out_(out) { out_.count = 0; }
+  void capture(int from, int to, int mover, int captured, int code) {
+    out_.list[static_cast<unsigned>(out_.count++)] =
+        Capture{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to),
+                static_cast<std::int8_t>(mover), static_cast<std::int8_t>(captured),
+                static_cast<std::int8_t>(code)};
+  }
+
+ private:
+  CaptureList& out_;
+};
+
 template <int Side>
-void captures(Position& pos, const PieceSets& sets, CaptureList& out, PieceReach& reach) {
-  if (!walkCaptures<Side>(pos, sets, out, reach)) pickFromTheWholeList(pos, sets, Side, out);
+QV_WITH_POPCOUNT bool scanCaptures(const Position& pos, const PieceSets& sets, CaptureList& out,
+                                   PieceReach& reach) {
+  CaptureListSink sink(out);
+  if (!move_walk::scanCaptures<Side>(pos, sets, reach, sink, out.inCheck)) return false;
+  out.legalCount = 2;
+  return true;
 }
 
 }  // namespace
@@ -73,16 +93,16 @@ void captures(Position& pos, const PieceSets& sets, CaptureList& out, PieceReach
 void generateCaptures(Position& pos, int side, CaptureList& out) {
   const PieceSets sets = pieceSetsOf(pos.board);
   PieceReach reach;
-  generateCaptures(pos, sets, side, out, reach);
+  const bool walked = side == kWhite ? walkCaptures<kWhite>(pos, sets, out, reach)
+                                     : walkCaptures<kBlack>(pos, sets, out, reach);
+  if (!walked) capturesFromTheWholeList(pos, sets, side, out);
 }
 
 void generateCaptures(Position& pos, const PieceSets& sets, int side, CaptureList& out,
                       PieceReach& reach) {
-  if (side == kWhite) {
-    captures<kWhite>(pos, sets, out, reach);
-  } else {
-    captures<kBlack>(pos, sets, out, reach);
-  }
+  const bool scanned = side == kWhite ? scanCaptures<kWhite>(pos, sets, out, reach)
+                                      : scanCaptures<kBlack>(pos, sets, out, reach);
+  if (!scanned) capturesFromTheWholeList(pos, sets, side, out);
 }
 
 }  // namespace qv

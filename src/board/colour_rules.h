@@ -29,7 +29,7 @@ struct Colour<kWhite> {
   static std::int16_t& kingY(Position& pos) { return pos.whiteKingY; }
   static std::int16_t kingX(const Position& pos) { return pos.whiteKingX; }
   static std::int16_t kingY(const Position& pos) { return pos.whiteKingY; }
-  static std::int16_t& flag(Position& pos) { return pos.whiteKingAttacked; }
+  static bool& flag(Position& pos) { return pos.whiteKingAttacked; }
 };
 
 template <>
@@ -48,7 +48,7 @@ struct Colour<kBlack> {
   static std::int16_t& kingY(Position& pos) { return pos.blackKingY; }
   static std::int16_t kingX(const Position& pos) { return pos.blackKingX; }
   static std::int16_t kingY(const Position& pos) { return pos.blackKingY; }
-  static std::int16_t& flag(Position& pos) { return pos.blackKingAttacked; }
+  static bool& flag(Position& pos) { return pos.blackKingAttacked; }
 };
 
 }  // namespace qv

@@ -195,8 +195,8 @@ std::optional<FenPosition> positionFromFen(std::string_view fen, std::string* er
     fail(error, "the side not to move is in check");
     return std::nullopt;
   }
-  pos.whiteKingAttacked = 0;
-  pos.blackKingAttacked = 0;
+  pos.whiteKingAttacked = false;
+  pos.blackKingAttacked = false;
   return result;
 }
 

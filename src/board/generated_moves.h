@@ -76,6 +76,12 @@ struct PieceReach {
   std::uint64_t occupied = 0;             // every piece of the board it holds
   std::array<std::uint64_t, 4> pieces{};  // the side's knights, bishops, rooks, queens
   std::array<std::uint64_t, 64> of;       // by square, set for those pieces
+  // By type: the reach of its pieces together, and those of its pieces that
+  // reach a square of `targets` (the enemy's pieces, where a generation
+  // asked for them last).
+  std::array<std::uint64_t, 4> together{};
+  std::array<std::uint64_t, 4> reaching{};
+  std::uint64_t targets = 0;
 };
 
 }  // namespace qv

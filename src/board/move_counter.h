@@ -28,7 +28,7 @@ class MoveCounter {
   std::uint64_t piecesToWalk(const Walk& walk) {
     using C = Colour<Side>;
     std::uint64_t pieces = walk.own();
-    const detail::KingSafety& look = walk.legality().look();
+    const detail::KingLook& look = walk.legality().look();
     if (!look.inCheck) {
       const std::uint64_t free = pawns_ & ~look.pinned & ~square_bits::rowSet(C::passantRow) &
                                  ~square_bits::rowSet(C::promotionRow);

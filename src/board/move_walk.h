@@ -18,7 +18,7 @@
 // How legality is settled belongs to the walk's Legality. LookFromTheKing
 // below serves the usual board, whose king squares name the side's only
 // king: one look from the king finds whether it is attacked, the squares
-// that answer the attack and the pinned pieces (king_safety.h), and king
+// that answer the attack and the pinned pieces (king_look.h), and king
 // steps, castling and en passant are tested on the piece sets. Other boards
 // are generated trial by trial (trial_moves.cpp).
 //
@@ -38,7 +38,7 @@
 #include "board/colour_rules.h"
 #include "board/generated_moves.h"
 #include "board/geometry.h"
-#include "board/king_safety.h"
+#include "board/king_look.h"
 #include "board/piece_sets.h"
 #include "board/square_attacks.h"
 
@@ -51,6 +51,21 @@ enum class Moves { kAll, kCaptures };
 
 inline bool holds(std::uint64_t squares, int bit) {
   return ((squares >> bit) & 1u) != 0;
+}
+
+// Takes the first square of `squares` in the record order of `Side` (white
+// from a8 to h1, black back from h1) out of it and returns it (a bit).
+template <int Side>
+[[gnu::always_inline]] inline int takeFirstInRecordOrder(std::uint64_t& squares) {
+  if constexpr (Side == kWhite) {
+    const int bit = std::countr_zero(squares);
+    squares &= squares - 1;
+    return bit;
+  } else {
+    const int bit = 63 - std::countl_zero(squares);
+    squares ^= std::uint64_t{1} << bit;
+    return bit;
+  }
 }
 
 // The squares a knight, bishop, rook or queen on `bit` reaches: empty ones
@@ -98,16 +113,33 @@ template <class Emit>
 }
 
 // Brings the reach of the side's pieces of one type up to date (see
-// updateReach); returns those with a square of `targets` in reach.
+// updateReach); returns those with a square of `targets` in reach. Where the
+// type's pieces stand where they stood and no change of the board lies on
+// their reach, nothing is found anew; where no change of `targets` (the
+// squares of `targetsChanged`) lies on it either, the pieces that reach a
+// target are those found last time.
 template <int Side, int Type>
 [[gnu::always_inline]] inline std::uint64_t updateReachOf(PieceReach& reach, const PieceSets& sets,
                                                           std::uint64_t occupied,
                                                           std::uint64_t changed,
-                                                          std::uint64_t targets) {
-  const std::uint64_t kept = reach.pieces[Type - kKnight];
+                                                          std::uint64_t targets,
+                                                          std::uint64_t targetsChanged) {
+  constexpr unsigned kType = Type - kKnight;
+  const std::uint64_t kept = reach.pieces[kType];
   const std::uint64_t pieces = sets.of[Side][Type];
-  reach.pieces[Type - kKnight] = pieces;
   std::uint64_t* of = reach.of.data();
+  if (kept == pieces && (Type == kKnight || (reach.together[kType] & changed) == 0)) {
+    if ((reach.together[kType] & targetsChanged) == 0) return reach.reaching[kType];
+    std::uint64_t reaching = 0;
+    for (std::uint64_t p = pieces; p != 0; p &= p - 1) {
+      const int bit = std::countr_zero(p);
+      if ((of[bit] & targets) != 0) reaching |= square_bits::setOf(bit);
+    }
+    reach.reaching[kType] = reaching;
+    return reaching;
+  }
+  reach.pieces[kType] = pieces;
+  std::uint64_t together = 0;
   std::uint64_t reaching = 0;
   for (std::uint64_t p = pieces; p != 0; p &= p - 1) {
     const int bit = std::countr_zero(p);
@@ -116,8 +148,11 @@ template <int Side, int Type>
       to = reachOf(bit, Type, occupied);
       of[bit] = to;
     }
+    together |= to;
     if ((to & targets) != 0) reaching |= square_bits::setOf(bit);
   }
+  reach.together[kType] = together;
+  reach.reaching[kType] = reaching;
   return reaching;
 }
 
@@ -130,11 +165,13 @@ template <int Side>
                                                         std::uint64_t targets) {
   const std::uint64_t occupied = sets.occupied();
   const std::uint64_t changed = occupied ^ reach.occupied;
+  const std::uint64_t targetsChanged = targets ^ reach.targets;
   reach.occupied = occupied;
-  return updateReachOf<Side, kKnight>(reach, sets, occupied, changed, targets) |
-         updateReachOf<Side, kBishop>(reach, sets, occupied, changed, targets) |
-         updateReachOf<Side, kRook>(reach, sets, occupied, changed, targets) |
-         updateReachOf<Side, kQueen>(reach, sets, occupied, changed, targets);
+  reach.targets = targets;
+  return updateReachOf<Side, kKnight>(reach, sets, occupied, changed, targets, targetsChanged) |
+         updateReachOf<Side, kBishop>(reach, sets, occupied, changed, targets, targetsChanged) |
+         updateReachOf<Side, kRook>(reach, sets, occupied, changed, targets, targetsChanged) |
+         updateReachOf<Side, kQueen>(reach, sets, occupied, changed, targets, targetsChanged);
 }
 
 inline std::uint64_t piecesOf(const PieceReach& reach) {
@@ -162,8 +199,11 @@ class LookFromTheKing {
       : sets_(sets),
         occupied_(sets.occupied()),
         look_(detail::lookFrom<Side>(sets, king, sets.of[Side][0], occupied_)) {}
+  // With the look already taken on these sets.
+  LookFromTheKing(const PieceSets& sets, const detail::KingLook& look)
+      : sets_(sets), occupied_(sets.occupied()), look_(look) {}
 
-  const detail::KingSafety& look() const { return look_; }
+  const detail::KingLook& look() const { return look_; }
   bool inCheck() const { return look_.inCheck; }
 
   // The squares a piece other than the king on `bit` may move to.
@@ -199,7 +239,7 @@ class LookFromTheKing {
  private:
   const PieceSets& sets_;
   std::uint64_t occupied_;
-  detail::KingSafety look_;
+  detail::KingLook look_;
 };
 
 template <int Side, class Legality>
@@ -233,15 +273,7 @@ class MoveWalk {
   template <class Recorder>
   [[gnu::always_inline]] void run(Recorder& r) const {
     for (std::uint64_t pieces = r.piecesToWalk(*this); pieces != 0;) {
-      int bit;
-      if constexpr (Side == kWhite) {
-        bit = std::countr_zero(pieces);
-        pieces &= pieces - 1;
-      } else {
-        bit = 63 - std::countl_zero(pieces);
-        pieces &= ~square_bits::setOf(bit);
-      }
-      visit(bit, r);
+      visit(takeFirstInRecordOrder<Side>(pieces), r);
     }
   }
 

@@ -48,7 +48,7 @@ void generate(Position& pos, MoveList& list, KingCaptures kingCaptures = KingCap
     MoveListRecorder<Side> recorder(pos.board, list);
     walk.run(recorder);
   }
-  Colour<Side>::flag(pos) = 0;
+  Colour<Side>::flag(pos) = false;
 }
 
 // The number of moves generate<Side> lists, none of them written.
@@ -68,7 +68,7 @@ QV_WITH_POPCOUNT int countMoves(Position& pos) {
                                                    legality);
   MoveCounter<Side> counter(sets.of[Side][kPawn]);
   walk.run(counter);
-  Colour<Side>::flag(pos) = 0;
+  Colour<Side>::flag(pos) = false;
   return counter.count();
 }
 
@@ -97,20 +97,21 @@ void generateBlackMoves(Position& pos, MoveList& blackMoves) {
 void generateMovesInPlace(Position& pos, int side, MoveList& moves, KingCaptures kingCaptures,
                           const PieceSets* sets) {
   // The generation puts the board back itself.
-  const std::array<std::int16_t, 6> kept = {pos.whiteKingX,        pos.whiteKingY,
-                                            pos.blackKingX,        pos.blackKingY,
-                                            pos.whiteKingAttacked, pos.blackKingAttacked};
+  const std::array<std::int16_t, 4> kingSquares = {pos.whiteKingX, pos.whiteKingY, pos.blackKingX,
+                                                   pos.blackKingY};
+  const bool whiteFlag = pos.whiteKingAttacked;
+  const bool blackFlag = pos.blackKingAttacked;
   if (side == kWhite) {
     generate<kWhite>(pos, moves, kingCaptures, sets);
   } else {
     generate<kBlack>(pos, moves, kingCaptures, sets);
   }
-  pos.whiteKingX = kept[0];
-  pos.whiteKingY = kept[1];
-  pos.blackKingX = kept[2];
-  pos.blackKingY = kept[3];
-  pos.whiteKingAttacked = kept[4];
-  pos.blackKingAttacked = kept[5];
+  pos.whiteKingX = kingSquares[0];
+  pos.whiteKingY = kingSquares[1];
+  pos.blackKingX = kingSquares[2];
+  pos.blackKingY = kingSquares[3];
+  pos.whiteKingAttacked = whiteFlag;
+  pos.blackKingAttacked = blackFlag;
 }
 
 }  // namespace qv

@@ -16,7 +16,7 @@ namespace qv {
 // rays in direction and step order, pawns try double step, en passant (a-file
 // side first), single step (promotions queen, rook, bishop, knight) and the
 // two captures, and the king on e1 adds king-side then queen-side castling.
-// The board and king squares are left as they were; whiteKingAttacked is 0.
+// The board and king squares are left as they were; whiteKingAttacked is cleared.
 // A move that would take the black king is never listed: only a position
 // with black in check and white to move (an imported one) could offer it.
 // (King squares that did not point at the king come back pointing at the
@@ -24,7 +24,7 @@ namespace qv {
 // that is not a piece code, beyond 6 or -6, gives no moves.)
 void generateWhiteMoves(Position& pos, MoveList& whiteMoves);
 
-// The same for black, scanning from h1 back to a8; blackKingAttacked is 0.
+// The same for black, scanning from h1 back to a8; blackKingAttacked is cleared.
 void generateBlackMoves(Position& pos, MoveList& blackMoves);
 
 // The generator for one colour.
@@ -53,14 +53,21 @@ int countLegalMoves(Position& pos, int side);
 // the usual position (the side's king squares naming its only king, two
 // legal moves or more) one walk visits the pieces that may have a capture,
 // and the legal moves are counted up to two from the same look from the
-// king; otherwise the whole legal list is made and filtered.
+// king (the walk of move_walk.h with the capture recorder); otherwise the
+// whole legal list is made and filtered.
 void generateCaptures(Position& pos, int side, CaptureList& out);
 
-// The same, with `sets`, the pieces of pos.board, and `reach`, the reach of
-// the side's knights, bishops, rooks and queens kept from an earlier
-// generation of its captures (on any board, or none), which is brought up to
-// date.
+// The same found by the capture scan (capture_scan.h), which the search
+// uses, with `sets`, the pieces of pos.board, and `reach`, the reach of the
+// side's knights, bishops, rooks and queens kept from an earlier generation
+// of its captures (on any board, or none), which is brought up to date.
 void generateCaptures(Position& pos, const PieceSets& sets, int side, CaptureList& out,
                       PieceReach& reach);
+
+// The same made from the whole legal list of `side` (moves onto a king in
+// check listed) filtered to the captures: what settles the boards the scan
+// of capture_scan.h leaves (king squares not naming the side's only king,
+// fewer than two legal moves, where the only move is kept whatever it is).
+void capturesFromTheWholeList(Position& pos, const PieceSets& sets, int side, CaptureList& out);
 
 }  // namespace qv

@@ -1,6 +1,6 @@
 #include "eval/evaluation.h"
 
-#include "eval/king_safety.h"
+#include "eval/king_terms.h"
 #include "eval/material.h"
 #include "eval/pawn_structure.h"
 #include "eval/piece_placement.h"
@@ -27,8 +27,8 @@ std::int16_t evaluate(const Position& pos, const PieceSets& sets, int blackMater
   ++state.nodeCount;
   int score = 0;
   if (noMoves.any()) {
-    if (noMoves.whiteNoMoves == kCheckmated) score = kMateScore;
-    if (noMoves.blackNoMoves == kCheckmated) score = -kMateScore;
+    if (noMoves.whiteNoMoves == NoMovesFinding::kCheckmated) score = kMateScore;
+    if (noMoves.blackNoMoves == NoMovesFinding::kCheckmated) score = -kMateScore;
     return engineViewScore(score, userSide);
   }
   score = blackMaterial;

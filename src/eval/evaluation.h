@@ -16,12 +16,16 @@ struct EvalState {
   std::uint64_t nodeCount = 0;  // calls of evaluate since the search began
 };
 
-// Whether a side has no legal move in the position evaluated, as the search
-// found when it listed that side's moves: kCheckmated, kStalemated, or 0.
+// What the search found when it listed the moves of a side that has none.
+enum class NoMovesFinding : std::uint8_t { kNone, kCheckmated, kStalemated };
+
+// Whether a side has no legal move in the position evaluated, and why.
 struct NoMoves {
-  std::int16_t whiteNoMoves = 0;
-  std::int16_t blackNoMoves = 0;
-  bool any() const { return whiteNoMoves > 0 || blackNoMoves > 0; }
+  NoMovesFinding whiteNoMoves = NoMovesFinding::kNone;
+  NoMovesFinding blackNoMoves = NoMovesFinding::kNone;
+  bool any() const {
+    return whiteNoMoves != NoMovesFinding::kNone || blackNoMoves != NoMovesFinding::kNone;
+  }
 };
 
 // The main walk's root values the lazy cut reads: plyMoveIndex(1), the root

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "eval/king_safety.h"
+#include "eval/king_terms.h"
 #include "eval/piece_values.h"
 
 namespace qv {

@@ -25,8 +25,4 @@ inline constexpr std::int16_t kOpening = 1;
 inline constexpr std::int16_t kMiddleGame = 2;
 inline constexpr std::int16_t kEndGame = 3;
 
-// whiteNoMoves / blackNoMoves values: the side to move at a leaf has no move.
-inline constexpr std::int16_t kCheckmated = 1;
-inline constexpr std::int16_t kStalemated = 2;
-
 }  // namespace qv

@@ -4,7 +4,7 @@
 
 #include "board/geometry.h"
 #include "eval/eval_arithmetic.h"
-#include "eval/king_safety.h"
+#include "eval/king_terms.h"
 #include "eval/pawn_masks.h"
 #include "eval/piece_values.h"
 

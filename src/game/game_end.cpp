@@ -30,8 +30,8 @@ GameEndVerdict judgeGameEnd(Position& pos, MoveList& whiteMoves, MoveList& black
   isBlackKingAttacked(pos);
   isWhiteKingAttacked(pos);
   // Kept on purpose: both colours are judged, the side not to move too.
-  const ColourVerdict black = judgeColour(pos.blackKingAttacked != 0, blackMoves.count);
-  const ColourVerdict white = judgeColour(pos.whiteKingAttacked != 0, whiteMoves.count);
+  const ColourVerdict black = judgeColour(pos.blackKingAttacked, blackMoves.count);
+  const ColourVerdict white = judgeColour(pos.whiteKingAttacked, whiteMoves.count);
   if (black.checkmated || white.checkmated) return {kCheckmateText, true};
   return {white.message.empty() ? black.message : white.message, false};
 }

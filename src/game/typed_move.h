@@ -9,7 +9,10 @@
 namespace qv {
 
 // The squares of the last typed move. Only the source is reset by a parse;
-// a text that is not four characters leaves the target as it was.
+// a text that is not four characters leaves the target as it was. Reals on
+// purpose, as the game has always held them: each is a character code or a
+// digit's value, a whole number a float holds exactly, so the parse and the
+// list match keep their arithmetic step for step.
 struct TypedMove {
   // Single precision on purpose: the typed squares are reals, as in the original program.
   float typedFromX = 0;

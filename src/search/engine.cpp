@@ -1,7 +1,6 @@
 #include "search/engine.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "board/attacks.h"
 #include "board/movegen.h"
@@ -10,18 +9,9 @@
 
 namespace qv {
 
-std::int16_t Engine::evaluatePosition(const SearchNode& node) {
-  const LazyBound lazy{walk_.plyMoveIndex[1], walk_.nodeScore[1]};
-  // A side without moves found by the last list build is this evaluation's.
-  const NoMoves noMoves = std::exchange(noMoves_, NoMoves{});
-  if (records_ != nullptr && !noMoves.any()) {
-    records_->push_back(EvaluationRecord{node.pos, node.sets, node.material, lazy, eval_.gamePhase,
-                                         state_.userSide});
-  }
-  const std::int16_t score =
-      evaluate(node.pos, node.sets, node.material, state_.userSide, eval_, lazy, noMoves);
-  evaluationCounted();
-  return score;
+void Engine::recordEvaluation(const SearchNode& node, LazyBound lazy) {
+  records_->push_back(
+      EvaluationRecord{node.pos, node.sets, node.material, lazy, eval_.gamePhase, state_.userSide});
 }
 
 void Engine::checkpoint() {
@@ -76,6 +66,12 @@ SearchResult Engine::think(const SearchRequest& request, SearchHost& host,
   noMoves_ = NoMoves{};
   state_.timeRule = TimeRuleState{};
   state_.stopPending = false;
+
+  // A square whose code is no piece's is left out of the piece sets, and its
+  // moves' gain has no rank: such boards have their lists made whole.
+  usualBoard_ = std::all_of(savedBoard_.cells.begin(), savedBoard_.cells.begin() + 90,
+                            [](std::int16_t code) { return code >= -kKing && code <= kKing; });
+  stagedDeepest_ = false;
 
   Position root;
   root.board = savedBoard_;

@@ -16,6 +16,7 @@
 #include "search/search_observer.h"
 #include "search/search_request.h"
 #include "search/search_tables.h"
+#include "search/staged_list.h"
 #include "search/time_control.h"
 
 namespace qv {
@@ -112,7 +113,10 @@ class Engine {
   void resetWalk();
   void searchSweep();
   void buildPlyList(int ply);
-  void testCutoffs(int ply, int score);
+  // The deep test's k0: the shallowest ply above the deepest with a
+  // finished move, 0 for none.
+  int firstFinishedPly() const;
+  void testCutoffs(int ply, int score, int k0);
   void backUpScores(int ply, int score);
   void recordBestLine(int row);
   void keepPreviousLine();
@@ -127,10 +131,29 @@ class Engine {
   // The filtered, ordered captures of the node at `horizonPly`; with
   // `firstOnly`, entry 1 alone is written (the count stays the number kept).
   void buildHorizonList(int horizonPly, SearchNode& node, bool firstOnly);
+  // The kept captures of `Side` at the node, written from entry 1 of `list`
+  // with their sort keys; their number. Leaves the side's check and its legal
+  // moves up to two in captures_, and its no-moves finding for the next
+  // evaluation.
+  template <int Side>
+  int keptHorizonCaptures(int horizonPly, SearchNode& node, HorizonList& list,
+                          std::array<int, kListSlots>& keys);
   void testHorizonCutoffs(int ply, int n, int s);
   void backUpHorizonScores(int ply, int n, int s);
 
-  std::int16_t evaluatePosition(const SearchNode& node);
+  // The evaluation of `node` with the root's lazy bound and the no-moves
+  // finding of the last list build, which it takes.
+  std::int16_t evaluatePosition(const SearchNode& node) {
+    const LazyBound lazy{walk_.plyMoveIndex[1], walk_.nodeScore[1]};
+    const NoMoves noMoves = noMoves_;
+    noMoves_ = NoMoves{};
+    if (records_ != nullptr && !noMoves.any()) recordEvaluation(node, lazy);
+    const std::int16_t score =
+        evaluate(node.pos, node.sets, node.material, state_.userSide, eval_, lazy, noMoves);
+    evaluationCounted();
+    return score;
+  }
+  void recordEvaluation(const SearchNode& node, LazyBound lazy);
   // Black moves at ply p when userSide + p is odd, so ply 1 is the engine's.
   int sideAtPly(int ply) const { return ((state_.userSide + ply) & 1) != 0 ? kBlack : kWhite; }
 
@@ -146,11 +169,18 @@ class Engine {
   // move selected at ply p. The first validPlies_ of them are up to date.
   std::array<SearchNode, kPlySlots + 1> pathPositions_{};
   int validPlies_ = 0;
-  // The same for the horizon plies of one horizon search.
-  std::array<SearchNode, kHorizonPlySlots + 1> horizonPositions_{};
-  int validHorizonPlies_ = 0;
+  // The node of the deepest ply with a leaf move made on it, and what that
+  // move changed; the same for the move of each horizon ply.
   SearchNode leaf_;
+  NodeUndo leafUndo_;
+  std::array<NodeUndo, kHorizonPlySlots + 1> horizonUndo_{};
   MoveList generated_;
+  // The deepest ply's list, written as the sweep reaches its entries, where
+  // stagedDeepest_ says so (from depth 4 on, on a board whose every square
+  // holds a piece's code or none).
+  StagedList staged_;
+  bool stagedDeepest_ = false;
+  bool usualBoard_ = false;
   CaptureList captures_;
   // Each side's reach as its last capture list found it.
   std::array<PieceReach, 2> reach_{};

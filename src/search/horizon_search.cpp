@@ -3,6 +3,7 @@
 #include <array>
 
 #include "board/attacks.h"
+#include "board/capture_scan.h"
 #include "board/geometry.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
@@ -13,8 +14,10 @@
 namespace qv {
 
 // Every pass starts again from the leaf and replays the moves selected at
-// the horizon plies above the one it ends at; the node of each horizon ply is
-// kept (horizonPositions_, the leaf itself for ply 1) instead of replayed.
+// the horizon plies above the one it ends at. Those moves are made on the
+// leaf itself and taken back once they change (horizonUndo_), so that a pass
+// goes on from the deepest node it shares with the last one: nothing is
+// replayed, and the leaf is as it was when the search ends.
 std::int16_t Engine::horizonSearch(int ply, SearchNode& leaf) {
   HorizonTables& h = horizon_;
   h.horizonMoveIndex.fill(0);
@@ -23,10 +26,6 @@ std::int16_t Engine::horizonSearch(int ply, SearchNode& leaf) {
   // moves is evaluated instead of searched), so a later evaluation of the
   // leaf gives the same score.
   const int standPatScore = evaluatePosition(leaf);
-  const auto nodeAt = [this, &leaf](int hp) -> SearchNode& {
-    return hp == 1 ? leaf : horizonPositions_[hp];
-  };
-  validHorizonPlies_ = 1;
   const int depth = state_.searchDepth;
   const int horizonLimit = depth == 1 ? 10 : (depth == 2 ? 8 : state_.horizonDepth);
   // Whether the side to move at the leaf is in check: found by the first
@@ -51,27 +50,29 @@ std::int16_t Engine::horizonSearch(int ply, SearchNode& leaf) {
     h.horizonMoveIndex[1] = 1;
   }
 
+  SearchNode& node = leaf;  // the node of horizon ply `current`
+  int current = 1;
   while (h.horizonMoveIndex[1] <= h.horizonMoveCount[1]) {
-    int hp = 0;
+    // The plies above `current` keep their moves: the pass starts there.
+    int hp = current - 1;
     bool movedAtLimit = false;
     for (;;) {
       ++hp;
-      SearchNode& node = nodeAt(hp);
       if (h.horizonMoveIndex[hp] == 0) {
         buildHorizonList(hp, node, hp == horizonLimit);
         if (hp == 1) horizonInCheck = captures_.inCheck;
       }
       const int k = h.horizonMoveIndex[hp];
       const bool moved = k >= 1 && k <= h.horizonMoveCount[hp];
+      NodeUndo& undo = horizonUndo_[static_cast<unsigned>(hp)];
       if (h.horizonMoveIndex[hp] == 0 || hp == horizonLimit) {
         int s = 0;
         if (moved) {
           // The limit: the best-ordered entry is played and its position
           // credited to the ply above.
-          SearchNode& after = horizonPositions_[hp + 1];
-          after = node;
-          makeNodeMove(after, h.horizonMoves[hp][k]);
-          s = evaluatePosition(after);
+          makeNodeMove(node, h.horizonMoves[hp][k], undo);
+          s = evaluatePosition(node);
+          unmakeNodeMove(node, undo);
         } else {
           s = evaluatePosition(node);
         }
@@ -81,12 +82,13 @@ std::int16_t Engine::horizonSearch(int ply, SearchNode& leaf) {
         backUpHorizonScores(ply, hp, s);
         break;
       }
-      if (validHorizonPlies_ <= hp) {
-        SearchNode& next = horizonPositions_[hp + 1];
-        next = node;
-        if (moved) makeNodeMove(next, h.horizonMoves[hp][k]);
-        validHorizonPlies_ = hp + 1;
+      if (moved) {
+        makeNodeMove(node, h.horizonMoves[hp][k], undo);
+      } else {
+        undo.whole = true;
+        undo.before = node;
       }
+      current = hp + 1;
     }
     if (movedAtLimit) {
       h.horizonMoveIndex[horizonLimit] = 0;
@@ -103,7 +105,15 @@ std::int16_t Engine::horizonSearch(int ply, SearchNode& leaf) {
         changed = n - 1;
       }
     }
-    if (validHorizonPlies_ > changed) validHorizonPlies_ = changed;
+    // The moves of the plies from `changed` on are taken back.
+    while (current > changed) {
+      --current;
+      unmakeNodeMove(node, horizonUndo_[static_cast<unsigned>(current)]);
+    }
+  }
+  while (current > 1) {
+    --current;
+    unmakeNodeMove(node, horizonUndo_[static_cast<unsigned>(current)]);
   }
 
   const int best = h.horizonScore[1];
@@ -119,13 +129,6 @@ std::int16_t Engine::horizonSearch(int ply, SearchNode& leaf) {
 
 namespace {
 
-// A kept capture: its index in the capture list and its sort key.
-struct KeptCapture {
-  int index;
-  int key;
-};
-using KeptCaptures = std::array<KeptCapture, kListSlots>;
-
 // A piece's value by its code + 6.
 constexpr std::array<int, 13> kValueOfCode = [] {
   std::array<int, 13> values{};
@@ -139,18 +142,17 @@ inline int valueOf(int code) {
   return kValueOfCode[static_cast<unsigned>(code + kKing)];
 }
 
-// The captures of `Side` that the horizon keeps, in their order, as
-// captures' indices with their sort keys: `kept` gets them and the count is
-// returned. A capture is kept when it is the only legal move or a queen
-// promotion; otherwise it is dropped, once two are kept, when its gain is
-// below the last kept one's; kept when it takes at least its own value or
-// lands where the enemy does not attack; near the leaf (horizon plies 1 and
-// 2) kept when another piece of its side covers the square; else dropped.
-// The key is the gain read on the board, where an en passant target is
-// empty.
+// The captures of `Side` that the horizon keeps, in their order, written
+// from entry 1 of `list` with their sort keys in `keys`; returns how many.
+// A capture is kept when it is the only legal move or a queen promotion;
+// otherwise it is dropped, once two are kept, when its gain is below the
+// last kept one's; kept when it takes at least its own value or lands where
+// the enemy does not attack; near the leaf (horizon plies 1 and 2) kept when
+// another piece of its side covers the square; else dropped. The key is the
+// gain read on the board, where an en passant target is empty.
 template <int Side>
 int keptCaptures(const CaptureList& captures, const PieceSets& sets, int horizonPly,
-                 KeptCaptures& kept) {
+                 HorizonList& list, std::array<int, kListSlots>& keys) {
   const bool onlyMove = captures.legalCount == 1;
   const std::uint64_t occupied = sets.occupied();
   int stored = 0;
@@ -177,8 +179,10 @@ int keptCaptures(const CaptureList& captures, const PieceSets& sets, int horizon
       keep = false;
     }
     if (keep) {
-      kept[static_cast<unsigned>(stored++)] = {
-          i, (c.specialCode == kEnPassant ? 0 : capturedValue) - moverValue};
+      ++stored;
+      list[static_cast<unsigned>(stored)] = c;
+      keys[static_cast<unsigned>(stored)] =
+          (c.specialCode == kEnPassant ? 0 : capturedValue) - moverValue;
       lastGain = gain;
     }
   }
@@ -187,43 +191,119 @@ int keptCaptures(const CaptureList& captures, const PieceSets& sets, int horizon
 
 }  // namespace
 
+namespace {
+
+// The scan's captures through the filter of keptCaptures, kept as they come
+// (the scan covers only sides with two legal moves or more, none of them the
+// only move).
+template <int Side>
+class HorizonFilter {
+ public:
+  HorizonFilter(const PieceSets& sets, int horizonPly, HorizonList& list,
+                std::array<int, kListSlots>& keys)
+      : sets_(sets),
+        occupied_(sets.occupied()),
+        nearTheLeaf_(horizonPly < 3),
+        list_(list),
+        keys_(keys) {}
+
+  void capture(int from, int to, int mover, int captured, int code) {
+    const int capturedValue = valueOf(captured);
+    const int moverValue = valueOf(mover);
+    const int gain = capturedValue - moverValue;
+    bool keep = true;
+    if (code == kPromoteQueen) {
+      keep = true;
+    } else if (stored_ > 1 && gain < lastGain_) {
+      keep = false;
+    } else if (capturedValue >= moverValue) {
+      keep = true;
+    } else if (!detail::attackedOn<Side>(sets_, occupied_, to)) {
+      keep = true;
+    } else if (nearTheLeaf_) {
+      const std::uint64_t moverSquare = square_bits::setOf(from);
+      keep = detail::attackedOn<1 - Side>(sets_, occupied_ & ~moverSquare, to, moverSquare);
+    } else {
+      keep = false;
+    }
+    if (keep) {
+      ++stored_;
+      list_[static_cast<unsigned>(stored_)] =
+          Capture{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to),
+                  static_cast<std::int8_t>(mover), static_cast<std::int8_t>(captured),
+                  static_cast<std::int8_t>(code)};
+      keys_[static_cast<unsigned>(stored_)] = (code == kEnPassant ? 0 : capturedValue) - moverValue;
+      lastGain_ = gain;
+    }
+  }
+
+  int stored() const { return stored_; }
+
+ private:
+  const PieceSets& sets_;
+  std::uint64_t occupied_;
+  bool nearTheLeaf_;
+  HorizonList& list_;
+  std::array<int, kListSlots>& keys_;
+  int stored_ = 0;
+  int lastGain_ = 0;
+};
+
+}  // namespace
+
+// The scan counts squares of sets.
+template <int Side>
+QV_WITH_POPCOUNT int Engine::keptHorizonCaptures(int horizonPly, SearchNode& node,
+                                                 HorizonList& list,
+                                                 std::array<int, kListSlots>& keys) {
+  HorizonFilter<Side> filter(node.sets, horizonPly, list, keys);
+  bool inCheck = false;
+  if (move_walk::scanCaptures<Side>(node.pos, node.sets, reach_[Side], filter, inCheck)) {
+    captures_.inCheck = inCheck;
+    captures_.legalCount = 2;
+    return filter.stored();
+  }
+  capturesFromTheWholeList(node.pos, node.sets, Side, captures_);
+  if (captures_.legalCount == 0) {
+    const NoMovesFinding flag =
+        captures_.inCheck ? NoMovesFinding::kCheckmated : NoMovesFinding::kStalemated;
+    (Side == kBlack ? noMoves_.blackNoMoves : noMoves_.whiteNoMoves) = flag;
+  }
+  return keptCaptures<Side>(captures_, node.sets, horizonPly, list, keys);
+}
+
 void Engine::buildHorizonList(int horizonPly, SearchNode& node, bool firstOnly) {
   HorizonTables& h = horizon_;
   const int side = sideAtPly(state_.searchDepth + horizonPly);
-  generateCaptures(node.pos, node.sets, side, captures_, reach_[static_cast<unsigned>(side)]);
-  if (captures_.legalCount == 0) {
-    const std::int16_t flag = captures_.inCheck ? kCheckmated : kStalemated;
-    (side == kBlack ? noMoves_.blackNoMoves : noMoves_.whiteNoMoves) = flag;
-  }
-  KeptCaptures kept;  // left unset beyond the count
-  const int stored = side == kWhite ? keptCaptures<kWhite>(captures_, node.sets, horizonPly, kept)
-                                    : keptCaptures<kBlack>(captures_, node.sets, horizonPly, kept);
+  HorizonList& list = h.horizonMoves[horizonPly];
+  std::array<int, kListSlots> keys;  // left unset beyond the count
+  const int stored = side == kWhite ? keptHorizonCaptures<kWhite>(horizonPly, node, list, keys)
+                                    : keptHorizonCaptures<kBlack>(horizonPly, node, list, keys);
   h.horizonMoveCount[horizonPly] = static_cast<std::int16_t>(stored);
   if (stored == 0) return;
   h.horizonMoveIndex[horizonPly] = 1;
-  PlyList& list = h.horizonMoves[horizonPly];
+  if (stored == 1) return;
   if (firstOnly) {
     // Only the first entry is ever played: the first of the highest key.
-    int best = 0;
-    for (int i = 1; i < stored; ++i) {
-      if (kept[static_cast<unsigned>(i)].key > kept[static_cast<unsigned>(best)].key) best = i;
+    int best = 1;
+    for (int i = 2; i <= stored; ++i) {
+      if (keys[static_cast<unsigned>(i)] > keys[static_cast<unsigned>(best)]) best = i;
     }
-    list[1] = captures_.list[static_cast<unsigned>(kept[static_cast<unsigned>(best)].index)].move();
+    list[1] = list[static_cast<unsigned>(best)];
     return;
   }
   // The exchange sort's order: highest key first, equal keys as stored.
-  for (int i = 1; i < stored; ++i) {
-    const KeptCapture entry = kept[static_cast<unsigned>(i)];
+  for (int i = 2; i <= stored; ++i) {
+    const Capture entry = list[static_cast<unsigned>(i)];
+    const int key = keys[static_cast<unsigned>(i)];
     int j = i;
-    while (j > 0 && kept[static_cast<unsigned>(j - 1)].key < entry.key) {
-      kept[static_cast<unsigned>(j)] = kept[static_cast<unsigned>(j - 1)];
+    while (j > 1 && keys[static_cast<unsigned>(j - 1)] < key) {
+      list[static_cast<unsigned>(j)] = list[static_cast<unsigned>(j - 1)];
+      keys[static_cast<unsigned>(j)] = keys[static_cast<unsigned>(j - 1)];
       --j;
     }
-    kept[static_cast<unsigned>(j)] = entry;
-  }
-  for (int i = 0; i < stored; ++i) {
-    list[i + 1] =
-        captures_.list[static_cast<unsigned>(kept[static_cast<unsigned>(i)].index)].move();
+    list[static_cast<unsigned>(j)] = entry;
+    keys[static_cast<unsigned>(j)] = key;
   }
 }
 
@@ -257,22 +337,43 @@ void Engine::backUpHorizonScores(int ply, int n, int s) {
     return;
   }
   const auto takesHighest = [ply](int j) { return isOdd(ply + j); };
-  if (h.horizonMoveIndex[n] == 1) h.horizonScore[n] = static_cast<std::int16_t>(s);
+  // Whether the score of the node the walk up has reached was written by
+  // this back-up so far.
+  bool changed = false;
+  if (h.horizonMoveIndex[n] == 1) {
+    h.horizonScore[n] = static_cast<std::int16_t>(s);
+    changed = true;
+  }
   if ((takesHighest(n) && h.horizonScore[n] < s) || (!takesHighest(n) && h.horizonScore[n] > s)) {
     h.horizonScore[n] = static_cast<std::int16_t>(s);
+    changed = true;
   }
   if (n == 1) return;
+  // A node on its first move holds its child's score since the last
+  // back-up, so it takes it again only when this back-up wrote the child's;
+  // once the child is unchanged and a node has moves left, nothing above
+  // changes, and the walk stops.
   bool complete = true;
+  bool childChanged = false;
+  bool parentChanged = false;
   for (int k = n; k >= 1; --k) {
     if (h.horizonMoveIndex[k] < h.horizonMoveCount[k]) complete = false;
-    if (k < n && h.horizonMoveIndex[k] == 1) h.horizonScore[k] = h.horizonScore[k + 1];
+    if (k < n && childChanged && h.horizonMoveIndex[k] == 1) {
+      h.horizonScore[k] = h.horizonScore[k + 1];
+      changed = true;
+    }
     if (complete && k >= 2) {
       const int child = h.horizonScore[k];
       const int parent = h.horizonScore[k - 1];
       if ((takesHighest(k) && child < parent) || (!takesHighest(k) && child > parent)) {
         h.horizonScore[k - 1] = static_cast<std::int16_t>(child);
+        parentChanged = true;
       }
     }
+    if (!complete && !changed) return;
+    childChanged = changed;
+    changed = parentChanged;
+    parentChanged = false;
   }
 }
 

@@ -8,66 +8,13 @@
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "eval/piece_values.h"
+#include "search/capture_order.h"
 #include "search/engine.h"
 #include "search/search_root.h"
 
 namespace qv {
 
 namespace {
-
-// The capture order's key, gain = pieceValue(target) - pieceValue(mover), as
-// a rank among all the gains there are (0 the highest), by target type 0..6
-// and mover type 0..6: equal gains share a rank.
-struct GainRanks {
-  static constexpr int kCount = 49;  // at most: 7 x 7 pairs
-  static_assert(kCount <= 64);
-  std::uint8_t rank[7][7] = {};
-};
-
-constexpr GainRanks makeGainRanks() {
-  // The distinct gains, highest first.
-  int gains[GainRanks::kCount] = {};
-  int distinct = 0;
-  for (int t = 0; t < 7; ++t) {
-    for (int m = 0; m < 7; ++m) {
-      const int gain = pieceValue[t] - pieceValue[m];
-      int j = 0;
-      while (j < distinct && gains[j] > gain) ++j;
-      if (j < distinct && gains[j] == gain) continue;
-      for (int k = distinct; k > j; --k) gains[k] = gains[k - 1];
-      gains[j] = gain;
-      ++distinct;
-    }
-  }
-  GainRanks r;
-  for (int t = 0; t < 7; ++t) {
-    for (int m = 0; m < 7; ++m) {
-      int j = 0;
-      while (gains[j] != pieceValue[t] - pieceValue[m]) ++j;
-      r.rank[t][m] = static_cast<std::uint8_t>(j);
-    }
-  }
-  return r;
-}
-
-constexpr GainRanks kGainRanks = makeGainRanks();
-
-// The same ranks by the codes of the target and the mover, each + 6.
-struct CodeRanks {
-  std::uint8_t rank[13][13] = {};
-};
-
-constexpr CodeRanks makeCodeRanks() {
-  CodeRanks r;
-  for (int t = -kKing; t <= kKing; ++t) {
-    for (int m = -kKing; m <= kKing; ++m) {
-      r.rank[t + kKing][m + kKing] = kGainRanks.rank[t < 0 ? -t : t][m < 0 ? -m : m];
-    }
-  }
-  return r;
-}
-
-constexpr CodeRanks kCodeRanks = makeCodeRanks();
 
 inline bool sameSquares(const Move& a, const Move& b) {
   return a.fromX == b.fromX && a.fromY == b.fromY && a.toX == b.toX && a.toY == b.toY;
@@ -104,16 +51,20 @@ void Engine::searchSweep() {
     }
   }
   if (walk_.plyMoveIndex[depth] == 0) buildPlyList(depth);
-  const SearchNode& node = pathPositions_[depth];
+  // Each leaf move is made on a copy of the deepest node and taken back.
+  leaf_ = pathPositions_[depth];
+  // The plies above the deepest keep their moves through the sweep.
+  const int k0 = firstFinishedPly();
   int k = 0;
   do {
     k = ++walk_.plyMoveIndex[depth];
     if (depth == 1) observer_->rootMoveStarted(1, k, walk_.plyMoveCount[1], walk_.plyMoves[1][k]);
-    leaf_ = node;
     int score = 0;
     if (k <= walk_.plyMoveCount[depth]) {
-      makeNodeMove(leaf_, walk_.plyMoves[depth][k]);
+      if (stagedDeepest_) staged_.fill(k);
+      makeNodeMove(leaf_, walk_.plyMoves[depth][k], leafUndo_);
       score = horizonSearch(depth, leaf_);
+      unmakeNodeMove(leaf_, leafUndo_);
     } else {
       // No move at the deepest ply: its node, or one above it, has no legal
       // move, and the flag set for it in this sweep gives the mate or
@@ -121,7 +72,14 @@ void Engine::searchSweep() {
       score = evaluatePosition(leaf_);
     }
     if (depth == 1) walk_.rootScores[k] = static_cast<std::int16_t>(score);
-    testCutoffs(depth, score);
+    testCutoffs(depth, score, k0);
+    if (stagedDeepest_ && walk_.plyMoveCount[depth] > k) {
+      // Not cut: whether there is a next entry is what the count has to say
+      // (to the back-up and to this loop), so the list is made up to it.
+      staged_.fill(k + 1);
+      walk_.plyMoveCount[depth] =
+          static_cast<std::int16_t>(staged_.complete() ? staged_.filled() : staged_.filled() + 1);
+    }
     backUpScores(depth, score);
     // A mate limit takes a mate found in depth 1 at once.
     if (depth == 1 && state_.mateLimit > 0 && walk_.nodeScore[1] > kMateThreshold) throw Aborted{};
@@ -146,6 +104,7 @@ void Engine::searchSweep() {
 
 void Engine::buildPlyList(int ply) {
   const int depth = state_.searchDepth;
+  if (ply == depth) stagedDeepest_ = false;
   if (ply > 1 && walk_.plyMoveCount[ply - 1] == 0) {
     // The node above has no legal move, so this node is the same finished
     // position: nothing is listed, and the no-moves flag set there stays for
@@ -156,6 +115,16 @@ void Engine::buildPlyList(int ply) {
     return;
   }
   const int side = sideAtPly(ply);
+  if (ply == depth && ply > 1 && depth > 3 && usualBoard_) {
+    if (staged_.start(pathPositions_[ply], side, reach_[static_cast<unsigned>(side)],
+                      walk_.plyMoves[ply])) {
+      // The side has two moves or more: the count stands for "more than the
+      // move being made" until the list has been made to its end.
+      walk_.plyMoveCount[ply] = 2;
+      stagedDeepest_ = true;
+      return;
+    }
+  }
   // The root list is the board's own list, the moves the game accepts; in
   // the tree the walk's generator lists what the board's would, and the
   // moves that take a king where the side not to move stands in check.
@@ -168,7 +137,8 @@ void Engine::buildPlyList(int ply) {
   Position& node = pathPositions_[ply].pos;
   const int count = generated_.count;
   if (count == 0) {
-    const std::int16_t flag = isKingAttacked(node, side) ? kCheckmated : kStalemated;
+    const NoMovesFinding flag =
+        isKingAttacked(node, side) ? NoMovesFinding::kCheckmated : NoMovesFinding::kStalemated;
     (side == kBlack ? noMoves_.blackNoMoves : noMoves_.whiteNoMoves) = flag;
   }
   PlyList& list = walk_.plyMoves[ply];
@@ -227,21 +197,22 @@ void Engine::buildPlyList(int ply) {
   }
 }
 
-void Engine::testCutoffs(int ply, int score) {
+int Engine::firstFinishedPly() const {
+  for (int p = 1; p <= state_.searchDepth - 1; ++p) {
+    if (walk_.plyMoveIndex[p] > 1) return p;
+  }
+  return 0;
+}
+
+void Engine::testCutoffs(int ply, int score, int k0) {
   if (ply == 1) return;
   const int depth = state_.searchDepth;
   // Kept on purpose: the deep test compares only the shallowest ancestor, k0, not the nearer ones.
-  int k0 = 0;
-  for (int p = 1; p <= depth - 1; ++p) {
-    if (walk_.plyMoveIndex[p] > 1) {
-      k0 = p;
-      break;
-    }
-  }
   if (k0 != 0) {
+    // The plies of the other parity than k0's.
     const int best0 = walk_.nodeScore[k0];
-    for (int k = k0 + 1; k <= depth; ++k) {
-      if (isOdd(k - k0) && walk_.plyMoveIndex[k] > 1) {
+    for (int k = k0 + 1; k <= depth; k += 2) {
+      if (walk_.plyMoveIndex[k] > 1) {
         const int v = k < depth ? walk_.nodeScore[k] : score;
         if ((isOdd(k0) && best0 > v) || (!isOdd(k0) && best0 < v)) {
           for (int j = k; j <= depth; ++j) walk_.plyMoveCount[j] = walk_.plyMoveIndex[j];
@@ -272,13 +243,18 @@ void Engine::backUpScores(int ply, int score) {
     recordBestLine(p);
     if (p == 1) showBestLine();
   };
+  // Whether the node at the ply the walk up has reached was set by this
+  // back-up so far.
+  bool changed = false;
   if (walk_.plyMoveIndex[ply] == 1) {
     setNode(ply, score, 1);
     if (ply == 1) return;
+    changed = true;
   }
   if ((isOdd(ply) && walk_.nodeScore[ply] < score) ||
       (!isOdd(ply) && walk_.nodeScore[ply] > score)) {
     setNode(ply, score, walk_.plyMoveIndex[ply]);
+    changed = true;
   }
   if (ply == 1) return;
   // Up the line: a node on its first move takes the running score of the
@@ -286,18 +262,33 @@ void Engine::backUpScores(int ply, int score) {
   // that order, so that a node whose first move is also its last (a single
   // reply, a finished position, a cut after the first move) hands up its own
   // score and not one left at its ply by an earlier node.
+  //
+  // A node on its first move holds its child's score and line since the
+  // last back-up, so taking them again changes nothing unless this back-up
+  // set the child: once the child is unchanged and a node has moves left,
+  // nothing above changes, and the walk stops.
   bool complete = true;
+  bool childChanged = false;   // the node at k + 1, set by this back-up
+  bool parentChanged = false;  // the node at k - 1, set by the hand-up from k
   for (int k = ply; k >= 1; --k) {
     if (walk_.plyMoveIndex[k] < walk_.plyMoveCount[k]) complete = false;
     // Kept on purpose: along first moves the running score goes up at once, to the root's too.
-    if (k < ply && walk_.plyMoveIndex[k] == 1) setNode(k, walk_.nodeScore[k + 1], 1);
+    if (k < ply && childChanged && walk_.plyMoveIndex[k] == 1) {
+      setNode(k, walk_.nodeScore[k + 1], 1);
+      changed = true;
+    }
     if (complete && k >= 2) {
       const int child = walk_.nodeScore[k];
       const int parent = walk_.nodeScore[k - 1];
       if ((isOdd(k) && child < parent) || (!isOdd(k) && child > parent)) {
         setNode(k - 1, child, walk_.plyMoveIndex[k - 1]);
+        parentChanged = true;
       }
     }
+    if (!complete && !changed) return;
+    childChanged = changed;
+    changed = parentChanged;
+    parentChanged = false;
   }
 }
 

@@ -1,6 +1,9 @@
 #include "search/search_node.h"
 
 #include <array>
+#include <bit>
+#include <cstddef>
+#include <cstring>
 
 #include "board/geometry.h"
 #include "board/make_move.h"
@@ -10,25 +13,11 @@ namespace qv {
 
 namespace {
 
-// A piece's value from black's point of view, by code + 6 (codes beyond the
-// six types count nothing).
-constexpr std::array<int, 13> kBlackView = {pieceValue[6],
-                                            pieceValue[5],
-                                            pieceValue[4],
-                                            pieceValue[3],
-                                            pieceValue[2],
-                                            pieceValue[1],
-                                            0,
-                                            -pieceValue[1],
-                                            -pieceValue[2],
-                                            -pieceValue[3],
-                                            -pieceValue[4],
-                                            -pieceValue[5],
-                                            -pieceValue[6]};
-
+// A piece's value from black's point of view (codes beyond the six types
+// count nothing).
 inline int blackView(int code) {
   const unsigned slot = static_cast<unsigned>(code + kKing);
-  return slot < kBlackView.size() ? kBlackView[slot] : 0;
+  return slot < node_moves::kBlackView.size() ? node_moves::kBlackView[slot] : 0;
 }
 
 inline bool isPiece(int code) {
@@ -110,59 +99,69 @@ SearchNode searchNodeOf(const Position& pos) {
   return node;
 }
 
-void makeNodeMove(SearchNode& node, const Move& move) {
-  // The usual move, without a special code, of a piece onto an empty square
-  // or an enemy piece: makeMoveWith's steps written straight.
+namespace {
+
+// Whether the usual move's steps make `move` of the piece `m` onto `taken`:
+// no special code, a piece moving onto an empty square or an enemy piece.
+inline bool isUsualMove(const Move& move, int m, int taken) {
+  const int type = m < 0 ? -m : m;
+  const int takenType = taken < 0 ? -taken : taken;
+  return move.specialCode == kOrdinaryMove && type - 1u <= 5u && takenType <= 6 &&
+         (taken == 0 || (taken ^ m) < 0);
+}
+
+// The squares (bits) of a move between two different squares of the board.
+inline bool squaresOf(const Move& move, int& from, int& to) {
   const unsigned fromX = static_cast<unsigned>(move.fromX - 1);
   const unsigned fromY = static_cast<unsigned>(move.fromY - 1);
   const unsigned toX = static_cast<unsigned>(move.toX - 1);
   const unsigned toY = static_cast<unsigned>(move.toY - 1);
-  std::int16_t* cells = node.pos.board.cells.data();
-  const int from = board_cells::cellOf(move.fromX, move.fromY);
-  const int to = board_cells::cellOf(move.toX, move.toY);
-  if (move.specialCode != kOrdinaryMove || (fromX | fromY | toX | toY) > 7u || from == to) {
+  from = static_cast<int>(fromY * 8 + fromX);
+  to = static_cast<int>(toY * 8 + toX);
+  return (fromX | fromY | toX | toY) <= 7u && from != to;
+}
+
+// The squares (bits) and the codes on them of `move` where its steps are
+// the usual move's.
+inline bool usualMove(const SearchNode& node, const Move& move, int& from, int& to, int& m,
+                      int& taken) {
+  if (!squaresOf(move, from, to)) return false;
+  m = node.pos.board.cells[square_bits::cellOfBit(from)];
+  taken = node.pos.board.cells[square_bits::cellOfBit(to)];
+  return isUsualMove(move, m, taken);
+}
+
+}  // namespace
+
+void makeNodeMove(SearchNode& node, const Move& move) {
+  int from = 0;
+  int to = 0;
+  int m = 0;
+  int taken = 0;
+  if (usualMove(node, move, from, to, m, taken)) {
+    node_moves::makeUsualMove(node, from, to, m, taken);
+  } else {
     makeMoveByWriter(node, move);
-    return;
   }
-  const int m = cells[from];
-  const int taken = cells[to];
-  const int type = m < 0 ? -m : m;
-  const int takenType = taken < 0 ? -taken : taken;
-  if (type - 1u > 5u || takenType > 6 || (taken != 0 && (taken ^ m) >= 0)) {
-    makeMoveByWriter(node, move);
-    return;
+}
+
+void makeNodeMove(SearchNode& node, const Move& move, NodeUndo& undo) {
+  int from = 0;
+  int to = 0;
+  int m = 0;
+  int taken = 0;
+  if (usualMove(node, move, from, to, m, taken)) {
+    node_moves::keepForUndo(node, from, to, m, taken, undo);
+    node_moves::makeUsualMove(node, from, to, m, taken);
+  } else {
+    node_moves::makeOtherMove(node, move, undo);
   }
-  cells[to] = static_cast<std::int16_t>(m);
-  cells[from] = 0;
-  const std::uint64_t toSquare = std::uint64_t{1} << (toY * 8 + toX);
-  const std::uint64_t squares = std::uint64_t{1} << (fromY * 8 + fromX) | toSquare;
-  const bool white = m > 0;
-  auto& mine = node.sets.of[white ? kWhite : kBlack];
-  mine[0] ^= squares;
-  mine[static_cast<unsigned>(type)] ^= squares;
-  std::int16_t* stateRow = cells + board_cells::cellOf(0, state::kRow);
-  stateRow[state::lastFromX] = move.fromX;
-  stateRow[state::lastFromY] = move.fromY;
-  stateRow[state::lastToX] = move.toX;
-  stateRow[state::lastToY] = move.toY;
-  if (type == kKing) {
-    Position& pos = node.pos;
-    (white ? pos.whiteKingX : pos.blackKingX) = move.toX;
-    (white ? pos.whiteKingY : pos.blackKingY) = move.toY;
-    stateRow[white ? state::whiteKingSideCastle : state::blackKingSideCastle] = 0;
-    stateRow[white ? state::whiteQueenSideCastle : state::blackQueenSideCastle] = 0;
-  } else if (type == kRook) {
-    const int corner = detail::cornerCell(move.fromX, move.fromY);
-    if (corner != 0 && (move.fromY == 8) == white) stateRow[corner] = 0;
-  }
-  if (taken != 0) {
-    auto& theirs = node.sets.of[white ? kBlack : kWhite];
-    theirs[0] ^= toSquare;
-    theirs[static_cast<unsigned>(takenType)] ^= toSquare;
-    node.material -= blackView(taken);
-    const int corner = detail::cornerCell(move.toX, move.toY);
-    if (corner != 0 && stateRow[corner] == 1) stateRow[corner] = 0;
-  }
+}
+
+void node_moves::makeOtherMove(SearchNode& node, const Move& move, NodeUndo& undo) {
+  undo.whole = true;
+  undo.before = node;
+  makeMoveByWriter(node, move);
 }
 
 }  // namespace qv

@@ -3,14 +3,21 @@
 // move together.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "board/board.h"
+#include "board/generated_moves.h"
+#include "board/geometry.h"
 #include "board/piece_sets.h"
+#include "eval/piece_values.h"
 
 namespace qv {
 
@@ -29,6 +36,7 @@ struct SearchNode {
     static_assert(sizeof(SearchNode) % sizeof(__m128i) == 0);
     auto* to = reinterpret_cast<__m128i*>(this);
     const auto* from = reinterpret_cast<const __m128i*>(&other);
+#pragma GCC unroll 32
     for (std::size_t i = 0; i < sizeof(SearchNode) / sizeof(__m128i); ++i) {
       _mm_storeu_si128(to + i, _mm_loadu_si128(from + i));
     }
@@ -45,5 +53,165 @@ SearchNode searchNodeOf(const Position& pos);
 
 // makeMove on node.pos, with the sets and the material following it.
 void makeNodeMove(SearchNode& node, const Move& move);
+
+// What a move made on a node changed, so that it can be taken back: for the
+// usual move (no special code, a piece onto an empty square or an enemy
+// piece) its squares, its two codes and the values it overwrites; for any
+// other move the whole node before it.
+struct NodeUndo {
+  bool whole = false;
+  std::uint8_t from = 0;  // squares as bits (geometry.h)
+  std::uint8_t to = 0;
+  std::int16_t mover = 0;
+  std::int16_t taken = 0;
+  std::array<std::int16_t, 8> stateCells{};  // cells 1..8 of the state row
+  std::array<std::int16_t, 4> kingSquares{};
+  int material = 0;
+  SearchNode before;  // for the other moves
+};
+
+// The same move made on the node, with what it changed kept in `undo`; the
+// capture's form names the codes on its squares as the capture list found
+// them on this node.
+void makeNodeMove(SearchNode& node, const Move& move, NodeUndo& undo);
+inline void makeNodeMove(SearchNode& node, const Capture& capture, NodeUndo& undo);
+
+// Takes back the move `undo` was filled by, the last made on the node.
+inline void unmakeNodeMove(SearchNode& node, const NodeUndo& undo);
+
+namespace node_moves {
+
+// A piece's value from black's point of view, by code + 6.
+inline constexpr std::array<int, 13> kBlackView = [] {
+  std::array<int, 13> values{};
+  for (int code = -kKing; code <= kKing; ++code) {
+    const int value = pieceValue[static_cast<unsigned>(code < 0 ? -code : code)];
+    values[static_cast<unsigned>(code + kKing)] = code < 0 ? value : -value;
+  }
+  return values;
+}();
+
+// The castling cell of the state row that each corner square (a bit) gives
+// the right of, 0 for the other squares.
+inline constexpr std::array<std::uint8_t, 64> kCornerCell = [] {
+  std::array<std::uint8_t, 64> cells{};
+  cells[square_bits::bitOf(1, 8)] = state::whiteQueenSideCastle;
+  cells[square_bits::bitOf(8, 8)] = state::whiteKingSideCastle;
+  cells[square_bits::bitOf(1, 1)] = state::blackQueenSideCastle;
+  cells[square_bits::bitOf(8, 1)] = state::blackKingSideCastle;
+  return cells;
+}();
+
+inline constexpr int kStateRow = board_cells::cellOf(0, state::kRow);
+
+// Writes the file and row of a square (a bit) into two 16-bit fields.
+inline void putSquare(std::int16_t* xy, int bit) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(xy, &square_bits::kTables.xy[static_cast<unsigned>(bit)], 4);
+  } else {
+    xy[0] = static_cast<std::int16_t>(square_bits::xOf(bit));
+    xy[1] = static_cast<std::int16_t>(square_bits::yOf(bit));
+  }
+}
+
+static_assert(offsetof(Position, whiteKingY) == offsetof(Position, whiteKingX) + 2 &&
+                  offsetof(Position, blackKingX) == offsetof(Position, whiteKingX) + 4 &&
+                  offsetof(Position, blackKingY) == offsetof(Position, whiteKingX) + 6,
+              "the king squares are kept and put back as one block");
+
+// Keeps in `undo` what the usual move from `from` onto `to` overwrites.
+inline void keepForUndo(const SearchNode& node, int from, int to, int m, int taken,
+                        NodeUndo& undo) {
+  undo.whole = false;
+  undo.from = static_cast<std::uint8_t>(from);
+  undo.to = static_cast<std::uint8_t>(to);
+  undo.mover = static_cast<std::int16_t>(m);
+  undo.taken = static_cast<std::int16_t>(taken);
+  std::memcpy(undo.stateCells.data(), node.pos.board.cells.data() + kStateRow + 1,
+              sizeof(undo.stateCells));
+  std::memcpy(undo.kingSquares.data(), &node.pos.whiteKingX, sizeof(undo.kingSquares));
+  undo.material = node.material;
+}
+
+// makeMoveWith's steps for the usual move, written straight: the piece `m`
+// from the square `from` onto `to` (bits), which held `taken`.
+inline void makeUsualMove(SearchNode& node, int from, int to, int m, int taken) {
+  std::int16_t* cells = node.pos.board.cells.data();
+  cells[square_bits::cellOfBit(to)] = static_cast<std::int16_t>(m);
+  cells[square_bits::cellOfBit(from)] = 0;
+  const std::uint64_t toSquare = square_bits::setOf(to);
+  const std::uint64_t squares = square_bits::setOf(from) | toSquare;
+  const bool white = m > 0;
+  const int type = white ? m : -m;
+  auto& mine = node.sets.of[white ? kWhite : kBlack];
+  mine[0] ^= squares;
+  mine[static_cast<unsigned>(type)] ^= squares;
+  std::int16_t* stateRow = cells + kStateRow;
+  static_assert(state::lastFromY == state::lastFromX + 1 && state::lastToY == state::lastToX + 1);
+  putSquare(stateRow + state::lastFromX, from);
+  putSquare(stateRow + state::lastToX, to);
+  if (type == kKing) {
+    Position& pos = node.pos;
+    putSquare(white ? &pos.whiteKingX : &pos.blackKingX, to);
+    stateRow[white ? state::whiteKingSideCastle : state::blackKingSideCastle] = 0;
+    stateRow[white ? state::whiteQueenSideCastle : state::blackQueenSideCastle] = 0;
+  } else if (type == kRook) {
+    // A rook leaving its own colour's corner.
+    const int corner = kCornerCell[static_cast<unsigned>(from)];
+    if (corner != 0 && (square_bits::yOf(from) == 8) == white) stateRow[corner] = 0;
+  }
+  if (taken != 0) {
+    auto& theirs = node.sets.of[white ? kBlack : kWhite];
+    theirs[0] ^= toSquare;
+    theirs[static_cast<unsigned>(taken > 0 ? taken : -taken)] ^= toSquare;
+    node.material -= kBlackView[static_cast<unsigned>(taken + kKing)];
+    // A capture on a corner takes the rook that gave that corner's right.
+    const int corner = kCornerCell[static_cast<unsigned>(to)];
+    if (corner != 0 && stateRow[corner] == 1) stateRow[corner] = 0;
+  }
+}
+
+// Any other move, the whole node kept.
+void makeOtherMove(SearchNode& node, const Move& move, NodeUndo& undo);
+
+}  // namespace node_moves
+
+inline void makeNodeMove(SearchNode& node, const Capture& capture, NodeUndo& undo) {
+  const int taken = capture.captured;
+  // The list's mover is a piece of the side, on its square; the target
+  // holds `captured` unless the move is special.
+  if (capture.specialCode == kOrdinaryMove && static_cast<unsigned>(taken + kKing) <= 12u) {
+    node_moves::keepForUndo(node, capture.from, capture.to, capture.mover, taken, undo);
+    node_moves::makeUsualMove(node, capture.from, capture.to, capture.mover, taken);
+    return;
+  }
+  node_moves::makeOtherMove(node, capture.move(), undo);
+}
+
+inline void unmakeNodeMove(SearchNode& node, const NodeUndo& undo) {
+  if (undo.whole) {
+    node = undo.before;
+    return;
+  }
+  std::int16_t* cells = node.pos.board.cells.data();
+  const int m = undo.mover;
+  const int taken = undo.taken;
+  cells[square_bits::cellOfBit(undo.from)] = static_cast<std::int16_t>(m);
+  cells[square_bits::cellOfBit(undo.to)] = static_cast<std::int16_t>(taken);
+  const std::uint64_t toSquare = square_bits::setOf(undo.to);
+  const std::uint64_t squares = square_bits::setOf(undo.from) | toSquare;
+  const bool white = m > 0;
+  auto& mine = node.sets.of[white ? kWhite : kBlack];
+  mine[0] ^= squares;
+  mine[static_cast<unsigned>(white ? m : -m)] ^= squares;
+  if (taken != 0) {
+    auto& theirs = node.sets.of[white ? kBlack : kWhite];
+    theirs[0] ^= toSquare;
+    theirs[static_cast<unsigned>(taken > 0 ? taken : -taken)] ^= toSquare;
+  }
+  std::memcpy(cells + node_moves::kStateRow + 1, undo.stateCells.data(), sizeof(undo.stateCells));
+  std::memcpy(&node.pos.whiteKingX, undo.kingSquares.data(), sizeof(undo.kingSquares));
+  node.material = undo.material;
+}
 
 }  // namespace qv

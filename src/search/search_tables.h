@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "board/board.h"
+#include "board/generated_moves.h"
 
 namespace qv {
 
@@ -39,8 +40,12 @@ struct WalkTables {
 // Horizon plies 0..15; the deepest one searched is 10.
 inline constexpr int kHorizonPlySlots = 16;
 
+// A horizon ply's list: its moves as the capture list gave them, with the
+// codes on their squares.
+using HorizonList = std::array<Capture, kListSlots>;
+
 struct HorizonTables {
-  std::array<PlyList, kHorizonPlySlots> horizonMoves{};
+  std::array<HorizonList, kHorizonPlySlots> horizonMoves{};
   std::array<std::int16_t, kHorizonPlySlots> horizonMoveCount{};
   std::array<std::int16_t, kHorizonPlySlots> horizonMoveIndex{};
   std::array<std::int16_t, kHorizonPlySlots> horizonScore{};

@@ -14,8 +14,10 @@ double roundHalfEven(double v);
 struct TimeAccount {
   std::int16_t timePerMove = 10;
   std::int16_t movesPerHour = 360;
-  // Single precision on purpose: the hour's seconds add up in a float, as in the original.
-  float engineTimeUsed = 0.0f;       // seconds charged to the current hour
+  // Seconds charged to the current hour, in single precision on purpose:
+  // the account has always summed in floats, and their rounding decides the
+  // budgets late in an hour.
+  float engineTimeUsed = 0.0f;
   std::int16_t engineMoveCount = 0;  // engine moves made in the current hour
 
   bool operator==(const TimeAccount&) const = default;

@@ -33,7 +33,7 @@ TEST_P(AttackTest, FlagMatches) {
   }
   const Board before = pos.board;
   EXPECT_EQ(isKingAttacked(pos, c.side), c.attacked);
-  EXPECT_EQ(c.side == kWhite ? pos.whiteKingAttacked : pos.blackKingAttacked, c.attacked ? 1 : 0);
+  EXPECT_EQ(c.side == kWhite ? pos.whiteKingAttacked : pos.blackKingAttacked, c.attacked);
   EXPECT_EQ(pos.board, before);
 }
 

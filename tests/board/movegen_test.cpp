@@ -174,7 +174,7 @@ TEST(MoveGeneration, MateAndStalemateGiveEmptyListsWithFlagCleared) {
     MoveList moves;
     generateBlackMoves(pos, moves);
     EXPECT_EQ(moves.count, 0) << placement;
-    EXPECT_EQ(pos.blackKingAttacked, 0) << placement;
+    EXPECT_FALSE(pos.blackKingAttacked) << placement;
   }
 }
 

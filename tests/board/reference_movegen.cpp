@@ -68,13 +68,13 @@ bool squareAttacked(const Board& b, int side, int x, int y) {
 
 bool isWhiteKingAttacked(Position& pos) {
   const bool attacked = squareAttacked(pos.board, kWhite, pos.whiteKingX, pos.whiteKingY);
-  pos.whiteKingAttacked = attacked ? 1 : 0;
+  pos.whiteKingAttacked = attacked;
   return attacked;
 }
 
 bool isBlackKingAttacked(Position& pos) {
   const bool attacked = squareAttacked(pos.board, kBlack, pos.blackKingX, pos.blackKingY);
-  pos.blackKingAttacked = attacked ? 1 : 0;
+  pos.blackKingAttacked = attacked;
   return attacked;
 }
 
@@ -105,7 +105,7 @@ bool legalityTrial(Position& pos, int side, const Move& m) {
   // pawn behind an en passant target, whatever stood there (it is put back,
   // not restored); and the king square on the source when that holds the
   // side's king.
-  (white ? pos.whiteKingAttacked : pos.blackKingAttacked) = inCheck ? 1 : 0;
+  (white ? pos.whiteKingAttacked : pos.blackKingAttacked) = inCheck;
   if (enPassant) pos.board(m.toX, takenY) = white ? -kPawn : kPawn;
   if (pos.board(m.fromX, m.fromY) == ownKing) {
     (white ? pos.whiteKingX : pos.blackKingX) = m.fromX;
@@ -232,7 +232,7 @@ class Generation {
         b_(2, home) == kEmpty && b_(1, home) == rook && squaresSafe({5, 4, 3})) {
       append(5, home, 3, home, kQueenSideCastle);
     }
-    (rules_.side == kWhite ? pos_.whiteKingAttacked : pos_.blackKingAttacked) = 0;
+    (rules_.side == kWhite ? pos_.whiteKingAttacked : pos_.blackKingAttacked) = false;
   }
 
   // The side's attack test with its king square put on each of the home
@@ -288,7 +288,7 @@ void generate(Position& pos, MoveList& list, const SideRules& rules, KingCapture
     const int y = 1 + square / 8;
     if (pos.board(x, y) * rules.sign > 0) generation.pieceMoves(x, y);
   }
-  (rules.side == kWhite ? pos.whiteKingAttacked : pos.blackKingAttacked) = 0;
+  (rules.side == kWhite ? pos.whiteKingAttacked : pos.blackKingAttacked) = false;
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "eval/eval_arithmetic.h"
 #include "eval/evaluation.h"
-#include "eval/king_safety.h"
+#include "eval/king_terms.h"
 #include "eval/pawn_structure.h"
 #include "eval/piece_placement.h"
 #include "eval/piece_values.h"

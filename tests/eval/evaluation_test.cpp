@@ -40,19 +40,22 @@ TEST(Evaluate, OpeningPositionsFromEitherEngineColour) {
 
 TEST(Evaluate, NoMovesFlagsGiveMateAndStalemateScores) {
   const Position pos = test::positionFromPlacement("4k3/8/8/8/8/8/8/Q3K3");
+  constexpr NoMovesFinding kNone = NoMovesFinding::kNone;
+  constexpr NoMovesFinding kCheckmated = NoMovesFinding::kCheckmated;
+  constexpr NoMovesFinding kStalemated = NoMovesFinding::kStalemated;
   struct Case {
-    std::int16_t white;
-    std::int16_t black;
+    NoMovesFinding white;
+    NoMovesFinding black;
     int userSide;
     int expected;
   };
   const Case cases[] = {
-      {kCheckmated, 0, kWhite, 19000},  // white mated, the engine black
-      {kCheckmated, 0, kBlack, -19000},
-      {0, kCheckmated, kWhite, -19000},
-      {0, kCheckmated, kBlack, 19000},
-      {kStalemated, 0, kWhite, 0},  // the queen up counts for nothing
-      {0, kStalemated, kBlack, 0},
+      {kCheckmated, kNone, kWhite, 19000},  // white mated, the engine black
+      {kCheckmated, kNone, kBlack, -19000},
+      {kNone, kCheckmated, kWhite, -19000},
+      {kNone, kCheckmated, kBlack, 19000},
+      {kStalemated, kNone, kWhite, 0},  // the queen up counts for nothing
+      {kNone, kStalemated, kBlack, 0},
   };
   for (const Case& c : cases) {
     EvalState state;

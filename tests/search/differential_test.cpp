@@ -245,8 +245,8 @@ TEST(Differential, EvaluationAgreesTermByTerm) {
           for (std::int16_t flags : {0, 1, 2, 3}) {
             EvalState x;
             x.gamePhase = phase;
-            const NoMoves noMoves{static_cast<std::int16_t>(flags & 1 ? kCheckmated : 0),
-                                  static_cast<std::int16_t>(flags & 2 ? kStalemated : 0)};
+            const NoMoves noMoves{flags & 1 ? NoMovesFinding::kCheckmated : NoMovesFinding::kNone,
+                                  flags & 2 ? NoMovesFinding::kStalemated : NoMovesFinding::kNone};
             EvalState y = x;
             ASSERT_EQ(evaluate(pos, userSide, x, lazy, noMoves),
                       reference::evaluate(pos, userSide, y, lazy, noMoves))

@@ -56,7 +56,9 @@ void expectSameAsTheBoard(const Position& original, int side, const std::string&
   }
   Position forKing = original;
   const bool inCheck = isKingAttacked(forKing, side);
-  // From the board, from a search node's piece sets, and with the reach kept.
+  // From the board (the walk with the capture recorder), and by the capture
+  // scan from a search node's piece sets, with a fresh reach and with the
+  // reach kept.
   SearchNode node = searchNodeOf(original);
   enum class From { kBoard, kSets, kKeptReach };
   for (From from : {From::kBoard, From::kSets, From::kKeptReach}) {

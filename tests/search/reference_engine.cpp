@@ -149,8 +149,8 @@ SearchResult Engine::think(const SearchRequest& request, SearchHost& host,
   state_.maxSearchDepth = static_cast<std::int16_t>(deepest);
   state_.searchDepth = 1;
   eval_.nodeCount = 0;
-  noMoves_.whiteNoMoves = 0;
-  noMoves_.blackNoMoves = 0;
+  noMoves_.whiteNoMoves = NoMovesFinding::kNone;
+  noMoves_.blackNoMoves = NoMovesFinding::kNone;
   state_.timeRule.timeExtension = 0.0;
   state_.timeRule.lastIterationScore = 0;
   state_.timeRule.scoreChange = 0;
@@ -382,7 +382,8 @@ void Engine::buildPlyList(int ply) {
   }
   const int count = generated_.count;
   if (count == 0) {
-    const std::int16_t flag = kingAttacked(board_, side, ply == 1) ? kCheckmated : kStalemated;
+    const NoMovesFinding flag = kingAttacked(board_, side, ply == 1) ? NoMovesFinding::kCheckmated
+                                                                     : NoMovesFinding::kStalemated;
     if (side == kBlack) {
       noMoves_.blackNoMoves = flag;
     } else {
@@ -661,7 +662,9 @@ std::int16_t Engine::horizonSearch(int ply) {
         const int side = sideAtPly(ply + hp);
         listMoves(board_, side, generated_, false);
         if (generated_.count == 0) {
-          const std::int16_t flag = kingAttacked(board_, side, false) ? kCheckmated : kStalemated;
+          const NoMovesFinding flag = kingAttacked(board_, side, false)
+                                          ? NoMovesFinding::kCheckmated
+                                          : NoMovesFinding::kStalemated;
           (side == kBlack ? noMoves_.blackNoMoves : noMoves_.whiteNoMoves) = flag;
           if (hp == 1) leafHasNoMoves = true;
         }

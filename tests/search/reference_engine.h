@@ -32,7 +32,7 @@
 //   compares the two term by term. Shared by both engines is the game phase
 //   (computeGamePhase, src/eval/game_phase): that test compares it with a
 //   phase counted on the piece sets, and game_phase_test with hand-made cases.
-// - kMateThreshold, kCheckmated and kStalemated of src/eval.
+// - kMateThreshold and NoMovesFinding of src/eval.
 // - The public step names (resetWalk, searchSweep, testCutoffs, ...): the
 //   typed tests call the same steps on both engines.
 #pragma once

@@ -5,7 +5,7 @@
 // piece sets, is compared with it.
 #include "search/reference_eval.h"
 
-#include "eval/king_safety.h"
+#include "eval/king_terms.h"
 #include "eval/material.h"
 #include "eval/pawn_structure.h"
 #include "eval/piece_placement.h"
@@ -27,9 +27,10 @@ std::int16_t evaluate(const Position& pos, int userSide, EvalState& state, LazyB
                       NoMoves noMoves) {
   ++state.nodeCount;
   int score = 0;
-  if (noMoves.whiteNoMoves > 0 || noMoves.blackNoMoves > 0) {
-    if (noMoves.whiteNoMoves == kCheckmated) score = kMateScore;
-    if (noMoves.blackNoMoves == kCheckmated) score = -kMateScore;
+  if (noMoves.whiteNoMoves != NoMovesFinding::kNone ||
+      noMoves.blackNoMoves != NoMovesFinding::kNone) {
+    if (noMoves.whiteNoMoves == NoMovesFinding::kCheckmated) score = kMateScore;
+    if (noMoves.blackNoMoves == NoMovesFinding::kCheckmated) score = -kMateScore;
     return engineViewScore(score, userSide);
   }
   countMaterial(pos.board, score);

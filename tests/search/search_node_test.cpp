@@ -1,8 +1,11 @@
 // A search node follows every kind of move as the board's makeMove does, with
-// its piece sets and material kept equal to those of the board after it.
+// its piece sets and material kept equal to those of the board after it, and
+// a move made with its undo is taken back to the node it was made on.
 #include "search/search_node.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "board/make_move.h"
 #include "board/movegen.h"
@@ -11,6 +14,12 @@
 
 namespace qv {
 namespace {
+
+void expectSameNode(const SearchNode& node, const SearchNode& expected, const std::string& what) {
+  EXPECT_EQ(node.pos, expected.pos) << what;
+  EXPECT_EQ(node.sets, expected.sets) << what;
+  EXPECT_EQ(node.material, expected.material) << what;
+}
 
 TEST(SearchNode, FollowsEveryMoveAsTheBoardDoes) {
   const char* const fens[] = {
@@ -44,6 +53,29 @@ TEST(SearchNode, FollowsEveryMoveAsTheBoardDoes) {
       EXPECT_EQ(node.pos, expected) << fen << " " << uciMoveText(move);
       EXPECT_EQ(node.sets, fresh.sets) << fen << " " << uciMoveText(move);
       EXPECT_EQ(node.material, fresh.material) << fen << " " << uciMoveText(move);
+      // Made with its undo and taken back, the move leaves the node as it was.
+      SearchNode undone = searchNodeOf(root);
+      NodeUndo undo;
+      makeNodeMove(undone, move, undo);
+      expectSameNode(undone, node, std::string(fen) + " " + uciMoveText(move));
+      unmakeNodeMove(undone, undo);
+      expectSameNode(undone, searchNodeOf(root),
+                     std::string(fen) + " " + uciMoveText(move) + " back");
+    }
+    // The same for the capture list's form of a move.
+    SearchNode node = searchNodeOf(root);
+    CaptureList captures;
+    PieceReach reach;
+    generateCaptures(node.pos, node.sets, side, captures, reach);
+    for (int i = 0; i < captures.count; ++i) {
+      const Capture& c = captures.list[static_cast<std::size_t>(i)];
+      SearchNode expected = searchNodeOf(root);
+      makeNodeMove(expected, c.move());
+      NodeUndo undo;
+      makeNodeMove(node, c, undo);
+      expectSameNode(node, expected, std::string(fen) + " capture " + uciMoveText(c.move()));
+      unmakeNodeMove(node, undo);
+      expectSameNode(node, searchNodeOf(root), std::string(fen) + " back " + uciMoveText(c.move()));
     }
   }
 }

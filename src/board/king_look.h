@@ -25,7 +25,7 @@
 
 namespace qv::detail {
 
-struct KingSafety {
+struct KingLook {
   int king = 0;  // the king's square as a bit (geometry.h)
   bool inCheck = false;
   // Targets that answer every attack on the king: all squares when there is
@@ -50,11 +50,11 @@ struct KingSafety {
 // side's pieces and `occupied` every piece. The attack rules are those of
 // attackedOn.
 template <int Side>
-inline KingSafety lookFrom(const PieceSets& sets, int king, std::uint64_t own,
-                           std::uint64_t occupied) {
+inline KingLook lookFrom(const PieceSets& sets, int king, std::uint64_t own,
+                         std::uint64_t occupied) {
   using square_bits::kTables;
   using square_bits::setOf;
-  KingSafety look;
+  KingLook look;
   look.king = king;
   const auto& enemy = sets.of[1 - Side];
   std::uint64_t checkers = (kTables.knight[king] & enemy[kKnight]) |

@@ -1,4 +1,4 @@
-#include "eval/king_safety.h"
+#include "eval/king_terms.h"
 
 #include "eval/eval_arithmetic.h"
 #include "eval/piece_values.h"
