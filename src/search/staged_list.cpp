@@ -96,13 +96,6 @@ class QuietRecorder {
 
 }  // namespace
 
-bool StagedList::start(const SearchNode& node, int side, PieceReach& reach, PlyList& list) {
-  node_ = &node;
-  list_ = &list;
-  side_ = side;
-  return side == kWhite ? startFor<kWhite>(reach) : startFor<kBlack>(reach);
-}
-
 template <int Side>
 QV_WITH_POPCOUNT bool StagedList::startFor(PieceReach& reach) {
   const SearchNode& node = *node_;
@@ -137,6 +130,15 @@ QV_WITH_POPCOUNT bool StagedList::startFor(PieceReach& reach) {
   stage_ = 0;
   nextCapture_ = 0;
   return true;
+}
+
+// Defined after startFor: a call that comes before the template's definition
+// would make the plain copy alone, without the population-count one.
+bool StagedList::start(const SearchNode& node, int side, PieceReach& reach, PlyList& list) {
+  node_ = &node;
+  list_ = &list;
+  side_ = side;
+  return side == kWhite ? startFor<kWhite>(reach) : startFor<kBlack>(reach);
 }
 
 template <int Side>
