@@ -73,7 +73,7 @@ struct NodeUndo {
 // The same move made on the node, with what it changed kept in `undo`; the
 // capture's form names the codes on its squares as the capture list found
 // them on this node.
-void makeNodeMove(SearchNode& node, const Move& move, NodeUndo& undo);
+inline void makeNodeMove(SearchNode& node, const Move& move, NodeUndo& undo);
 inline void makeNodeMove(SearchNode& node, const Capture& capture, NodeUndo& undo);
 
 // Takes back the move `undo` was filled by, the last made on the node.
@@ -171,10 +171,55 @@ inline void makeUsualMove(SearchNode& node, int from, int to, int m, int taken) 
   }
 }
 
+// Whether the usual move's steps make `move` of the piece `m` onto `taken`:
+// no special code, a piece moving onto an empty square or an enemy piece.
+inline bool isUsualMove(const Move& move, int m, int taken) {
+  const int type = m < 0 ? -m : m;
+  const int takenType = taken < 0 ? -taken : taken;
+  return move.specialCode == kOrdinaryMove && type - 1u <= 5u && takenType <= 6 &&
+         (taken == 0 || (taken ^ m) < 0);
+}
+
+// The squares (bits) of a move between two different squares of the board.
+inline bool squaresOf(const Move& move, int& from, int& to) {
+  const unsigned fromX = static_cast<unsigned>(move.fromX - 1);
+  const unsigned fromY = static_cast<unsigned>(move.fromY - 1);
+  const unsigned toX = static_cast<unsigned>(move.toX - 1);
+  const unsigned toY = static_cast<unsigned>(move.toY - 1);
+  from = static_cast<int>(fromY * 8 + fromX);
+  to = static_cast<int>(toY * 8 + toX);
+  return (fromX | fromY | toX | toY) <= 7u && from != to;
+}
+
+// The squares (bits) and the codes on them of `move` where its steps are
+// the usual move's.
+inline bool usualMove(const SearchNode& node, const Move& move, int& from, int& to, int& m,
+                      int& taken) {
+  if (!squaresOf(move, from, to)) return false;
+  m = node.pos.board.cells[square_bits::cellOfBit(from)];
+  taken = node.pos.board.cells[square_bits::cellOfBit(to)];
+  return isUsualMove(move, m, taken);
+}
+
 // Any other move, the whole node kept.
 void makeOtherMove(SearchNode& node, const Move& move, NodeUndo& undo);
 
 }  // namespace node_moves
+
+// Inline, as the walk makes one at every leaf: the usual move here, any
+// other out of line.
+inline void makeNodeMove(SearchNode& node, const Move& move, NodeUndo& undo) {
+  int from = 0;
+  int to = 0;
+  int m = 0;
+  int taken = 0;
+  if (node_moves::usualMove(node, move, from, to, m, taken)) {
+    node_moves::keepForUndo(node, from, to, m, taken, undo);
+    node_moves::makeUsualMove(node, from, to, m, taken);
+  } else {
+    node_moves::makeOtherMove(node, move, undo);
+  }
+}
 
 inline void makeNodeMove(SearchNode& node, const Capture& capture, NodeUndo& undo) {
   const int taken = capture.captured;
