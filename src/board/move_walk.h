@@ -198,10 +198,15 @@ class LookFromTheKing {
   LookFromTheKing(const PieceSets& sets, int king)
       : sets_(sets),
         occupied_(sets.occupied()),
-        look_(detail::lookFrom<Side>(sets, king, sets.of[Side][0], occupied_)) {}
-  // With the look already taken on these sets.
+        own_(detail::lookFrom<Side>(sets, king, sets.of[Side][0], occupied_)),
+        look_(own_) {}
+  // With the look already taken on these sets, read where it stands (a look
+  // is some 550 bytes, most of them the pin lines).
   LookFromTheKing(const PieceSets& sets, const detail::KingLook& look)
       : sets_(sets), occupied_(sets.occupied()), look_(look) {}
+  // look_ may name own_.
+  LookFromTheKing(const LookFromTheKing&) = delete;
+  LookFromTheKing& operator=(const LookFromTheKing&) = delete;
 
   const detail::KingLook& look() const { return look_; }
   bool inCheck() const { return look_.inCheck; }
@@ -239,7 +244,8 @@ class LookFromTheKing {
  private:
   const PieceSets& sets_;
   std::uint64_t occupied_;
-  detail::KingLook look_;
+  detail::KingLook own_;  // the look taken here, where none was given
+  const detail::KingLook& look_;
 };
 
 template <int Side, class Legality>
