@@ -207,7 +207,7 @@ class HorizonFilter {
         list_(list),
         keys_(keys) {}
 
-  void capture(int from, int to, int mover, int captured, int code) {
+  [[gnu::always_inline]] void capture(int from, int to, int mover, int captured, int code) {
     const int capturedValue = valueOf(captured);
     const int moverValue = valueOf(mover);
     const int gain = capturedValue - moverValue;
