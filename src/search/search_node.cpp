@@ -99,7 +99,6 @@ SearchNode searchNodeOf(const Position& pos) {
   return node;
 }
 
-
 void makeNodeMove(SearchNode& node, const Move& move) {
   int from = 0;
   int to = 0;
