@@ -67,6 +67,26 @@ void Platform::pointerCancelled() {
   pointer_.cancel();
 }
 
+void Platform::pointerAt(PointerPhase phase, const PixelRect& page, double x, double y,
+                         std::int64_t source) {
+  switch (phase) {
+    case PointerPhase::Press:
+      if (const std::optional<PagePoint> point = pagePointAt(page, x, y)) {
+        pointerPressed(*point, source);
+      }
+      break;
+    case PointerPhase::Move:
+      pointerMoved(pagePointNear(page, x, y), source);
+      break;
+    case PointerPhase::Release:
+      pointerReleased(pagePointNear(page, x, y), source);
+      break;
+    case PointerPhase::Cancel:
+      pointerCancelled();
+      break;
+  }
+}
+
 void Platform::showMarks(const BoardMarks& marks) {
   if (marks == marks_) return;
   marks_ = marks;

@@ -29,6 +29,7 @@
 #include "platform/pointer_tracker.h"
 #include "platform/random_source.h"
 #include "platform/tone_wave.h"
+#include "platform/window_layout.h"
 
 namespace qv {
 
@@ -179,6 +180,12 @@ class Platform {
   void pointerMoved(PagePoint point, std::int64_t source = 0);
   void pointerReleased(PagePoint point, std::int64_t source = 0);
   void pointerCancelled();
+  // The same from a point of the back end's drawing area, where the page
+  // stands at `page` in it: a press counts only on the page (none on the
+  // black bars), a move or release of a press follows it off the page to the
+  // nearest page pixel.
+  void pointerAt(PointerPhase phase, const PixelRect& page, double x, double y,
+                 std::int64_t source);
   bool inputPending() const { return !input_.empty(); }
   std::size_t inputSize() const { return input_.size(); }
 

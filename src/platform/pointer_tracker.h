@@ -9,6 +9,10 @@
 
 namespace qv {
 
+// The moments of a press, as a back end reports them (numbered as the web
+// page's views send them).
+enum class PointerPhase { Press = 0, Move = 1, Release = 2, Cancel = 3 };
+
 // A press on the page and its release: a click or tap where the pointer
 // stayed put, a drag where it moved away from where it was pressed.
 struct PointerGesture {

@@ -158,9 +158,6 @@ constexpr int kKeyWaitMs = 16;
 
 constexpr const char* kFenFile = "FEN.IN";
 
-// A pointer's events, numbered as qv_pointer takes them.
-enum class PointerKind { Press = 0, Move = 1, Release = 2, Cancel = 3 };
-
 // The pointer's sources: the mouse, each finger by its identifier, and the
 // page's other views of the canvas (qv_pointer).
 constexpr std::int64_t kMouseSource = -1;
@@ -256,24 +253,8 @@ struct WebPlatform::Events {
   // A pointer's event at a point of the canvas, in CSS pixels from its
   // top-left corner: a press on the canvas, or a move or release of a press,
   // which may have wandered off it.
-  void pointerAt(PointerKind kind, double x, double y, std::int64_t source) {
-    const PixelRect canvas = canvasArea();
-    switch (kind) {
-      case PointerKind::Press:
-        if (const std::optional<PagePoint> point = pagePointAt(canvas, x, y)) {
-          platform.pointerPressed(*point, source);
-        }
-        break;
-      case PointerKind::Move:
-        platform.pointerMoved(pagePointNear(canvas, x, y), source);
-        break;
-      case PointerKind::Release:
-        platform.pointerReleased(pagePointNear(canvas, x, y), source);
-        break;
-      case PointerKind::Cancel:
-        platform.pointerCancelled();
-        break;
-    }
+  void pointerAt(PointerPhase phase, double x, double y, std::int64_t source) {
+    platform.pointerAt(phase, canvasArea(), x, y, source);
     qv_wake();
   }
 
@@ -301,16 +282,16 @@ struct WebPlatform::Events {
     Events& events = *static_cast<Events*>(data);
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
       if (event->button != 0) return EM_FALSE;
-      events.pointerAt(PointerKind::Press, event->targetX, event->targetY, kMouseSource);
+      events.pointerAt(PointerPhase::Press, event->targetX, event->targetY, kMouseSource);
       return EM_TRUE;
     }
     if (!events.platform.pointerHold()) return EM_FALSE;
     const double x = event->clientX - qv_canvas_left();
     const double y = event->clientY - qv_canvas_top();
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-      events.pointerAt(PointerKind::Move, x, y, kMouseSource);
+      events.pointerAt(PointerPhase::Move, x, y, kMouseSource);
     } else if (event->button == 0) {
-      events.pointerAt(PointerKind::Release, x, y, kMouseSource);
+      events.pointerAt(PointerPhase::Release, x, y, kMouseSource);
     }
     return EM_FALSE;
   }
@@ -319,10 +300,10 @@ struct WebPlatform::Events {
   // canvas where the finger went down.
   static EM_BOOL onTouch(int type, const EmscriptenTouchEvent* event, void* data) {
     Events& events = *static_cast<Events*>(data);
-    const PointerKind kind = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? PointerKind::Press
-                             : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? PointerKind::Move
-                             : type == EMSCRIPTEN_EVENT_TOUCHEND  ? PointerKind::Release
-                                                                  : PointerKind::Cancel;
+    const PointerPhase kind = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? PointerPhase::Press
+                              : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? PointerPhase::Move
+                              : type == EMSCRIPTEN_EVENT_TOUCHEND  ? PointerPhase::Release
+                                                                   : PointerPhase::Cancel;
     for (int i = 0; i < event->numTouches; ++i) {
       const EmscriptenTouchPoint& touch = event->touches[i];
       if (touch.isChanged) {
@@ -377,25 +358,11 @@ WebPlatform::~WebPlatform() {
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
 }
 
-void WebPlatform::pointerFromView(int kind, PagePoint point) {
-  const PagePoint onPage{std::clamp(point.x, 0, Page::kWidth - 1),
-                         std::clamp(point.y, 0, Page::kHeight - 1)};
-  switch (static_cast<PointerKind>(kind)) {
-    case PointerKind::Press:
-      if (onPage == point) pointerPressed(point, kViewSource);
-      break;
-    case PointerKind::Move:
-      pointerMoved(onPage, kViewSource);
-      break;
-    case PointerKind::Release:
-      pointerReleased(onPage, kViewSource);
-      break;
-    case PointerKind::Cancel:
-      pointerCancelled();
-      break;
-    default:
-      return;
-  }
+void WebPlatform::pointerFromView(int phase, PagePoint point) {
+  if (phase < 0 || phase > static_cast<int>(PointerPhase::Cancel)) return;
+  // The views send page pixels: the page stands at its own size.
+  pointerAt(static_cast<PointerPhase>(phase), PixelRect{0, 0, Page::kWidth, Page::kHeight}, point.x,
+            point.y, kViewSource);
   qv_wake();
 }
 

@@ -43,9 +43,9 @@ class WebPlatform : public Platform {
   // Module.qvGameStarted.
   void gameStarted() override;
   // A pointer's event from one of the page's other views of the canvas, in
-  // page pixels (kind 0 press, 1 move, 2 release, 3 cancel): the same as on
+  // page pixels (phase 0 press, 1 move, 2 release, 3 cancel): the same as on
   // the canvas. A press off the page is dropped.
-  void pointerFromView(int kind, PagePoint point);
+  void pointerFromView(int phase, PagePoint point);
   // Tells the page that the program has ended (it offers to start again).
   void showEnded();
 

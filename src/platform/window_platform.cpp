@@ -129,8 +129,7 @@ struct WindowPlatform::Devices {
   // which differ from the renderer's pixels on a high-density display): a
   // press on the page (none on the black bars), or a move or release of a
   // press, which may have wandered off the page.
-  enum class PointerEvent { Press, Move, Release };
-  void pointerAt(PointerEvent kind, double windowX, double windowY, std::int64_t source) {
+  void pointerAt(PointerPhase phase, double windowX, double windowY, std::int64_t source) {
     int windowWidth = 0;
     int windowHeight = 0;
     int width = 0;
@@ -138,30 +137,16 @@ struct WindowPlatform::Devices {
     SDL_GetWindowSize(window, &windowWidth, &windowHeight);
     SDL_GetRendererOutputSize(renderer, &width, &height);
     if (windowWidth <= 0 || windowHeight <= 0) return;
-    const PixelRect page = letterbox(width, height, shape);
-    const double x = windowX * width / windowWidth;
-    const double y = windowY * height / windowHeight;
-    switch (kind) {
-      case PointerEvent::Press:
-        if (const std::optional<PagePoint> point = pagePointAt(page, x, y)) {
-          platform.pointerPressed(*point, source);
-        }
-        break;
-      case PointerEvent::Move:
-        platform.pointerMoved(pagePointNear(page, x, y), source);
-        break;
-      case PointerEvent::Release:
-        platform.pointerReleased(pagePointNear(page, x, y), source);
-        break;
-    }
+    platform.pointerAt(phase, letterbox(width, height, shape), windowX * width / windowWidth,
+                       windowY * height / windowHeight, source);
   }
 
   // A finger's event, in the window's coordinates from 0 to 1.
-  void fingerAt(PointerEvent kind, const SDL_TouchFingerEvent& finger) {
+  void fingerAt(PointerPhase phase, const SDL_TouchFingerEvent& finger) {
     int windowWidth = 0;
     int windowHeight = 0;
     SDL_GetWindowSize(window, &windowWidth, &windowHeight);
-    pointerAt(kind, double{finger.x} * windowWidth, double{finger.y} * windowHeight,
+    pointerAt(phase, double{finger.x} * windowWidth, double{finger.y} * windowHeight,
               kFingerSource + finger.fingerId);
   }
 
@@ -193,23 +178,23 @@ struct WindowPlatform::Devices {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
-          pointerAt(event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Press : PointerEvent::Release,
+          pointerAt(event.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Press : PointerPhase::Release,
                     event.button.x, event.button.y, kMouseSource);
         }
         break;
       case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID) {
-          pointerAt(PointerEvent::Move, event.motion.x, event.motion.y, kMouseSource);
+          pointerAt(PointerPhase::Move, event.motion.x, event.motion.y, kMouseSource);
         }
         break;
       case SDL_FINGERDOWN:
-        fingerAt(PointerEvent::Press, event.tfinger);
+        fingerAt(PointerPhase::Press, event.tfinger);
         break;
       case SDL_FINGERMOTION:
-        fingerAt(PointerEvent::Move, event.tfinger);
+        fingerAt(PointerPhase::Move, event.tfinger);
         break;
       case SDL_FINGERUP:
-        fingerAt(PointerEvent::Release, event.tfinger);
+        fingerAt(PointerPhase::Release, event.tfinger);
         break;
       case SDL_TEXTINPUT: {
         std::deque<std::string> typed;
