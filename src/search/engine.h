@@ -130,7 +130,8 @@ class Engine {
   std::int16_t horizonSearch(int ply, SearchNode& leaf);
   // The filtered, ordered captures of the node at `horizonPly`; with
   // `firstOnly`, entry 1 alone is written (the count stays the number kept).
-  void buildHorizonList(int horizonPly, SearchNode& node, bool firstOnly);
+  // Inline in horizonSearch, its one caller (horizon_search.cpp).
+  inline void buildHorizonList(int horizonPly, SearchNode& node, bool firstOnly);
   // The kept captures of `Side` at the node, written from entry 1 of `list`
   // with their sort keys; their number. Leaves the side's check and its legal
   // moves up to two in captures_, and its no-moves finding for the next

@@ -272,7 +272,10 @@ QV_WITH_POPCOUNT int Engine::keptHorizonCaptures(int horizonPly, SearchNode& nod
   return keptCaptures<Side>(captures_, node.sets, horizonPly, list, keys);
 }
 
-void Engine::buildHorizonList(int horizonPly, SearchNode& node, bool firstOnly) {
+// Written into horizonSearch at both its calls: a call of its own costs a
+// frame at every node.
+[[gnu::always_inline]] inline void Engine::buildHorizonList(int horizonPly, SearchNode& node,
+                                                            bool firstOnly) {
   HorizonTables& h = horizon_;
   const int side = sideAtPly(state_.searchDepth + horizonPly);
   HorizonList& list = h.horizonMoves[horizonPly];
