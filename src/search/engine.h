@@ -139,8 +139,9 @@ class Engine {
   template <int Side>
   int keptHorizonCaptures(int horizonPly, SearchNode& node, HorizonList& list,
                           std::array<int, kListSlots>& keys);
-  void testHorizonCutoffs(int ply, int n, int s);
-  void backUpHorizonScores(int ply, int n, int s);
+  // Both inline in horizonSearch, their one caller, once a pass.
+  inline void testHorizonCutoffs(int ply, int n, int s);
+  inline void backUpHorizonScores(int ply, int n, int s);
 
   // The evaluation of `node` with the root's lazy bound and the no-moves
   // finding of the last list build, which it takes.

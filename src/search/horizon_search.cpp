@@ -310,7 +310,7 @@ QV_WITH_POPCOUNT int Engine::keptHorizonCaptures(int horizonPly, SearchNode& nod
   }
 }
 
-void Engine::testHorizonCutoffs(int ply, int n, int s) {
+[[gnu::always_inline]] inline void Engine::testHorizonCutoffs(int ply, int n, int s) {
   HorizonTables& h = horizon_;
   const bool rootTakesLowest = !isOdd(ply + 1);
   if (rootTakesLowest && walk_.plyMoveIndex[1] > 1 && h.horizonMoveIndex[1] > 1 &&
@@ -333,7 +333,7 @@ void Engine::testHorizonCutoffs(int ply, int n, int s) {
   }
 }
 
-void Engine::backUpHorizonScores(int ply, int n, int s) {
+[[gnu::always_inline]] inline void Engine::backUpHorizonScores(int ply, int n, int s) {
   HorizonTables& h = horizon_;
   if (n < 1) {
     h.horizonScore[1] = static_cast<std::int16_t>(s);
