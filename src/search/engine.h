@@ -116,8 +116,9 @@ class Engine {
   // The deep test's k0: the shallowest ply above the deepest with a
   // finished move, 0 for none.
   int firstFinishedPly() const;
-  void testCutoffs(int ply, int score, int k0);
-  void backUpScores(int ply, int score);
+  // Both inline in searchSweep, their one caller, once a leaf.
+  inline void testCutoffs(int ply, int score, int k0);
+  inline void backUpScores(int ply, int score);
   void recordBestLine(int row);
   void keepPreviousLine();
   void reorderRootMoves();
