@@ -9,7 +9,7 @@
 namespace qv {
 namespace {
 
-using move_walk::LookFromTheKing;
+using move_walk::LookKeptByTheCaller;
 using move_walk::MoveWalk;
 
 // The piece types in the order of their quiet moves' ranks.
@@ -144,9 +144,9 @@ bool StagedList::start(const SearchNode& node, int side, PieceReach& reach, PlyL
 template <int Side>
 QV_WITH_POPCOUNT void StagedList::addQuietMoves(int type) {
   const SearchNode& node = *node_;
-  const LookFromTheKing<Side> legality(node.sets, look_);
-  const MoveWalk<Side, LookFromTheKing<Side>> walk(node.pos.board, node.sets, KingCaptures::kListed,
-                                                   legality);
+  const LookKeptByTheCaller<Side> legality(node.sets, look_);
+  const MoveWalk<Side, LookKeptByTheCaller<Side>> walk(node.pos.board, node.sets,
+                                                       KingCaptures::kListed, legality);
   QuietRecorder<Side> quiet(node, node.sets.of[Side][type], *list_, filled_);
   walk.run(quiet);
 }
