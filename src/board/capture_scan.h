@@ -84,7 +84,8 @@ template <int Side, class Sink>
     ++found;
     sink.capture(from, to, mover, captured, code);
   };
-  const auto pawnTo = [&](int from, int to) {
+  // Inlined: a call would keep the scan's state in memory across it.
+  const auto pawnTo = [&](int from, int to) __attribute__((always_inline)) {
     const int captured = codeOn(to);
     if (square_bits::yOf(to) == C::promotionRow) {
       for (int code = kPromoteQueen; code >= kPromoteKnight; --code) {

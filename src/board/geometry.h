@@ -207,7 +207,9 @@ inline constexpr std::uint64_t setOfCell(int cell) {
 // For a function that counts squares of sets at every step: on x86-64 GCC
 // builds a second copy for processors with a population-count instruction
 // (std::popcount is otherwise a library call there), chosen when the program
-// starts. Code inlined into such a function shares its copies.
+// starts. Code inlined into such a function shares its copies. A function
+// template gets the copies only where it is defined before its first call in
+// the file: a call that comes first makes the plain copy alone.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define QV_WITH_POPCOUNT __attribute__((target_clones("popcnt", "default")))
 #else

@@ -33,6 +33,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 
 #include "board/board.h"
 #include "board/colour_rules.h"
@@ -191,11 +192,14 @@ inline int onlyKing(const Position& pos, const PieceSets& sets) {
 
 // Legality from one look from the king on `king` (a bit), the side's only
 // king; `sets` are the pieces of the board, of which the enemy's are read by
-// type.
-template <int Side>
+// type. `Look` holds the look: its own (KingLook), or one its caller keeps
+// and it reads where it stands (const KingLook&: a look is some 550 bytes,
+// most of them the pin lines, and a copy at every generation would cost more
+// than the generation's own reads of it).
+template <int Side, class Look = detail::KingLook>
 class LookFromTheKing {
  public:
-  LookFromTheKing(const PieceSets& sets, int king)
+  LookFromTheKing(const PieceSets& sets, int king) requires std::is_same_v<Look, detail::KingLook>
       : sets_(sets),
         occupied_(sets.occupied()),
         look_(detail::lookFrom<Side>(sets, king, sets.of[Side][0], occupied_)) {}
@@ -239,8 +243,12 @@ class LookFromTheKing {
  private:
   const PieceSets& sets_;
   std::uint64_t occupied_;
-  detail::KingLook look_;
+  Look look_;
 };
+
+// The legality of a look its caller keeps.
+template <int Side>
+using LookKeptByTheCaller = LookFromTheKing<Side, const detail::KingLook&>;
 
 template <int Side, class Legality>
 class MoveWalk {

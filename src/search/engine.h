@@ -116,8 +116,9 @@ class Engine {
   // The deep test's k0: the shallowest ply above the deepest with a
   // finished move, 0 for none.
   int firstFinishedPly() const;
-  void testCutoffs(int ply, int score, int k0);
-  void backUpScores(int ply, int score);
+  // Both inline in searchSweep, their one caller, once a leaf.
+  inline void testCutoffs(int ply, int score, int k0);
+  inline void backUpScores(int ply, int score);
   void recordBestLine(int row);
   void keepPreviousLine();
   void reorderRootMoves();
@@ -130,7 +131,8 @@ class Engine {
   std::int16_t horizonSearch(int ply, SearchNode& leaf);
   // The filtered, ordered captures of the node at `horizonPly`; with
   // `firstOnly`, entry 1 alone is written (the count stays the number kept).
-  void buildHorizonList(int horizonPly, SearchNode& node, bool firstOnly);
+  // Inline in horizonSearch, its one caller (horizon_search.cpp).
+  inline void buildHorizonList(int horizonPly, SearchNode& node, bool firstOnly);
   // The kept captures of `Side` at the node, written from entry 1 of `list`
   // with their sort keys; their number. Leaves the side's check and its legal
   // moves up to two in captures_, and its no-moves finding for the next
@@ -138,8 +140,9 @@ class Engine {
   template <int Side>
   int keptHorizonCaptures(int horizonPly, SearchNode& node, HorizonList& list,
                           std::array<int, kListSlots>& keys);
-  void testHorizonCutoffs(int ply, int n, int s);
-  void backUpHorizonScores(int ply, int n, int s);
+  // Both inline in horizonSearch, their one caller, once a pass.
+  inline void testHorizonCutoffs(int ply, int n, int s);
+  inline void backUpHorizonScores(int ply, int n, int s);
 
   // The evaluation of `node` with the root's lazy bound and the no-moves
   // finding of the last list build, which it takes.

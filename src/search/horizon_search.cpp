@@ -207,7 +207,7 @@ class HorizonFilter {
         list_(list),
         keys_(keys) {}
 
-  void capture(int from, int to, int mover, int captured, int code) {
+  [[gnu::always_inline]] void capture(int from, int to, int mover, int captured, int code) {
     const int capturedValue = valueOf(captured);
     const int moverValue = valueOf(mover);
     const int gain = capturedValue - moverValue;
@@ -272,7 +272,10 @@ QV_WITH_POPCOUNT int Engine::keptHorizonCaptures(int horizonPly, SearchNode& nod
   return keptCaptures<Side>(captures_, node.sets, horizonPly, list, keys);
 }
 
-void Engine::buildHorizonList(int horizonPly, SearchNode& node, bool firstOnly) {
+// Written into horizonSearch at both its calls: a call of its own costs a
+// frame at every node.
+[[gnu::always_inline]] inline void Engine::buildHorizonList(int horizonPly, SearchNode& node,
+                                                            bool firstOnly) {
   HorizonTables& h = horizon_;
   const int side = sideAtPly(state_.searchDepth + horizonPly);
   HorizonList& list = h.horizonMoves[horizonPly];
@@ -307,7 +310,7 @@ void Engine::buildHorizonList(int horizonPly, SearchNode& node, bool firstOnly) 
   }
 }
 
-void Engine::testHorizonCutoffs(int ply, int n, int s) {
+[[gnu::always_inline]] inline void Engine::testHorizonCutoffs(int ply, int n, int s) {
   HorizonTables& h = horizon_;
   const bool rootTakesLowest = !isOdd(ply + 1);
   if (rootTakesLowest && walk_.plyMoveIndex[1] > 1 && h.horizonMoveIndex[1] > 1 &&
@@ -330,7 +333,7 @@ void Engine::testHorizonCutoffs(int ply, int n, int s) {
   }
 }
 
-void Engine::backUpHorizonScores(int ply, int n, int s) {
+[[gnu::always_inline]] inline void Engine::backUpHorizonScores(int ply, int n, int s) {
   HorizonTables& h = horizon_;
   if (n < 1) {
     h.horizonScore[1] = static_cast<std::int16_t>(s);

@@ -204,7 +204,7 @@ int Engine::firstFinishedPly() const {
   return 0;
 }
 
-void Engine::testCutoffs(int ply, int score, int k0) {
+[[gnu::always_inline]] inline void Engine::testCutoffs(int ply, int score, int k0) {
   if (ply == 1) return;
   const int depth = state_.searchDepth;
   // Kept on purpose: the deep test compares only the shallowest ancestor, k0, not the nearer ones.
@@ -236,7 +236,7 @@ void Engine::testCutoffs(int ply, int score, int k0) {
   }
 }
 
-void Engine::backUpScores(int ply, int score) {
+[[gnu::always_inline]] inline void Engine::backUpScores(int ply, int score) {
   const auto setNode = [this](int p, int value, int bestIndex) {
     walk_.nodeScore[p] = static_cast<std::int16_t>(value);
     walk_.nodeBestIndex[p] = static_cast<std::int16_t>(bestIndex);

@@ -99,62 +99,15 @@ SearchNode searchNodeOf(const Position& pos) {
   return node;
 }
 
-namespace {
-
-// Whether the usual move's steps make `move` of the piece `m` onto `taken`:
-// no special code, a piece moving onto an empty square or an enemy piece.
-inline bool isUsualMove(const Move& move, int m, int taken) {
-  const int type = m < 0 ? -m : m;
-  const int takenType = taken < 0 ? -taken : taken;
-  return move.specialCode == kOrdinaryMove && type - 1u <= 5u && takenType <= 6 &&
-         (taken == 0 || (taken ^ m) < 0);
-}
-
-// The squares (bits) of a move between two different squares of the board.
-inline bool squaresOf(const Move& move, int& from, int& to) {
-  const unsigned fromX = static_cast<unsigned>(move.fromX - 1);
-  const unsigned fromY = static_cast<unsigned>(move.fromY - 1);
-  const unsigned toX = static_cast<unsigned>(move.toX - 1);
-  const unsigned toY = static_cast<unsigned>(move.toY - 1);
-  from = static_cast<int>(fromY * 8 + fromX);
-  to = static_cast<int>(toY * 8 + toX);
-  return (fromX | fromY | toX | toY) <= 7u && from != to;
-}
-
-// The squares (bits) and the codes on them of `move` where its steps are
-// the usual move's.
-inline bool usualMove(const SearchNode& node, const Move& move, int& from, int& to, int& m,
-                      int& taken) {
-  if (!squaresOf(move, from, to)) return false;
-  m = node.pos.board.cells[square_bits::cellOfBit(from)];
-  taken = node.pos.board.cells[square_bits::cellOfBit(to)];
-  return isUsualMove(move, m, taken);
-}
-
-}  // namespace
-
 void makeNodeMove(SearchNode& node, const Move& move) {
   int from = 0;
   int to = 0;
   int m = 0;
   int taken = 0;
-  if (usualMove(node, move, from, to, m, taken)) {
+  if (node_moves::usualMove(node, move, from, to, m, taken)) {
     node_moves::makeUsualMove(node, from, to, m, taken);
   } else {
     makeMoveByWriter(node, move);
-  }
-}
-
-void makeNodeMove(SearchNode& node, const Move& move, NodeUndo& undo) {
-  int from = 0;
-  int to = 0;
-  int m = 0;
-  int taken = 0;
-  if (usualMove(node, move, from, to, m, taken)) {
-    node_moves::keepForUndo(node, from, to, m, taken, undo);
-    node_moves::makeUsualMove(node, from, to, m, taken);
-  } else {
-    node_moves::makeOtherMove(node, move, undo);
   }
 }
 

@@ -56,14 +56,15 @@ void makeNodeMove(SearchNode& node, const Move& move);
 
 // What a move made on a node changed, so that it can be taken back: for the
 // usual move (no special code, a piece onto an empty square or an enemy
-// piece) its squares, its two codes and the values it overwrites; for any
-// other move the whole node before it.
+// piece) and a capture list's promotion of a pawn its squares, its codes and
+// the values it overwrites; for any other move the whole node before it.
 struct NodeUndo {
   bool whole = false;
   std::uint8_t from = 0;  // squares as bits (geometry.h)
   std::uint8_t to = 0;
   std::int16_t mover = 0;
   std::int16_t taken = 0;
+  std::int16_t placed = 0;  // the code the move left on `to`: the mover's, or its promotion's
   std::array<std::int16_t, 8> stateCells{};  // cells 1..8 of the state row
   std::array<std::int16_t, 4> kingSquares{};
   int material = 0;
@@ -73,7 +74,7 @@ struct NodeUndo {
 // The same move made on the node, with what it changed kept in `undo`; the
 // capture's form names the codes on its squares as the capture list found
 // them on this node.
-void makeNodeMove(SearchNode& node, const Move& move, NodeUndo& undo);
+inline void makeNodeMove(SearchNode& node, const Move& move, NodeUndo& undo);
 inline void makeNodeMove(SearchNode& node, const Capture& capture, NodeUndo& undo);
 
 // Takes back the move `undo` was filled by, the last made on the node.
@@ -127,6 +128,7 @@ inline void keepForUndo(const SearchNode& node, int from, int to, int m, int tak
   undo.to = static_cast<std::uint8_t>(to);
   undo.mover = static_cast<std::int16_t>(m);
   undo.taken = static_cast<std::int16_t>(taken);
+  undo.placed = static_cast<std::int16_t>(m);
   std::memcpy(undo.stateCells.data(), node.pos.board.cells.data() + kStateRow + 1,
               sizeof(undo.stateCells));
   std::memcpy(undo.kingSquares.data(), &node.pos.whiteKingX, sizeof(undo.kingSquares));
@@ -171,19 +173,90 @@ inline void makeUsualMove(SearchNode& node, int from, int to, int m, int taken) 
   }
 }
 
+// Whether the usual move's steps make `move` of the piece `m` onto `taken`:
+// no special code, a piece moving onto an empty square or an enemy piece.
+inline bool isUsualMove(const Move& move, int m, int taken) {
+  const int type = m < 0 ? -m : m;
+  const int takenType = taken < 0 ? -taken : taken;
+  return move.specialCode == kOrdinaryMove && type - 1u <= 5u && takenType <= 6 &&
+         (taken == 0 || (taken ^ m) < 0);
+}
+
+// The squares (bits) of a move between two different squares of the board.
+inline bool squaresOf(const Move& move, int& from, int& to) {
+  const unsigned fromX = static_cast<unsigned>(move.fromX - 1);
+  const unsigned fromY = static_cast<unsigned>(move.fromY - 1);
+  const unsigned toX = static_cast<unsigned>(move.toX - 1);
+  const unsigned toY = static_cast<unsigned>(move.toY - 1);
+  from = static_cast<int>(fromY * 8 + fromX);
+  to = static_cast<int>(toY * 8 + toX);
+  return (fromX | fromY | toX | toY) <= 7u && from != to;
+}
+
+// The squares (bits) and the codes on them of `move` where its steps are
+// the usual move's.
+inline bool usualMove(const SearchNode& node, const Move& move, int& from, int& to, int& m,
+                      int& taken) {
+  if (!squaresOf(move, from, to)) return false;
+  m = node.pos.board.cells[square_bits::cellOfBit(from)];
+  taken = node.pos.board.cells[square_bits::cellOfBit(to)];
+  return isUsualMove(move, m, taken);
+}
+
+// makeMoveWith's steps for a pawn `m` promoting to the piece of `code` from
+// `from` onto `to`, which held `taken`: the usual move, then the piece put
+// on `to`.
+inline void makePromotion(SearchNode& node, int from, int to, int m, int taken, int code) {
+  makeUsualMove(node, from, to, m, taken);
+  const int type = code - 1;
+  const int placed = m > 0 ? type : -type;
+  node.pos.board.cells[square_bits::cellOfBit(to)] = static_cast<std::int16_t>(placed);
+  auto& mine = node.sets.of[m > 0 ? kWhite : kBlack];
+  mine[kPawn] ^= square_bits::setOf(to);
+  mine[static_cast<unsigned>(type)] ^= square_bits::setOf(to);
+  node.material += kBlackView[static_cast<unsigned>(placed + kKing)] -
+                   kBlackView[static_cast<unsigned>(m + kKing)];
+}
+
 // Any other move, the whole node kept.
 void makeOtherMove(SearchNode& node, const Move& move, NodeUndo& undo);
 
 }  // namespace node_moves
 
+// Inline, as the walk makes one at every leaf: the usual move here, any
+// other out of line.
+inline void makeNodeMove(SearchNode& node, const Move& move, NodeUndo& undo) {
+  int from = 0;
+  int to = 0;
+  int m = 0;
+  int taken = 0;
+  if (node_moves::usualMove(node, move, from, to, m, taken)) {
+    node_moves::keepForUndo(node, from, to, m, taken, undo);
+    node_moves::makeUsualMove(node, from, to, m, taken);
+  } else {
+    node_moves::makeOtherMove(node, move, undo);
+  }
+}
+
 inline void makeNodeMove(SearchNode& node, const Capture& capture, NodeUndo& undo) {
   const int taken = capture.captured;
   // The list's mover is a piece of the side, on its square; the target
   // holds `captured` unless the move is special.
-  if (capture.specialCode == kOrdinaryMove && static_cast<unsigned>(taken + kKing) <= 12u) {
-    node_moves::keepForUndo(node, capture.from, capture.to, capture.mover, taken, undo);
-    node_moves::makeUsualMove(node, capture.from, capture.to, capture.mover, taken);
-    return;
+  if (static_cast<unsigned>(taken + kKing) <= 12u) {
+    const int code = capture.specialCode;
+    if (code == kOrdinaryMove) {
+      node_moves::keepForUndo(node, capture.from, capture.to, capture.mover, taken, undo);
+      node_moves::makeUsualMove(node, capture.from, capture.to, capture.mover, taken);
+      return;
+    }
+    // A pawn's promotion, a capture or the step onto the last row.
+    if (code >= kPromoteKnight && code <= kPromoteQueen &&
+        (capture.mover == kPawn || capture.mover == -kPawn)) {
+      node_moves::keepForUndo(node, capture.from, capture.to, capture.mover, taken, undo);
+      node_moves::makePromotion(node, capture.from, capture.to, capture.mover, taken, code);
+      undo.placed = node.pos.board.cells[square_bits::cellOfBit(capture.to)];
+      return;
+    }
   }
   node_moves::makeOtherMove(node, capture.move(), undo);
 }
@@ -198,12 +271,14 @@ inline void unmakeNodeMove(SearchNode& node, const NodeUndo& undo) {
   const int taken = undo.taken;
   cells[square_bits::cellOfBit(undo.from)] = static_cast<std::int16_t>(m);
   cells[square_bits::cellOfBit(undo.to)] = static_cast<std::int16_t>(taken);
+  const std::uint64_t fromSquare = square_bits::setOf(undo.from);
   const std::uint64_t toSquare = square_bits::setOf(undo.to);
-  const std::uint64_t squares = square_bits::setOf(undo.from) | toSquare;
   const bool white = m > 0;
+  const int placed = undo.placed;
   auto& mine = node.sets.of[white ? kWhite : kBlack];
-  mine[0] ^= squares;
-  mine[static_cast<unsigned>(white ? m : -m)] ^= squares;
+  mine[0] ^= fromSquare | toSquare;
+  mine[static_cast<unsigned>(white ? m : -m)] ^= fromSquare;
+  mine[static_cast<unsigned>(white ? placed : -placed)] ^= toSquare;
   if (taken != 0) {
     auto& theirs = node.sets.of[white ? kBlack : kWhite];
     theirs[0] ^= toSquare;

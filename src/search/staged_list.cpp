@@ -9,7 +9,7 @@
 namespace qv {
 namespace {
 
-using move_walk::LookFromTheKing;
+using move_walk::LookKeptByTheCaller;
 using move_walk::MoveWalk;
 
 // The piece types in the order of their quiet moves' ranks.
@@ -96,13 +96,6 @@ class QuietRecorder {
 
 }  // namespace
 
-bool StagedList::start(const SearchNode& node, int side, PieceReach& reach, PlyList& list) {
-  node_ = &node;
-  list_ = &list;
-  side_ = side;
-  return side == kWhite ? startFor<kWhite>(reach) : startFor<kBlack>(reach);
-}
-
 template <int Side>
 QV_WITH_POPCOUNT bool StagedList::startFor(PieceReach& reach) {
   const SearchNode& node = *node_;
@@ -139,12 +132,21 @@ QV_WITH_POPCOUNT bool StagedList::startFor(PieceReach& reach) {
   return true;
 }
 
+// Defined after startFor: a call that comes before the template's definition
+// would make the plain copy alone, without the population-count one.
+bool StagedList::start(const SearchNode& node, int side, PieceReach& reach, PlyList& list) {
+  node_ = &node;
+  list_ = &list;
+  side_ = side;
+  return side == kWhite ? startFor<kWhite>(reach) : startFor<kBlack>(reach);
+}
+
 template <int Side>
 QV_WITH_POPCOUNT void StagedList::addQuietMoves(int type) {
   const SearchNode& node = *node_;
-  const LookFromTheKing<Side> legality(node.sets, look_);
-  const MoveWalk<Side, LookFromTheKing<Side>> walk(node.pos.board, node.sets, KingCaptures::kListed,
-                                                   legality);
+  const LookKeptByTheCaller<Side> legality(node.sets, look_);
+  const MoveWalk<Side, LookKeptByTheCaller<Side>> walk(node.pos.board, node.sets,
+                                                       KingCaptures::kListed, legality);
   QuietRecorder<Side> quiet(node, node.sets.of[Side][type], *list_, filled_);
   walk.run(quiet);
 }
