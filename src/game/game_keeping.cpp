@@ -55,8 +55,7 @@ std::optional<std::string> Game::squareName(PagePoint point) {
 bool Game::holdsUserPiece(const std::string& square) {
   const std::optional<BoardSquare> named = selectedSquare(square);
   if (!named || square.size() != 2) return false;
-  const std::int16_t code = savedBoard_(named->x, named->y);
-  return control_.userSide == kWhite ? code > 0 : code < 0;
+  return isUserPiece(savedBoard_(named->x, named->y), control_.userSide);
 }
 
 void Game::fieldShows(const std::string& text) {
