@@ -39,10 +39,8 @@ void Game::showAids(std::optional<std::string_view> moveField) {
     aidsField_.reset();
     aidsHold_.reset();
   }
-  BoardMarks marks = boardAids(state, ui_);
-  if (shownMarks_ && marks == *shownMarks_) return;
-  platform_.showMarks(marks);
-  shownMarks_ = std::move(marks);
+  // The platform passes over marks it already shows.
+  platform_.showMarks(boardAids(state, ui_));
 }
 
 std::optional<std::string> Game::squareName(PagePoint point) {
