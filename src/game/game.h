@@ -20,7 +20,6 @@
 #include "game/line_editor.h"
 #include "game/player_report.h"
 #include "game/typed_move.h"
-#include "platform/board_marks.h"
 #include "platform/platform.h"
 #include "platform/player_status.h"
 #include "search/engine.h"
@@ -157,7 +156,6 @@ class Game : private FieldBoard {
   int searchDepth_ = 0;
   std::string searchingMove_;
   std::optional<PlayerStatus> shownStatus_;
-  std::optional<BoardMarks> shownMarks_;
   // What the marks were last worked out from while the move field waits.
   std::optional<std::string> aidsField_;
   std::optional<PointerHold> aidsHold_;

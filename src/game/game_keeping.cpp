@@ -39,10 +39,8 @@ void Game::showAids(std::optional<std::string_view> moveField) {
     aidsField_.reset();
     aidsHold_.reset();
   }
-  BoardMarks marks = boardAids(state, ui_);
-  if (shownMarks_ && marks == *shownMarks_) return;
-  platform_.showMarks(marks);
-  shownMarks_ = std::move(marks);
+  // The platform passes over marks it already shows.
+  platform_.showMarks(boardAids(state, ui_));
 }
 
 std::optional<std::string> Game::squareName(PagePoint point) {
@@ -55,8 +53,7 @@ std::optional<std::string> Game::squareName(PagePoint point) {
 bool Game::holdsUserPiece(const std::string& square) {
   const std::optional<BoardSquare> named = selectedSquare(square);
   if (!named || square.size() != 2) return false;
-  const std::int16_t code = savedBoard_(named->x, named->y);
-  return control_.userSide == kWhite ? code > 0 : code < 0;
+  return isUserPiece(savedBoard_(named->x, named->y), control_.userSide);
 }
 
 void Game::fieldShows(const std::string& text) {

@@ -14,7 +14,6 @@ namespace qv {
 // digit's value, a whole number a float holds exactly, so the parse and the
 // list match keep their arithmetic step for step.
 struct TypedMove {
-  // Single precision on purpose: the typed squares are reals, as in the original program.
   float typedFromX = 0;
   float typedFromY = 0;
   float typedToX = 0;

@@ -91,6 +91,15 @@ void drawSquareMark(const SquareMark& mark, std::span<std::uint8_t> pixels) {
       if (shows(p, square)) blend(p, kTint, strength);
     });
   };
+  // The square shaded where `inside` covers it, pixel by pixel as far as it
+  // covers each.
+  const auto shadeWhere = [&](auto inside) {
+    forEachPixel(mark.area, pixels, [&](Pixel p, double u, double v) {
+      if (const double share = coverage(u, v, inside); share > 0) {
+        blend(p, kShade, kTargetStrength * share);
+      }
+    });
+  };
   switch (mark.kind) {
     case MarkKind::LastMove:
       tintSquare(kLastMoveStrength);
@@ -103,11 +112,7 @@ void drawSquareMark(const SquareMark& mark, std::span<std::uint8_t> pixels) {
         const double dy = sv / kPixelAspect;
         return su * su + dy * dy <= kDotRadius * kDotRadius;
       };
-      forEachPixel(mark.area, pixels, [&](Pixel p, double u, double v) {
-        if (const double share = coverage(u, v, inDot); share > 0) {
-          blend(p, kShade, kTargetStrength * share);
-        }
-      });
+      shadeWhere(inDot);
       break;
     }
     case MarkKind::CaptureTarget: {
@@ -116,11 +121,7 @@ void drawSquareMark(const SquareMark& mark, std::span<std::uint8_t> pixels) {
         const double fromTop = 1 - std::abs(sv) / halfHeight;
         return fromSide + fromTop < 2 * kCornerSize;
       };
-      forEachPixel(mark.area, pixels, [&](Pixel p, double u, double v) {
-        if (const double share = coverage(u, v, inCorner); share > 0) {
-          blend(p, kShade, kTargetStrength * share);
-        }
-      });
+      shadeWhere(inCorner);
       break;
     }
     case MarkKind::DragSource: {

@@ -4,10 +4,9 @@
 #include <langinfo.h>
 
 #include <clocale>
-#include <cstring>
-
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <optional>
 #include <span>

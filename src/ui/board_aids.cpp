@@ -32,10 +32,6 @@ SquareMark markOn(BoardSquare square, MarkKind kind, bool boardFlipped) {
                     squareColour(square.x, square.y, boardFlipped)};
 }
 
-bool isUserPiece(std::int16_t code, int userSide) {
-  return userSide == kWhite ? code > 0 : code < 0;
-}
-
 // Every square the piece on `from` may move to, once (a promotion's four
 // entries share one).
 void addTargets(const AidsState& state, BoardSquare from, BoardMarks& marks) {

@@ -43,6 +43,11 @@ std::optional<BoardSquare> selectedSquare(std::string_view fieldText);
 // the pointer. Nothing but the last move outside the move field.
 BoardMarks boardAids(const AidsState& state, const UiState& ui);
 
+// Whether the board code holds a piece of the user's colour.
+inline bool isUserPiece(std::int16_t code, int userSide) {
+  return userSide == kWhite ? code > 0 : code < 0;
+}
+
 // The interior of the square shown at board square (x, y).
 PageRect squareInterior(int x, int y, bool boardFlipped);
 

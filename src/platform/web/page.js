@@ -35,7 +35,6 @@
     return null;
   }
 
-  function capital(text) { return text ? text.charAt(0).toUpperCase() + text.slice(1) : text; }
   function colour(name) { return name == "white" ? "White" : "Black"; }
 
   function megabytes(bytes) { return (bytes / 1048576).toFixed(1); }
@@ -488,7 +487,7 @@
       if (gameId) { dirty = true; flush(); }
     }
 
-    function touch() { if (gameId && store) { dirty = true; busy(); Promise.resolve().then(flush); } }
+    function touch() { if (gameId) stored(); }
 
     // Opens the store and chooses the game to play: this tab's after a
     // reload, else the one last played (unless another tab plays it); a new

@@ -37,7 +37,7 @@ var QvStore = (function () {
     });
   }
 
-  // Newest first; at most KEEP (the older ones are the ones to drop).
+  // Newest first (the older ones are the ones to drop).
   function byChange(games) {
     return games.slice().sort(function (a, b) { return b.changed - a.changed; });
   }
