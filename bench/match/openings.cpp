@@ -5,6 +5,7 @@
 
 #include "board/fen.h"
 #include "board/notation.h"
+#include "board/pgn_reader.h"
 #include "match/match_rules.h"
 
 namespace qv::bench {
@@ -61,16 +62,6 @@ bool isCounter(const std::string& token) {
   return true;
 }
 
-// A move number ("12.", "12...") before a move or standing alone.
-std::string withoutMoveNumber(const std::string& token) {
-  std::size_t digits = 0;
-  while (digits < token.size() && std::isdigit(static_cast<unsigned char>(token[digits]))) ++digits;
-  if (digits == 0 || digits == token.size() || token[digits] != '.') return token;
-  std::size_t end = digits;
-  while (end < token.size() && token[end] == '.') ++end;
-  return token.substr(end);
-}
-
 // One line, or an error text.
 std::optional<Opening> readLine(const std::string& text, std::string& error) {
   std::istringstream words(text);
@@ -96,11 +87,14 @@ std::optional<Opening> readLine(const std::string& text, std::string& error) {
   opening.fen = std::string(kStartFen);
   Referee referee;
   for (const std::string& token : tokens) {
-    const std::string move = withoutMoveNumber(token);
+    // A move number ("12.", "12...") before a move or standing alone is cut
+    // off; a number without dots is no move number here.
+    std::string_view move = token;
+    if (const auto number = cutMoveNumber(move); number && number->second == 0) move = token;
     if (move.empty()) continue;
     const auto record = referee.find(move);
     if (!record) {
-      error = "illegal move '" + move + "'";
+      error = "illegal move '" + std::string(move) + "'";
       return std::nullopt;
     }
     referee.play(*record);

@@ -112,12 +112,6 @@ std::string levelBase(double seconds) {
   return std::to_string(minutes) + ":" + (rest < 10 ? "0" : "") + std::to_string(rest);
 }
 
-std::string secondsText(double seconds) {
-  std::ostringstream text;
-  text << seconds;
-  return text.str();
-}
-
 class XboardPlayer : public Player {
  public:
   explicit XboardPlayer(const PlayerSpec& spec)

@@ -27,18 +27,18 @@ std::optional<double> clockTime(std::string_view text) {
   return *minutes * 60 + *rest;
 }
 
-std::string number(double value) {
-  std::ostringstream text;
-  text << value;
-  return text.str();
-}
-
 std::optional<TimeControl> refuse(std::string* why, std::string reason) {
   if (why) *why = std::move(reason);
   return std::nullopt;
 }
 
 }  // namespace
+
+std::string secondsText(double seconds) {
+  std::ostringstream text;
+  text << seconds;
+  return text.str();
+}
 
 std::optional<TimeControl> parseTimeControl(std::string_view text, std::string* why) {
   TimeControl tc;
@@ -80,18 +80,19 @@ std::optional<TimeControl> parseTimeControl(std::string_view text, std::string* 
 }
 
 std::string describe(const TimeControl& tc) {
-  if (tc.perMove) return number(tc.moveTime) + " s a move";
-  std::string text = tc.moves > 0 ? std::to_string(tc.moves) + " moves in " + number(tc.base) + " s"
-                                  : number(tc.base) + " s";
-  if (tc.increment > 0) text += " + " + number(tc.increment) + " s a move";
+  if (tc.perMove) return secondsText(tc.moveTime) + " s a move";
+  std::string text = tc.moves > 0
+                         ? std::to_string(tc.moves) + " moves in " + secondsText(tc.base) + " s"
+                         : secondsText(tc.base) + " s";
+  if (tc.increment > 0) text += " + " + secondsText(tc.increment) + " s a move";
   return text;
 }
 
 std::string timeControlText(const TimeControl& tc) {
-  if (tc.perMove) return std::string("st=").append(number(tc.moveTime));
+  if (tc.perMove) return std::string("st=").append(secondsText(tc.moveTime));
   std::string text = tc.moves > 0 ? std::to_string(tc.moves) + "/" : "";
-  text += number(tc.base);
-  if (tc.increment > 0) text.append("+").append(number(tc.increment));
+  text += secondsText(tc.base);
+  if (tc.increment > 0) text.append("+").append(secondsText(tc.increment));
   return text;
 }
 

@@ -26,6 +26,9 @@ std::optional<TimeControl> parseTimeControl(std::string_view text, std::string* 
 // A number of seconds, 0 or more ("0.5"), or nothing.
 std::optional<double> parseSeconds(std::string_view text);
 
+// Seconds as the shortest text of their value: "0.5", "60".
+std::string secondsText(double seconds);
+
 // In words: "40 moves in 60 s", "60 s + 0.5 s a move", "1 s a move".
 std::string describe(const TimeControl& tc);
 

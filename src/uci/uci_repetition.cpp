@@ -25,16 +25,15 @@ std::string repetitionKey(const Position& position, int sideToMove) {
 }
 
 std::vector<Move> movesRepeatingAThirdTime(const UciPosition& root, std::span<const Move> moves) {
-  const int replySide = otherSide(root.sideToMove);
-  const std::string rootKey = repetitionKey(root.position, root.sideToMove);
+  // The root itself never matches: after a move the other side is to move.
   std::vector<Move> repeating;
+  if (root.earlier.size() < 2) return repeating;
+  const int replySide = otherSide(root.sideToMove);
   for (const Move& move : moves) {
     Position after = root.position;
     makeMove(after, move);
     const std::string key = repetitionKey(after, replySide);
-    const auto stood =
-        std::count(root.earlier.begin(), root.earlier.end(), key) + (key == rootKey ? 1 : 0);
-    if (stood >= 2) repeating.push_back(move);
+    if (std::count(root.earlier.begin(), root.earlier.end(), key) >= 2) repeating.push_back(move);
   }
   return repeating;
 }

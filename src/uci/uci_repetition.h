@@ -23,7 +23,7 @@ inline constexpr int kAvoidRepetitionAbove = 100;
 std::string repetitionKey(const Position& position, int sideToMove);
 
 // The moves of `moves` (legal in `root`) after which the position stands for
-// the third time: it stood twice already, in root.earlier or as the root.
+// the third time: it stood twice already, in root.earlier.
 std::vector<Move> movesRepeatingAThirdTime(const UciPosition& root, std::span<const Move> moves);
 
 // What the search knows of one root move's score.

@@ -96,8 +96,8 @@ class InfoObserver : public SearchObserver {
       depthOne_ = RootKnowledge{1, {}};
       for (int k = 1; k <= rootMoveCount; ++k) {
         const Move& move = walk.plyMoves[1][k];
+        // Its matePlies are found only if it is played (avoidRepetition).
         SearchFigures line{1, walk.rootScores[k], 0, 0.0, {move}};
-        line.matePlies = playableLine(root_, line.pv).matePlies;
         depthOne_.moves.push_back(KnownMove{{move, walk.rootScores[k], true}, line});
       }
     }
@@ -444,6 +444,7 @@ void UciSearcher::avoidRepetition(const SearchJob& job, const SearchRequest& req
     instead = std::find_if(moves.begin(), moves.end(), [&](const KnownMove& k) {
                 return k.score.move == next.move;
               })->figures;
+    instead->matePlies = playableLine(root, instead->pv).matePlies;
   } else {
     SearchRequest again = request;
     again.limits.rootMoves = others;

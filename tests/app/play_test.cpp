@@ -112,13 +112,8 @@ TEST_F(HeadlessPlayTest, ThePgnFileGetsEachGameWhenItIsLeft) {
     EXPECT_EQ(runHeadless(options_, keys, err, makeDiskFileService({dir_, {QV_PROGRAM_DIR}})), 0);
     EXPECT_EQ(err.str(), "");
   }
-  std::ifstream in(dir_ / "games.pgn");
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  const PgnText pgn = readPgn(lines);
+  const PgnText pgn =
+      readPgn(makeDiskFileService({dir_, {}})->readTextLines("games.pgn", FileKind::Working));
   EXPECT_TRUE(pgn.errors.empty());
   ASSERT_EQ(pgn.games.size(), 3u);
   const std::vector<Move> first = {Move{5, 7, 5, 5, 0}, Move{4, 7, 4, 5, 0}, Move{7, 8, 6, 6, 0}};

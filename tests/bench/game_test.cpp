@@ -204,12 +204,6 @@ TEST_F(MatchGame, AStartPositionTheFiftyMoveRuleAndThePlyCap) {
   EXPECT_EQ(record.reason, "white cannot be given a start position (no setboard)");
 }
 
-}  // namespace
-}  // namespace qv::bench
-
-namespace qv::bench {
-namespace {
-
 TEST_F(MatchGame, TheGameIsWrittenAsPgnWithItsEngines) {
   ScriptedPlayer white(time, {{"f2f3"}, {"g2g4"}});
   ScriptedPlayer black(time, {{"e5"}, {"Qh4#"}});
