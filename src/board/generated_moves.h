@@ -26,6 +26,14 @@ struct Capture {
   std::int8_t captured;  // the record's captured field
   std::int8_t specialCode;
 
+  // The move from `from` to `to` (bits) of the piece `mover`, taking
+  // `captured`, with its record's specialCode.
+  static Capture of(int from, int to, int mover, int captured, int code) {
+    return Capture{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to),
+                   static_cast<std::int8_t>(mover), static_cast<std::int8_t>(captured),
+                   static_cast<std::int8_t>(code)};
+  }
+
   Move move() const {
     Move m;
     if constexpr (std::endian::native == std::endian::little) {
