@@ -102,10 +102,7 @@ class CaptureRecorder {
  private:
   void add(int from, int to, int mover, int captured, int code) {
     if (out_.count >= MoveList::kCapacity) return;
-    out_.list[static_cast<unsigned>(out_.count++)] =
-        Capture{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to),
-                static_cast<std::int8_t>(mover), static_cast<std::int8_t>(captured),
-                static_cast<std::int8_t>(code)};
+    out_.list[static_cast<unsigned>(out_.count++)] = Capture::of(from, to, mover, captured, code);
   }
 
   const std::int16_t* cells_;

@@ -26,10 +26,8 @@ void capturesFromTheWholeList(Position& pos, const PieceSets& sets, int side, Ca
     const bool captures = side == kWhite ? r.captured < 0 : r.captured > 0;
     if (!captures && moves.count != 1 && r.specialCode != kPromoteQueen) continue;
     out.list[static_cast<unsigned>(out.count++)] =
-        Capture{static_cast<std::uint8_t>(square_bits::bitOf(r.fromX, r.fromY)),
-                static_cast<std::uint8_t>(square_bits::bitOf(r.toX, r.toY)),
-                static_cast<std::int8_t>(pos.board(r.fromX, r.fromY)),
-                static_cast<std::int8_t>(r.captured), static_cast<std::int8_t>(r.specialCode)};
+        Capture::of(square_bits::bitOf(r.fromX, r.fromY), square_bits::bitOf(r.toX, r.toY),
+                    pos.board(r.fromX, r.fromY), r.captured, r.specialCode);
   }
 }
 
@@ -69,10 +67,7 @@ class CaptureListSink {
  public:
   explicit CaptureListSink(CaptureList& out) : out_(out) { out_.count = 0; }
   void capture(int from, int to, int mover, int captured, int code) {
-    out_.list[static_cast<unsigned>(out_.count++)] =
-        Capture{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to),
-                static_cast<std::int8_t>(mover), static_cast<std::int8_t>(captured),
-                static_cast<std::int8_t>(code)};
+    out_.list[static_cast<unsigned>(out_.count++)] = Capture::of(from, to, mover, captured, code);
   }
 
  private:

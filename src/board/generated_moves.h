@@ -18,6 +18,14 @@ namespace qv {
 // where the side not to move stands in check.
 enum class KingCaptures { kRefused, kListed };
 
+// The move from `from` to `to` (squares as bits, geometry.h) with `code`.
+inline Move moveOfBits(int from, int to, int code) {
+  return Move{static_cast<std::int16_t>(square_bits::xOf(from)),
+              static_cast<std::int16_t>(square_bits::yOf(from)),
+              static_cast<std::int16_t>(square_bits::xOf(to)),
+              static_cast<std::int16_t>(square_bits::yOf(to)), static_cast<std::int16_t>(code)};
+}
+
 // One move of a capture list, with the code of the piece moving.
 struct Capture {
   std::uint8_t from;  // squares as bits (geometry.h)
@@ -25,6 +33,14 @@ struct Capture {
   std::int8_t mover;     // the code on the source square
   std::int8_t captured;  // the record's captured field
   std::int8_t specialCode;
+
+  // The move from `from` to `to` (bits) of the piece `mover`, taking
+  // `captured`, with its record's specialCode.
+  static Capture of(int from, int to, int mover, int captured, int code) {
+    return Capture{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to),
+                   static_cast<std::int8_t>(mover), static_cast<std::int8_t>(captured),
+                   static_cast<std::int8_t>(code)};
+  }
 
   Move move() const {
     Move m;
@@ -38,10 +54,7 @@ struct Capture {
       std::memcpy(bytes + 8, &code, 2);
       std::memcpy(&m, bytes, sizeof(Move));
     } else {
-      m = Move{static_cast<std::int16_t>(square_bits::xOf(from)),
-               static_cast<std::int16_t>(square_bits::yOf(from)),
-               static_cast<std::int16_t>(square_bits::xOf(to)),
-               static_cast<std::int16_t>(square_bits::yOf(to)), specialCode};
+      m = moveOfBits(from, to, specialCode);
     }
     return m;
   }

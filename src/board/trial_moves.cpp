@@ -92,11 +92,7 @@ class TriedMoves {
   }
 
   void move(int from, int to, int code) {
-    using square_bits::xOf;
-    using square_bits::yOf;
-    const Move m{static_cast<std::int16_t>(xOf(from)), static_cast<std::int16_t>(yOf(from)),
-                 static_cast<std::int16_t>(xOf(to)), static_cast<std::int16_t>(yOf(to)),
-                 static_cast<std::int16_t>(code)};
+    const Move m = moveOfBits(from, to, code);
     if (!tryMove<Side>(pos_, m)) return;
     if (refused_ && pos_.board(m.toX, m.toY) == -Colour<Side>::sign * kKing) return;
     list_.move(from, to, code);

@@ -228,10 +228,7 @@ class HorizonFilter {
     }
     if (keep) {
       ++stored_;
-      list_[static_cast<unsigned>(stored_)] =
-          Capture{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to),
-                  static_cast<std::int8_t>(mover), static_cast<std::int8_t>(captured),
-                  static_cast<std::int8_t>(code)};
+      list_[static_cast<unsigned>(stored_)] = Capture::of(from, to, mover, captured, code);
       keys_[static_cast<unsigned>(stored_)] = (code == kEnPassant ? 0 : capturedValue) - moverValue;
       lastGain_ = gain;
     }

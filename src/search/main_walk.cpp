@@ -160,7 +160,7 @@ void Engine::buildPlyList(int ply) {
       const MoveRecord& m = generated_[i];
       // The target as the board holds it: an en passant target is empty.
       const int target = m.specialCode == kEnPassant ? 0 : m.captured;
-      const int rank = kCodeRanks.rank[target + kKing][b(m.fromX, m.fromY) + kKing];
+      const int rank = gainRank(target, b(m.fromX, m.fromY));
       ranks[i] = static_cast<std::uint8_t>(rank);
       if (((present >> rank) & 1u) == 0) {
         present |= std::uint64_t{1} << rank;

@@ -24,13 +24,6 @@ static_assert(kQuietRanks[0] < kQuietRanks[1] && kQuietRanks[1] < kQuietRanks[2]
               kQuietRanks[2] < kQuietRanks[3] && kQuietRanks[3] < kQuietRanks[4] &&
               kQuietRanks[4] < kQuietRanks[5]);
 
-Move moveOf(int from, int to, int code) {
-  return Move{static_cast<std::int16_t>(square_bits::xOf(from)),
-              static_cast<std::int16_t>(square_bits::yOf(from)),
-              static_cast<std::int16_t>(square_bits::xOf(to)),
-              static_cast<std::int16_t>(square_bits::yOf(to)), static_cast<std::int16_t>(code)};
-}
-
 // The scan's captures as the tree ranks them: en passant and the queen
 // promotion of a step, whose targets are empty, are quiet moves.
 class RankedCaptures {
@@ -41,7 +34,7 @@ class RankedCaptures {
 
   void capture(int from, int to, int mover, int captured, int code) {
     if (captured == 0 || code == kEnPassant) return;
-    moves_[static_cast<unsigned>(count_)] = moveOf(from, to, code);
+    moves_[static_cast<unsigned>(count_)] = moveOfBits(from, to, code);
     ranks_[static_cast<unsigned>(count_)] = static_cast<std::uint8_t>(gainRank(captured, mover));
     ++count_;
   }
@@ -84,7 +77,7 @@ class QuietRecorder {
 
  private:
   void add(int from, int to, int code) {
-    list_[static_cast<unsigned>(++filled_)] = moveOf(from, to, code);
+    list_[static_cast<unsigned>(++filled_)] = moveOfBits(from, to, code);
   }
 
   const std::int16_t* cells_;
